@@ -1,0 +1,176 @@
+#include "console.h"
+
+#include "line_items.h"
+#include "number_text.h"
+
+namespace polity::console {
+
+namespace {
+constexpr int ticksPerBeepWait = 8;
+
+char digit(int value) { return static_cast<char>('0' + value); }
+}  // namespace
+
+Console::Console(Host& host) : host_(host) {}
+
+// ---- Text screen output ----
+
+void Console::clearScreen() {
+  counted();
+  screen_.clear();
+}
+
+void Console::moveCursor(int row, int column) {
+  counted();
+  if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {
+    stopOnFault(faultIllegalCall);
+  }
+  screen_.setCursor(row, column);
+}
+
+void Console::writeText(std::string_view bytes, bool endLine) {
+  counted();
+  breakTest();
+  if (screen_.needsNewRowFor(bytes.size())) screen_.newRow();
+  screen_.writeBytes(bytes, *this);
+  if (endLine) screen_.newRow();
+}
+
+void Console::endLine() {
+  counted();
+  screen_.newRow();
+}
+
+void Console::writeNumber(double value, bool endLine) {
+  counted();
+  breakTest();
+  const auto text = numberText(value);
+  if (!text) stopOnFault(faultOverflow);
+  if (screen_.needsNewRowFor(text->size())) screen_.newRow();
+  screen_.writeBytes(*text, *this);
+  if (endLine) screen_.newRow();
+}
+
+// ---- Keyboard line input ----
+
+std::string Console::readLine() {
+  screen_.writeBytes("? ", *this);
+  cursorVisible_ = true;
+  std::string line;
+  for (;;) {
+    breakTest();
+    present();
+    const auto key = host_.waitKey();
+    if (!key) continue;
+    switch (key->kind) {
+      case Key::Kind::character:
+        if (key->character < 32 || key->character > 126) break;
+        if (line.size() < maxLineLength) {
+          line += key->character;
+          screen_.writeByte(static_cast<std::uint8_t>(key->character), *this);
+        }
+        break;
+      case Key::Kind::backspace:
+      case Key::Kind::left:
+        if (!line.empty()) {
+          line.pop_back();
+          screen_.writeBytes("\x1d \x1d", *this);
+        }
+        break;
+      case Key::Kind::escape:
+        while (!line.empty()) {
+          line.pop_back();
+          screen_.writeBytes("\x1d \x1d", *this);
+        }
+        break;
+      case Key::Kind::enter:
+        cursorVisible_ = false;
+        screen_.newRow();
+        return line;
+    }
+  }
+}
+
+double Console::readNumber() {
+  counted();
+  return numberItem(readLine());
+}
+
+std::string Console::readText() {
+  counted();
+  return textItem(readLine());
+}
+
+// ---- Clock, speaker and the program's ends ----
+
+std::string Console::clockText() {
+  counted();
+  const TimeOfDay t = host_.timeOfDay();
+  return {digit(t.hours / 10),   digit(t.hours % 10),   ':', digit(t.minutes / 10),
+          digit(t.minutes % 10), ':',                   digit(t.seconds / 10),
+          digit(t.seconds % 10)};
+}
+
+void Console::queueTone(ToneEntry entry) {
+  if (entry.divisor < lowestDivisor) entry.divisor = lowestDivisor;
+  const Nanos room = tones_.roomAt(host_.monotonicNow());
+  if (room > host_.monotonicNow()) {
+    present();
+    host_.sleepUntil(room);
+  }
+  const Nanos now = host_.monotonicNow();
+  host_.startTone(entry, tones_.add(entry, now));
+}
+
+void Console::queueBeepTone() { queueTone(beepTone); }
+
+void Console::waitTicks(int changes) {
+  present();
+  const std::int64_t target = tickCountAt(host_.monotonicNow()) + changes;
+  host_.sleepUntil(tickStart(target));
+}
+
+void Console::beep(int count) {
+  counted();
+  if (count < 0) stopOnFault(faultIllegalCall);
+  for (int i = 0; i < count; ++i) {
+    queueTone(beepTone);
+    waitTicks(ticksPerBeepWait);
+  }
+}
+
+void Console::present() { host_.present(screen_, cursorVisible_); }
+
+void Console::breakTest() {
+  if (host_.takeBreak()) endOnBreak();
+}
+
+void Console::endOnBreak() {
+  host_.dropTypedAhead();
+  endProgram();
+}
+
+void Console::end(ProgramEnd how) {
+  const Nanos quiet = tones_.quietAt();
+  if (quiet > host_.monotonicNow()) {
+    present();
+    host_.sleepUntil(quiet);
+  }
+  cursorVisible_ = true;
+  present();
+  throw how;
+}
+
+void Console::endProgram() { end(ProgramEnd{exitOk, 0}); }
+
+void Console::stopOnFault(int fault) {
+  const std::int64_t position = operations_;
+  screen_.newRow();
+  screen_.writeBytes("Error", *this);
+  screen_.writeBytes(*numberText(fault), *this);
+  screen_.writeBytes(" at pgm-ctr:", *this);
+  screen_.writeBytes(*numberText(static_cast<double>(position)), *this);
+  end(ProgramEnd{exitFault, fault});
+}
+
+}  // namespace polity::console

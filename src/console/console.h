@@ -1,0 +1,66 @@
+#pragma once
+// The console operations of the game: text screen, line input, clock, speaker,
+// and the program's ends. Deterministic; the world is reached only through `Host`.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host.h"
+#include "program_end.h"
+#include "screen.h"
+#include "tone_queue.h"
+
+namespace polity::console {
+
+enum Fault : int {
+  faultBadData = 2,
+  faultOutOfData = 4,
+  faultIllegalCall = 5,
+  faultOverflow = 6,
+  faultOutOfStringSpace = 14,
+};
+
+class Console final : private ToneSink {
+ public:
+  explicit Console(Host& host);
+
+  // Text screen output
+  void clearScreen();
+  void moveCursor(int row, int column);
+  void writeText(std::string_view bytes, bool endLine);
+  void endLine();
+  void writeNumber(double value, bool endLine);
+
+  // Keyboard line input
+  double readNumber();
+  std::string readText();
+
+  // Clock, speaker and the program's ends
+  std::string clockText();
+  void beep(int count);
+  [[noreturn]] void endProgram();
+  [[noreturn]] void stopOnFault(int fault);
+
+  const Screen& screen() const { return screen_; }
+  Host& host() { return host_; }
+
+ private:
+  void queueBeepTone() override;
+  void queueTone(ToneEntry entry);
+  void waitTicks(int changes);
+  void breakTest();
+  [[noreturn]] void endOnBreak();
+  [[noreturn]] void end(ProgramEnd how);
+  void present();
+  std::string readLine();
+  void counted() { ++operations_; }
+
+  Host& host_;
+  Screen screen_;
+  ToneQueue tones_;
+  bool cursorVisible_ = false;
+  std::int64_t operations_ = 0;  // position of the current operation, shown by a fault stop
+};
+
+}  // namespace polity::console

@@ -1,0 +1,60 @@
+#pragma once
+// The 80 x 25 byte-cell screen and the rules by which bytes land on it.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace polity::console {
+
+inline constexpr int screenRows = 25;
+inline constexpr int screenColumns = 80;
+inline constexpr int scrollingRows = 24;  // rows 1-24 scroll; row 25 never does
+
+using Row = std::span<const std::uint8_t, screenColumns>;
+
+class ToneSink;
+
+// Cells hold one byte each; every cell is light grey on black, so no colour is kept.
+class Screen {
+ public:
+  Screen();
+
+  void clear();
+  // The new-row step: column 1, then down a row, scrolling at rows 24 and 25.
+  void newRow();
+  // Stores or acts on one byte by the control-byte table; byte 7 goes to `bell`.
+  void writeByte(std::uint8_t byte, ToneSink& bell);
+  void writeBytes(std::string_view bytes, ToneSink& bell);
+  // True when a text of `length` bytes would not fit into the rest of the row.
+  bool needsNewRowFor(std::size_t length) const;
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+  void setCursor(int row, int column);  // caller has checked 1..25 x 1..80
+
+  std::uint8_t at(int row, int column) const { return cells_[index(row, column)]; }
+  Row rowBytes(int row) const { return Row(cells_.data() + index(row, 1), screenColumns); }
+  const std::array<std::uint8_t, screenRows * screenColumns>& cells() const { return cells_; }
+
+ private:
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+  }
+  void storeByte(std::uint8_t byte);
+  void scroll();
+
+  std::array<std::uint8_t, screenRows * screenColumns> cells_;
+  int row_ = 1;
+  int column_ = 1;
+};
+
+// Receives the tone that byte 7 queues.
+class ToneSink {
+ public:
+  virtual ~ToneSink() = default;
+  virtual void queueBeepTone() = 0;
+};
+
+}  // namespace polity::console

@@ -1,0 +1,134 @@
+// Generated once from the chart tables and kept as data; edit by hand with care:
+// every space is part of the screen.
+#include "content/charts.h"
+
+namespace polity::content {
+
+namespace {
+
+constexpr TextLine unitedStatesQuestionLines[] = {
+    {2, 53, "            國 會                        ( 美國政制) "},
+    {3, 31, " ┌─────────────┐"},
+    {4, 77, " ∣┌────┐ ┌────┐ │      ┌───┐        ┌─────────┐"},
+    {5, 77, " ││        │ │        │ │←─→│      ├────┤                  │"},
+    {6, 77, " │└────┘ └────┘ │      └─┬─┴─┐    └──────┬──┘"},
+    {7, 72, " │        ↑  ↖   ↗   ↑  │          ↑      ↓委 任             │ "},
+    {8, 72, " │        │委 員 會 制 │  │          ∣ ┌──────────┐ │ "},
+    {9, 72, " └────┼──────┼─┘          ∣ │                    │ │ "},
+    {10, 72, "           │            │              ∣ └──┬───────┘ │ "},
+    {11, 79, "           │            │      ┌───┴──┐ │     ┌─────┴───┐"},
+    {12, 79, "           │            │      │            │ │     │各 級 法 院 法 官 │"},
+    {13, 79, "           │            │      └───┬──┘ ↓     └─────────┘"},
+    {14, 63, "           │            │              ↑ ┌──┴────┐ "},
+    {15, 63, "           │            │              │ │              │ "},
+    {16, 63, "           │            │              │ └───────┘ "},
+    {17, 67, " ┌────┴────┐┌┴─────┐┌┴───────────┐"},
+    {18, 67, " │全 國 人 民       ││ 全 國 人 民││全 國 人 民 分 州 直 選 │"},
+    {19, 67, " │分 區 直 選       ││ 分 州 直 選│└────────────┘"},
+    {20, 40, " │(約 50 萬 人 1 席)││(每 州 2 席)│ "},
+    {21, 40, " └─────────┘└──────┘ "},
+};
+
+constexpr CandidateItem unitedStatesCandidatesRow22[] = {{"1. ", 0}, {{}, 1}, {"        2. ", 0}, {{}, 2}, {"      3. ", 0}, {{}, 3}};
+constexpr CandidateItem unitedStatesCandidatesRow23[] = {{"4. ", 0}, {{}, 4}, {"     5. ", 0}, {{}, 5}, {"   6. ", 0}, {{}, 6}, {"  7. ", 0}, {{}, 7}};
+constexpr CandidateLine unitedStatesCandidates[] = {
+    {22, 2, unitedStatesCandidatesRow22},
+    {23, 2, unitedStatesCandidatesRow23},
+};
+
+constexpr TextLine unitedStatesAnswerLines[] = {
+    {2, 48, "            國 會                   ( 美國政制) "},
+    {3, 31, " ┌─────────────┐"},
+    {4, 77, " ∣┌────┐ ┌────┐ │      ┌───┐        ┌─────────┐"},
+    {5, 77, " ││眾 議 院│ │參 議 院│ │←─→│ 總 統├────┤聯 邦 法 院 法 官 │"},
+    {6, 77, " │└────┘ └────┘ │      └─┬─┴─┐    └──────┬──┘"},
+    {7, 72, " │        ↑  ↖   ↗   ↑  │          ↑      ↓ 委 任            │ "},
+    {8, 72, " │        │委 員 會 制 │  │          ∣ ┌──────────┐ │ "},
+    {9, 72, " └────┼──────┼─┘          ∣ │各 政 府 部 門 首 長│ │ "},
+    {10, 72, "           │            │              ∣ └──┬───────┘ │ "},
+    {11, 79, "           │            │      ┌───┴──┐ │     ┌─────┴───┐"},
+    {12, 79, "           │            │      │選 舉 人 團 │ │     │各 級 法 院 法 官 │"},
+    {13, 79, "           │            │      └───┬──┘ ↓     └─────────┘"},
+    {14, 62, "           │            │              ↑ ┌──┴────┐"},
+    {15, 62, "           │            │              │ │各 級 公 務 員│"},
+    {16, 62, "           │            │              │ └───────┘"},
+    {17, 67, " ┌────┴────┐┌┴─────┐┌┴───────────┐"},
+    {18, 67, " │全 國 人 民       ││ 全 國 人 民││全 國 人 民 分 州 直 選 │"},
+    {19, 67, " │分 區 直 選       ││ 分 州 直 選│└────────────┘"},
+    {20, 40, " │(約 50 萬 人 1 席)││(每 州 2 席)│ "},
+    {21, 40, " └─────────┘└──────┘ "},
+};
+
+constexpr TextLine unitedKingdomQuestionLines[] = {
+    {2, 65, "                            ┌─────┐       (英國政制)      "},
+    {3, 42, "              ┌──────┤          │"},
+    {4, 42, "              │            └───┬─┘"},
+    {5, 68, "              │                    ├──────────────┐"},
+    {6, 68, "┌──────┼──┐      ┌───┼─────┐                │"},
+    {7, 68, "│            ↓    │      │      ↓          │                ↓"},
+    {8, 78, "│  ┌──────┐│      │  ┌───┐      │      ┌─────────┐"},
+    {9, 78, "│  │            ││  ┌─┼→│      ├───┼──→│                  │"},
+    {10, 78, "│  └──────┘│  │  │  └─┬─┘      │      └─────────┘"},
+    {11, 78, "│  ┌──────┐│  │  │      ↓          │                ↓          "},
+    {12, 79, "│  │  下 議 院  ├┼─┘  │  ┌──────┐│       ┌─────────┐"},
+    {13, 79, "│  └──────┘│      │  │            ││       │ 各 級 法 院 法 官│"},
+    {14, 79, "└─────────┘      │  └─┬────┘│       └─────────┘"},
+    {15, 50, "          ↑                └───┼─────┘"},
+    {16, 38, "          │                        ↓"},
+    {17, 54, "          │                ┌───────────┐"},
+    {18, 54, "          │                │ 各 政 府 部 門 首 長 │"},
+    {19, 54, "          │                └───┬───────┘"},
+    {20, 38, "          │                        ↓"},
+    {21, 50, "┌────┴───────┐  ┌────────┐"},
+    {22, 50, "│全 國 人 民 分 區 直 選 │  │                │"},
+    {23, 50, "└────────────┘  └────────┘"},
+};
+
+constexpr CandidateItem unitedKingdomCandidatesRow17[] = {{"1.", 0}, {{}, 1}};
+constexpr CandidateItem unitedKingdomCandidatesRow18[] = {{"2.", 0}, {{}, 2}};
+constexpr CandidateItem unitedKingdomCandidatesRow19[] = {{"3.", 0}, {{}, 3}};
+constexpr CandidateItem unitedKingdomCandidatesRow20[] = {{"4.", 0}, {{}, 4}};
+constexpr CandidateItem unitedKingdomCandidatesRow21[] = {{"5.", 0}, {{}, 5}};
+constexpr CandidateItem unitedKingdomCandidatesRow22[] = {{"6.", 0}, {{}, 6}};
+constexpr CandidateLine unitedKingdomCandidates[] = {
+    {17, 57, unitedKingdomCandidatesRow17},
+    {18, 57, unitedKingdomCandidatesRow18},
+    {19, 57, unitedKingdomCandidatesRow19},
+    {20, 57, unitedKingdomCandidatesRow20},
+    {21, 57, unitedKingdomCandidatesRow21},
+    {22, 57, unitedKingdomCandidatesRow22},
+};
+
+constexpr TextLine unitedKingdomAnswerLines[] = {
+    {2, 58, "                            ┌─────┐      (英國政制)"},
+    {3, 42, "              ┌──────┤ 英 女 皇 │"},
+    {4, 42, "              │            └───┬─┘"},
+    {5, 68, "              │                    ├──────────────┐"},
+    {6, 68, "┌──────┼──┐      ┌───┼─────┐                │"},
+    {7, 68, "│            ↓    │      │      ↓          │                ↓"},
+    {8, 78, "│  ┌──────┐│      │  ┌───┐      │      ┌─────────┐"},
+    {9, 78, "│  │  上 議 院  ││  ┌─┼→│首 相 ├───┼──→│ 最 高 法 院 法 官│"},
+    {10, 78, "│  └──────┘│  │  │  └─┬─┘      │      └─────────┘"},
+    {11, 78, "│  ┌──────┐│  │  │      ↓          │                ↓          "},
+    {12, 79, "│  │  下 議 院  ├┼─┘  │  ┌──────┐│       ┌─────────┐"},
+    {13, 79, "│  └──────┘│      │  │內 閣 成 員 ││       │ 各 級 法 院 法 官│"},
+    {14, 79, "└─────────┘      │  └─┬────┘│       └─────────┘"},
+    {15, 50, "          ↑                └───┼─────┘"},
+    {16, 38, "          │                        ↓"},
+    {17, 54, "          │                ┌───────────┐"},
+    {18, 54, "          │                │ 各 政 府 部 門 首 長 │"},
+    {19, 54, "          │                └───┬───────┘"},
+    {20, 38, "          │                        ↓"},
+    {21, 50, "┌────┴───────┐  ┌────────┐"},
+    {22, 50, "│全 國 人 民 分 區 直 選 │  │ 各 級 公 務 員 │"},
+    {23, 50, "└────────────┘  └────────┘"},
+};
+
+}  // namespace
+
+const ChartScreen unitedStatesQuestionChart{ChartStart::emptyFirstRow, unitedStatesQuestionLines, unitedStatesCandidates};
+const ChartScreen unitedStatesAnswerChart{ChartStart::emptyFirstRow, unitedStatesAnswerLines, {}};
+const ChartScreen unitedKingdomQuestionChart{ChartStart::emptyFirstRow, unitedKingdomQuestionLines, unitedKingdomCandidates};
+const ChartScreen unitedKingdomAnswerChart{ChartStart::emptyFirstRow, unitedKingdomAnswerLines, {}};
+
+}  // namespace polity::content

@@ -1,0 +1,57 @@
+#pragma once
+// The fixed screens of the game. Texts are UTF-8 literals, one per screen line, with
+// every leading and trailing space; they reach the console as Big5 (see big5.h).
+// `width` is the line's width in screen columns (Big5 bytes), kept as a check.
+
+#include <span>
+#include <string_view>
+
+namespace polity::content {
+
+struct TextLine {
+  int row;  // the row the line is written on
+  int width;
+  std::string_view text;
+};
+
+// A narrative screen: written after clearScreen, one text or empty line per row.
+struct NarrativeScreen {
+  std::span<const TextLine> lines;
+};
+
+// One piece of a candidate line: a fixed text, or the label in a CandidateList slot.
+struct CandidateItem {
+  std::string_view text;
+  int slot = 0;  // 1..9 for a slot, 0 for the fixed text
+};
+
+// Written at (row, column) piece by piece, the line ended after the last piece.
+struct CandidateLine {
+  int row;
+  int column;
+  std::span<const CandidateItem> items;
+};
+
+enum class ChartStart {
+  moveToRow2,     // clearScreen, then moveCursor to row 2, column 1
+  emptyFirstRow,  // clearScreen, then one bare endLine
+  fromRow1,       // clearScreen only
+};
+
+struct ChartScreen {
+  ChartStart start;
+  std::span<const TextLine> lines;
+  std::span<const CandidateLine> candidates;  // empty where the chart lists its own candidates
+};
+
+// The narrative screens.
+extern const NarrativeScreen preface;
+extern const NarrativeScreen foreignInterlude;
+extern const NarrativeScreen interlude1997;
+extern const NarrativeScreen conclusion;
+
+// The mainstream table stage: a title line after four empty rows, then the 25-line table.
+extern const TextLine mainstreamTitle;
+extern const std::span<const TextLine> mainstreamTable;
+
+}  // namespace polity::content

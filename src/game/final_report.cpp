@@ -1,0 +1,70 @@
+#include "game/final_report.h"
+
+#include "console/line_items.h"
+#include "content/big5.h"
+#include "content/texts.h"
+
+namespace polity::game {
+
+namespace {
+
+// Hours, minutes and seconds stand at characters 1, 4 and 7 of a clock text.
+double clockField(std::string_view clock, std::size_t firstCharacter) {
+  return console::numberItem(clock.substr(firstCharacter - 1, 2));
+}
+
+}  // namespace
+
+ElapsedTime elapsedTime(std::string_view startClock, std::string_view endClock) {
+  ElapsedTime t;
+  double secondsBorrow = 0;
+  double minutesBorrow = 0;
+  t.seconds = clockField(endClock, 7) - clockField(startClock, 7);
+  if (t.seconds < 0) {
+    t.seconds += 60;
+    secondsBorrow = 1;
+  }
+  t.minutes = clockField(endClock, 4) - clockField(startClock, 4) - secondsBorrow;
+  if (t.minutes < 0) {
+    t.minutes += 60;
+    minutesBorrow = 1;
+  }
+  t.hours = clockField(endClock, 1) - clockField(startClock, 1) - minutesBorrow;
+  if (t.hours < 0) t.hours += 24;
+  return t;
+}
+
+void finalReport(console::Console& console, GameState& state) {
+  using content::big5;
+  console.clearScreen();
+  const ElapsedTime used = elapsedTime(state.startTime, console.clockText());
+
+  console.moveCursor(5, 9);
+  console.writeText(content::totalTimeUsed, false);
+  console.writeNumber(used.hours, false);
+  console.writeText(content::hoursUnit, false);
+  console.writeNumber(used.minutes, false);
+  console.writeText(content::minutesUnit, false);
+  console.writeNumber(used.seconds, false);
+  console.writeText(content::secondsUnit, true);
+
+  console.moveCursor(10, 9);
+  if (state.levelNumber < 8) {
+    console.writeText(content::gameOverAtLevel, false);
+    console.writeNumber(state.levelNumber, true);
+  } else {
+    console.writeText(content::complete, true);
+  }
+
+  console.moveCursor(12, 9);
+  console.writeText(big5(content::totalScoreLabel), false);
+  console.writeNumber(state.totalScore, true);
+
+  console.moveCursor(14, 9);
+  console.writeText(content::tryAgain, true);
+
+  if (console.readText() == content::declineReply) console.endProgram();
+  state.answerKeys.rewindKeys();
+}
+
+}  // namespace polity::game

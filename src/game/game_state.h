@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "content/levels.h"
+
+namespace polity::game {
+
+// Nine label slots; a level fills only the slots it uses, the rest keep earlier labels.
+using CandidateList = std::array<std::string_view, content::candidateSlots>;
+
+// Created at program start and never cleared as a whole; each field is reset where the
+// game's steps say.
+struct GameState {
+  double levelNumber = 0;
+  double levelScore = 0;
+  double totalScore = 0;
+  std::string startTime;
+  CandidateList candidateList{};
+  content::AnswerKeyReader answerKeys;
+};
+
+enum class StageEnd { goOn, gameOver };
+
+}  // namespace polity::game

@@ -1,0 +1,91 @@
+#include "game/level_play.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "content/big5.h"
+#include "content/texts.h"
+#include "game/screens.h"
+
+namespace polity::game {
+
+using content::big5;
+
+namespace {
+
+void drawStep(console::Console& console, GameState& state, const content::LevelSpec& level) {
+  state.levelNumber = level.levelNumber;
+  for (const auto& label : level.candidateLabels) {
+    state.candidateList[static_cast<std::size_t>(label.slot - 1)] = label.text;
+  }
+  if (level.playPosition == 1) state.totalScore = 0;
+  drawQuestionChart(console, level.questionChart, state.candidateList);
+}
+
+float askUntilInRange(console::Console& console, const content::BlankSpec& blank, int maxAnswer) {
+  for (;;) {
+    console.moveCursor(blank.row, blank.column);
+    const auto answer = storedAnswer(console.readNumber());
+    if (answer && *answer >= 1 && *answer <= static_cast<float>(maxAnswer)) return *answer;
+  }
+}
+
+void writeScoreLine(console::Console& console, const GameState& state,
+                    const content::LevelSpec& level) {
+  console.moveCursor(2, 1);
+  console.writeText(content::scoreLineBlank, true);
+  console.moveCursor(2, 1);
+  console.writeNumber(state.levelScore, false);
+  console.writeText(big5(level.scoreSuffix), true);
+}
+
+void quizStep(console::Console& console, GameState& state, const content::LevelSpec& level) {
+  state.levelScore = 0;
+  for (;;) {
+    const auto blank = state.answerKeys.readBlank();
+    if (!blank) console.stopOnFault(console::faultOutOfData);
+    if (blank->row == content::endMarker) break;
+
+    const float answer = askUntilInRange(console, *blank, level.maxAnswer);
+    // Half-way answers go to the even slot, as the default rounding does.
+    const auto slot = static_cast<std::size_t>(std::nearbyint(answer));
+    console.moveCursor(blank->row, blank->column);
+    console.writeText(big5(state.candidateList[slot - 1]), true);
+
+    if (answer == static_cast<float>(blank->correct)) {
+      state.levelScore += level.pointsPerRight;
+      console.moveCursor(3, 1);
+      console.writeText(big5(content::rightMark), true);
+    } else {
+      console.beep(2);
+      console.moveCursor(3, 1);
+      console.writeText(big5(content::wrongMark), true);
+    }
+    writeScoreLine(console, state, level);
+  }
+  state.totalScore += state.levelScore;
+}
+
+StageEnd reviewStep(console::Console& console, const GameState& state,
+                    const content::LevelSpec& level) {
+  waitEnter(console);
+  drawAnswerChart(console, level.answerChart);
+  waitEnter(console);
+  if (level.passMark && state.levelScore < *level.passMark) return StageEnd::gameOver;
+  return StageEnd::goOn;
+}
+
+}  // namespace
+
+std::optional<float> storedAnswer(double typed) {
+  if (!(std::fabs(typed) <= FLT_MAX)) return std::nullopt;
+  return static_cast<float>(typed);
+}
+
+StageEnd playLevel(console::Console& console, GameState& state, const content::LevelSpec& level) {
+  drawStep(console, state, level);
+  quizStep(console, state, level);
+  return reviewStep(console, state, level);
+}
+
+}  // namespace polity::game

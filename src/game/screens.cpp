@@ -1,0 +1,75 @@
+#include "game/screens.h"
+
+#include "content/big5.h"
+
+namespace polity::game {
+
+using content::big5;
+
+void waitEnter(console::Console& console) { console.readText(); }
+
+void showNarrative(console::Console& console, const content::NarrativeScreen& screen) {
+  console.clearScreen();
+  auto line = screen.lines.begin();
+  const int lastRow = screen.lines.back().row;
+  for (int row = 1; row <= lastRow; ++row) {
+    if (line != screen.lines.end() && line->row == row) {
+      console.writeText(big5(line->text), true);
+      ++line;
+    } else {
+      console.endLine();
+    }
+  }
+  waitEnter(console);
+}
+
+namespace {
+
+void drawChartLines(console::Console& console, const content::ChartScreen& chart) {
+  console.clearScreen();
+  switch (chart.start) {
+    case content::ChartStart::moveToRow2:
+      console.moveCursor(2, 1);
+      break;
+    case content::ChartStart::emptyFirstRow:
+      console.endLine();
+      break;
+    case content::ChartStart::fromRow1:
+      break;
+  }
+  for (const auto& line : chart.lines) console.writeText(big5(line.text), true);
+}
+
+}  // namespace
+
+void drawQuestionChart(console::Console& console, const content::ChartScreen& chart,
+                       const CandidateList& candidates) {
+  drawChartLines(console, chart);
+  for (const auto& candidateLine : chart.candidates) {
+    console.moveCursor(candidateLine.row, candidateLine.column);
+    for (std::size_t i = 0; i < candidateLine.items.size(); ++i) {
+      const auto& item = candidateLine.items[i];
+      const std::string_view text =
+          item.slot ? candidates[static_cast<std::size_t>(item.slot - 1)] : item.text;
+      console.writeText(big5(text), i + 1 == candidateLine.items.size());
+    }
+  }
+}
+
+void drawAnswerChart(console::Console& console, const content::ChartScreen& chart) {
+  drawChartLines(console, chart);
+}
+
+StageEnd showMainstreamTable(console::Console& console, GameState& state) {
+  console.clearScreen();
+  state.levelNumber = 8;
+  for (int row = 1; row < content::mainstreamTitle.row; ++row) console.endLine();
+  console.writeText(big5(content::mainstreamTitle.text), true);
+  waitEnter(console);
+  console.clearScreen();
+  for (const auto& line : content::mainstreamTable) console.writeText(big5(line.text), true);
+  waitEnter(console);
+  return StageEnd::goOn;
+}
+
+}  // namespace polity::game

@@ -1,0 +1,17 @@
+#pragma once
+// Drawing the fixed screens, and the wait for Enter that follows each.
+
+#include "console/console.h"
+#include "content/screens.h"
+#include "game/game_state.h"
+
+namespace polity::game {
+
+void waitEnter(console::Console& console);
+void showNarrative(console::Console& console, const content::NarrativeScreen& screen);
+void drawQuestionChart(console::Console& console, const content::ChartScreen& chart,
+                       const CandidateList& candidates);
+void drawAnswerChart(console::Console& console, const content::ChartScreen& chart);
+StageEnd showMainstreamTable(console::Console& console, GameState& state);
+
+}  // namespace polity::game
