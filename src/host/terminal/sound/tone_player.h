@@ -1,0 +1,41 @@
+#pragma once
+// The game's own tone through the sound device, for the terminal host.
+
+#include <memory>
+#include <string>
+
+#include "console/host.h"
+
+namespace polity::sound {
+
+// Whether this build can play tones at all (it was built with PortAudio).
+bool toneAvailable();
+
+class TonePlayer {
+ public:
+  // Opens the default output device and starts a stream that runs until the player
+  // is closed. nullptr, with the reason in `whyNot`, when none opens. Writes nothing to the
+  // terminal: from the first library call until close(), fd 2 is pointed away from it.
+  static std::unique_ptr<TonePlayer> open(std::string& whyNot);
+  ~TonePlayer();
+  TonePlayer(const TonePlayer&) = delete;
+  TonePlayer& operator=(const TonePlayer&) = delete;
+
+  // Schedules a tone to start at `startsAt` (CLOCK_MONOTONIC nanoseconds); returns at once.
+  // False once the device has failed; every later call is false too.
+  bool play(const console::ToneEntry& tone, console::Nanos startsAt);
+  // Waits until every tone given so far has sounded (or the device has failed).
+  void drain();
+  // Stops the stream, closes the device and gives fd 2 back. Returns one line worth
+  // showing once the terminal is restored (why the device failed), or "". The destructor
+  // closes too, dropping the line.
+  std::string close();
+
+  struct Impl;
+
+ private:
+  explicit TonePlayer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace polity::sound
