@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "content/big5.h"
+#include "content/charts.h"
+#include "content/levels.h"
+#include "content/screens.h"
+#include "content_fixtures.h"
+#include "game/screens.h"
+#include "support/console_run.h"
+#include "support/screen_text.h"
+
+namespace polity::content {
+namespace {
+
+using polity::testing::ConsoleRun;
+using polity::testing::rowBytes;
+
+int width(std::string_view utf8) { return static_cast<int>(big5(utf8).size()); }
+
+void expectWidths(std::span<const TextLine> lines, const std::string& where) {
+  for (const auto& line : lines) {
+    EXPECT_EQ(width(line.text), line.width) << where << " row " << line.row;
+  }
+}
+
+TEST(Content, EveryLineHasItsStatedWidth) {
+  expectWidths(preface.lines, "preface");
+  expectWidths(foreignInterlude.lines, "foreign-systems interlude");
+  expectWidths(interlude1997.lines, "1997 interlude");
+  expectWidths(conclusion.lines, "conclusion");
+  expectWidths(std::span(&mainstreamTitle, 1), "mainstream title");
+  expectWidths(mainstreamTable, "mainstream table");
+  for (const auto& level : LevelCatalogue) {
+    const std::string name(level.chartTitle);
+    expectWidths(level.questionChart.lines, name + " QuestionChart");
+    expectWidths(level.answerChart.lines, name + " AnswerChart");
+  }
+}
+
+TEST(Content, NoScreenLineIsWiderThanSeventyNineColumns) {
+  for (const auto& level : LevelCatalogue) {
+    for (const auto* chart : {&level.questionChart, &level.answerChart}) {
+      for (const auto& line : chart->lines) EXPECT_LE(line.width, 79);
+    }
+  }
+}
+
+TEST(Content, TheUserDefinedPairIsWrittenAsFA42) {
+  const std::string line7 = big5(mainstreamTable[6].text);
+  EXPECT_EQ(line7.substr(15, 2), "\xFA\x42");  // columns 16 and 17
+  const std::string line17 = big5(mainstreamTable[16].text);
+  EXPECT_EQ(line17.substr(13, 2), "\xFA\x42");  // columns 14 and 15
+}
+
+TEST(Content, AnswerKeyStoreHoldsFiftyTwoBlanksAndEightMarkers) {
+  int blanks = 0, markers = 0;
+  for (std::size_t i = 0; i < AnswerKeyStore.size(); i += 3) {
+    (AnswerKeyStore[i] == endMarker ? markers : blanks)++;
+  }
+  EXPECT_EQ(blanks, 52);
+  EXPECT_EQ(markers, 8);
+  EXPECT_EQ(AnswerKeyStore[0], 3);
+  EXPECT_EQ(AnswerKeyStore[1], 41);
+  EXPECT_EQ(AnswerKeyStore[2], 5);
+}
+
+TEST(Content, EachLevelReadsExactlyItsOwnKey) {
+  AnswerKeyReader reader;
+  for (const auto& level : LevelCatalogue) {
+    ASSERT_EQ(level.answerKey.size() % 3, 0u);
+    for (std::size_t i = 0; i < level.answerKey.size(); i += 3) {
+      const auto blank = reader.readBlank();
+      ASSERT_TRUE(blank);
+      EXPECT_EQ(blank->row, level.answerKey[i]);
+      EXPECT_EQ(blank->column, level.answerKey[i + 1]);
+      EXPECT_EQ(blank->correct, level.answerKey[i + 2]);
+    }
+    EXPECT_EQ(level.answerKey[level.answerKey.size() - 3], endMarker);
+  }
+  EXPECT_EQ(reader.position(), answerKeyValues);
+  EXPECT_FALSE(reader.readBlank());
+  reader.rewindKeys();
+  EXPECT_EQ(reader.readBlank()->column, 41);
+}
+
+TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
+  for (const auto& level : LevelCatalogue) {
+    const std::size_t blanks = level.answerKey.size() / 3 - 1;
+    std::set<int> slots;
+    for (std::size_t b = 0; b < blanks; ++b) {
+      const int row = level.answerKey[3 * b], column = level.answerKey[3 * b + 1];
+      const int correct = level.answerKey[3 * b + 2];
+      EXPECT_GE(correct, 1);
+      EXPECT_LE(correct, level.candidatesListed);
+      EXPECT_TRUE(slots.insert(correct).second) << level.chartTitle;
+      if (b > 0) {
+        const int prevRow = level.answerKey[3 * b - 3], prevColumn = level.answerKey[3 * b - 2];
+        EXPECT_TRUE(row > prevRow || (row == prevRow && column > prevColumn)) << level.chartTitle;
+      }
+    }
+    EXPECT_EQ(level.maxAnswer, level.candidatesListed);
+    // The suffix names the most the level can give: blanks times points.
+    EXPECT_EQ(level.scoreSuffix,
+              "/" + std::to_string(static_cast<int>(blanks) * level.pointsPerRight) + " 分");
+  }
+}
+
+// Draws a level's QuestionChart the way level play does, with its own labels in place.
+console::Screen questionChartScreen(const LevelSpec& level) {
+  ConsoleRun run;
+  game::CandidateList candidates{};
+  for (const auto& label : level.candidateLabels) {
+    candidates[static_cast<std::size_t>(label.slot - 1)] = label.text;
+  }
+  run([&](console::Console& c) { game::drawQuestionChart(c, level.questionChart, candidates); });
+  return run.console.screen();
+}
+
+console::Screen answerChartScreen(const LevelSpec& level) {
+  ConsoleRun run;
+  run([&](console::Console& c) { game::drawAnswerChart(c, level.answerChart); });
+  return run.console.screen();
+}
+
+TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
+  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size());
+  for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
+    const LevelSpec& level = LevelCatalogue[l];
+    const console::Screen screen = questionChartScreen(level);
+    const auto& places = testing::blankPlaces[l];
+    ASSERT_EQ(places.size(), level.answerKey.size() / 3 - 1);
+    for (std::size_t b = 0; b < places.size(); ++b) {
+      const auto& place = places[b];
+      EXPECT_EQ(place.row, level.answerKey[3 * b]);
+      EXPECT_EQ(place.column, level.answerKey[3 * b + 1]);
+      const auto& label = level.candidateLabels[static_cast<std::size_t>(level.answerKey[3 * b + 2] - 1)];
+      EXPECT_EQ(label.text, place.label);
+      EXPECT_EQ(width(label.text), place.labelWidth);
+      EXPECT_EQ(rowBytes(screen, place.row, place.boxFrom, place.boxTo),
+                std::string(static_cast<std::size_t>(place.boxTo - place.boxFrom + 1), ' '))
+          << level.chartTitle << " blank " << b + 1;
+      EXPECT_NE(screen.at(place.row, place.boxTo + 1), ' ') << "a border follows the box";
+      EXPECT_EQ(place.boxTo + 1 - place.column, place.toBorder);
+      EXPECT_LE(place.column + place.labelWidth - 1, place.boxTo) << level.chartTitle;
+    }
+  }
+}
+
+TEST(Content, AnswerChartsShowTheCorrectWordsInEachBox) {
+  for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
+    const console::Screen screen = answerChartScreen(LevelCatalogue[l]);
+    for (const auto& place : testing::blankPlaces[l]) {
+      EXPECT_EQ(rowBytes(screen, place.shownRow, place.shownFrom, place.shownTo), big5(place.shown))
+          << LevelCatalogue[l].chartTitle << " row " << place.shownRow;
+      auto words = [](std::string_view s) {
+        std::string w;
+        for (char c : s) if (c != ' ') w += c;
+        return w;
+      };
+      EXPECT_EQ(words(place.shown), words(place.label));
+    }
+  }
+}
+
+TEST(Content, ChartsThatListTheirOwnCandidatesShowTheSlotLabels) {
+  for (const auto& level : LevelCatalogue) {
+    if (!level.questionChart.candidates.empty()) continue;
+    for (const auto& label : level.candidateLabels) {
+      const std::string item = std::to_string(label.slot) + ".";
+      bool found = false;
+      for (const auto& line : level.questionChart.lines) {
+        const std::string_view text = line.text;
+        for (const std::string& form : {item + std::string(label.text), item + " " + std::string(label.text)}) {
+          found = found || text.find(form) != std::string_view::npos;
+        }
+      }
+      EXPECT_TRUE(found) << level.chartTitle << " slot " << label.slot;
+    }
+  }
+}
+
+TEST(Content, ChartsLeaveTheCursorWhereLevelPlayExpects) {
+  struct Case {
+    int questionRow, answerRow;
+  };
+  // Rows at which each chart leaves the cursor (column 1), in play order.
+  const Case cases[] = {{23, 24}, {24, 24}, {24, 22}, {23, 24}, {24, 21}, {23, 23}, {24, 24}, {23, 23}};
+  for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
+    EXPECT_EQ(questionChartScreen(LevelCatalogue[l]).row(), cases[l].questionRow) << l;
+    EXPECT_EQ(answerChartScreen(LevelCatalogue[l]).row(), cases[l].answerRow) << l;
+  }
+}
+
+}  // namespace
+}  // namespace polity::content
