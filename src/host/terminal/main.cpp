@@ -1,0 +1,79 @@
+// polity: the game in a terminal.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "console/program_end.h"
+#include "game/game.h"
+#include "options.h"
+#include "sound_choice.h"
+#include "terminal_host.h"
+
+namespace {
+
+constexpr int exitUsage = 2;
+constexpr int exitNotATerminal = 1;
+
+bool noColorSet() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
+
+int play(const polity::terminal::Options& options) {
+  using namespace polity::terminal;
+  std::string error;
+  auto sound = makeSoundOutput(options.sound, error);
+  if (!sound) {
+    std::fprintf(stderr, "polity: %s\n", error.c_str());
+    return exitUsage;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
+    return exitNotATerminal;
+  }
+  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(sound));
+  if (!host.start(error)) {
+    host.finish();
+    std::fprintf(stderr, "polity: %s\n", error.c_str());
+    return exitNotATerminal;
+  }
+  int status = polity::console::exitFault;
+  try {
+    status = polity::game::runProgram(host);
+  } catch (const std::exception& e) {
+    host.finish();
+    std::fprintf(stderr, "polity: %s\n", e.what());
+    return polity::console::exitFault;
+  }
+  host.finish();
+  if (const auto signal = host.endingSignal()) dieBySignal(*signal);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace polity::terminal;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const ParsedOptions parsed = parseOptions(arguments, noColorSet());
+  if (!parsed.options) {
+    std::fprintf(stderr, "polity: %s\n%s", parsed.error.c_str(), usageText().c_str());
+    return exitUsage;
+  }
+  switch (parsed.options->action) {
+    case Options::Action::help:
+      std::fputs(usageText().c_str(), stdout);
+      return 0;
+    case Options::Action::version:
+      std::printf("polity %s\n", POLITY_VERSION);
+      return 0;
+    case Options::Action::play:
+      break;
+  }
+  return play(*parsed.options);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The command line.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frame_renderer.h"
+
+namespace polity::terminal {
+
+enum class WidthChoice { automatic, narrow, wide };
+enum class SoundChoice { automatic, tone, bell, off };
+
+struct Options {
+  enum class Action { play, help, version };
+  Action action = Action::play;
+  WidthChoice width = WidthChoice::automatic;
+  Colours colours = Colours::game;
+  SoundChoice sound = SoundChoice::automatic;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // when options is empty
+};
+
+// `arguments` excludes the program name. `noColorSet`: NO_COLOR is set and not empty;
+// an explicit --colour wins over it.
+ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool noColorSet);
+
+std::string usageText();
+
+}  // namespace polity::terminal

@@ -1,0 +1,15 @@
+#pragma once
+// The sound output that --sound asks for.
+
+#include <memory>
+#include <string>
+
+#include "options.h"
+#include "sound_output.h"
+
+namespace polity::terminal {
+
+// Empty, with `error` set, when the choice cannot be had in this build.
+std::unique_ptr<SoundOutput> makeSoundOutput(SoundChoice choice, std::string& error);
+
+}  // namespace polity::terminal

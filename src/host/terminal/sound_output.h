@@ -1,0 +1,45 @@
+#pragma once
+// Where the console's tones go. The terminal host asks the output for bytes to send
+// with its next write (the bell) and for the time it must wake up to send them; an
+// output that plays sound by itself (a tone player) needs neither.
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/host.h"
+
+namespace polity::terminal {
+
+using console::Nanos;
+
+class SoundOutput {
+ public:
+  virtual ~SoundOutput() = default;
+  // A tone of the queue starts sounding at `startsAt` (monotonic).
+  virtual void schedule(const console::ToneEntry& tone, Nanos startsAt) = 0;
+  // Appends the terminal bytes of the tones that have started by `now`.
+  virtual void appendDue(Nanos now, std::string& out) = 0;
+  // When the next tone is due, if one is waiting for the host to send it.
+  virtual std::optional<Nanos> nextDue() const = 0;
+};
+
+// One BEL per tone, sent when the tone starts.
+class BellSound final : public SoundOutput {
+ public:
+  void schedule(const console::ToneEntry& tone, Nanos startsAt) override;
+  void appendDue(Nanos now, std::string& out) override;
+  std::optional<Nanos> nextDue() const override;
+
+ private:
+  std::deque<Nanos> starts_;
+};
+
+class NoSound final : public SoundOutput {
+ public:
+  void schedule(const console::ToneEntry&, Nanos) override {}
+  void appendDue(Nanos, std::string&) override {}
+  std::optional<Nanos> nextDue() const override { return std::nullopt; }
+};
+
+}  // namespace polity::terminal

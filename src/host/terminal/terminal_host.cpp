@@ -1,0 +1,328 @@
+#include "terminal_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+namespace polity::terminal {
+
+using console::Nanos;
+
+namespace {
+
+constexpr Nanos probeWait = 200'000'000;
+constexpr int neededRows = console::screenRows;
+constexpr int neededColumns = console::screenColumns;
+// Where the terminal cursor is left when the program ends or stops while only the
+// size notice is shown: below it.
+constexpr Position belowNotice{2, 1};
+
+Nanos readClock(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<Nanos>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+int millisecondsUntil(Nanos deadline, Nanos now) {
+  if (deadline <= now) return 0;
+  const Nanos ms = (deadline - now + 999'999) / 1'000'000;  // rounded up: never wake early and spin
+  return ms > 1'000'000 ? 1'000'000 : static_cast<int>(ms);
+}
+
+std::optional<Nanos> earliest(std::optional<Nanos> a, std::optional<Nanos> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return *a < *b ? a : b;
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(int input, int output, WidthChoice width, Colours colours,
+                           std::unique_ptr<SoundOutput> sound)
+    : input_(input),
+      output_(output),
+      widthChoice_(width),
+      colours_(colours),
+      sound_(std::move(sound)),
+      mode_(input),
+      renderer_(std::make_unique<FrameRenderer>(width_, colours)) {}
+
+TerminalHost::~TerminalHost() { finish(); }
+
+bool TerminalHost::start(std::string& error) {
+  if (!mode_.save()) {
+    error = "cannot read the terminal's settings";
+    return false;
+  }
+  // Handlers first: a SIGTERM that comes just after raw mode is entered still restores it.
+  signals_ = std::make_unique<SignalPipe>();
+  if (!signals_->installed()) {
+    error = "cannot set up signal handling";
+    return false;
+  }
+  if (!mode_.enterRaw()) {
+    error = "cannot put the terminal into raw mode";
+    return false;
+  }
+  started_ = true;
+  switch (widthChoice_) {
+    case WidthChoice::automatic:
+      measureAmbiguousWidth();
+      break;
+    case WidthChoice::narrow:
+      width_ = display::AmbiguousWidth::narrow;
+      break;
+    case WidthChoice::wide:
+      width_ = display::AmbiguousWidth::wide;
+      break;
+  }
+  renderer_ = std::make_unique<FrameRenderer>(width_, colours_);
+  checkSize(false);
+  return true;
+}
+
+void TerminalHost::finish() {
+  if (!started_) return;
+  started_ = false;
+  out_.clear();
+  if (lastFrame_ || !largeEnough_) {
+    renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice, out_);
+  } else {
+    out_ += "\x1b[0m\x1b[?25h";
+  }
+  send(out_);
+  mode_.restore(true);
+  if (signals_) signals_->uninstall();
+}
+
+// ---- The loop ----
+
+void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
+  const Nanos now = monotonicNow();
+  const auto wakeAt = earliest(deadline, earliest(decoder_.deadline(), sound_->nextDue()));
+  pollfd fds[2] = {{signals_->fd(), POLLIN, 0}, {inputEnded_ ? -1 : input_, POLLIN, 0}};
+  const int ready = poll(fds, 2, wakeAt ? millisecondsUntil(*wakeAt, now) : -1);
+  if (ready > 0) {
+    if (fds[0].revents & POLLIN) {
+      for (int signal : signals_->take()) handleSignal(signal);
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+    if (fds[1].revents & POLLNVAL) inputEnded_ = true;
+  }
+  decoder_.expire(monotonicNow(), events_);
+  // Taken out first: handling a Ctrl+Z stops the process and may come back here.
+  std::vector<InputEvent> events;
+  events.swap(events_);
+  for (const InputEvent& event : events) handle(event);
+  sendDueBells();
+}
+
+void TerminalHost::readInput() {
+  char buffer[4096];
+  const auto n = read(input_, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonicNow(), events_);
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    inputEnded_ = true;  // the terminal hung up (EOF, or EIO on Linux)
+  }
+}
+
+void TerminalHost::handle(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::key:
+      keys_.push_back(event.key);
+      break;
+    case InputEvent::Kind::ctrlBreak:
+      breakFlag_ = true;
+      break;
+    case InputEvent::Kind::suspend:
+      suspend();
+      break;
+    case InputEvent::Kind::cursorReport:
+      // Only the answer to our own question; a late one (after the probe gave up) is dropped.
+      if (probing_ && !probeAnswer_) probeAnswer_ = std::pair{event.row, event.column};
+      break;
+  }
+}
+
+void TerminalHost::handleSignal(int signal) {
+  switch (signal) {
+    case SIGINT:
+      breakFlag_ = true;
+      break;
+    case SIGTERM:
+    case SIGHUP:
+      breakFlag_ = true;
+      if (!endingSignal_) endingSignal_ = signal;
+      break;
+    case SIGWINCH:
+      checkSize(false);
+      break;
+    case SIGTSTP:
+      suspend();
+      break;
+    case SIGCONT:
+      resume();
+      break;
+  }
+}
+
+// ---- Screen ----
+
+void TerminalHost::measureAmbiguousWidth() {
+  // One ambiguous character at the top left, then the cursor position: column 3 means
+  // the terminal drew it two columns wide.
+  send("\x1b[H\u2500\x1b[6n");
+  probing_ = true;
+  const Nanos giveUpAt = monotonicNow() + probeWait;
+  while (!probeAnswer_ && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt) waitOnce(giveUpAt);
+  probing_ = false;
+  width_ = probeAnswer_ && probeAnswer_->second == 3 ? display::AmbiguousWidth::wide
+                                                      : display::AmbiguousWidth::narrow;
+  send("\x1b[H  \x1b[H");
+}
+
+void TerminalHost::checkSize(bool redrawAnyway) {
+  winsize ws{};
+  const bool known = ioctl(output_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+  const bool wasLargeEnough = largeEnough_;
+  std::optional<TerminalSize> size;
+  if (known) size = TerminalSize{ws.ws_row, ws.ws_col};
+  // A terminal that does not tell its size is taken to be large enough.
+  largeEnough_ = !size || (size->rows >= neededRows && size->columns >= neededColumns);
+  const bool changed = size != size_;
+  size_ = size;
+  if (!largeEnough_) {
+    if (changed || wasLargeEnough || redrawAnyway) showSizeNotice();
+    return;
+  }
+  // Any change of size can move or reflow what the terminal shows: draw it all again.
+  if (!wasLargeEnough || changed || redrawAnyway) {
+    renderer_->forget();
+    redraw();
+  }
+}
+
+void TerminalHost::showSizeNotice() {
+  std::string notice = "This game needs a terminal of " + std::to_string(neededColumns) + " x " +
+                       std::to_string(neededRows) + "; this one is " + std::to_string(size_->columns) + " x " +
+                       std::to_string(size_->rows) + ".";
+  if (notice.size() > static_cast<std::size_t>(size_->columns)) notice.resize(static_cast<std::size_t>(size_->columns));
+  renderer_->forget();
+  out_.clear();
+  out_ += renderer_->colourSetting();
+  out_ += "\x1b[?25l\x1b[H\x1b[2J";
+  out_ += notice;
+  send(out_);
+}
+
+void TerminalHost::redraw() {
+  if (!largeEnough_ || !lastFrame_) return;
+  out_.clear();
+  renderer_->render(*lastFrame_, out_);
+  sound_->appendDue(monotonicNow(), out_);
+  send(out_);
+}
+
+void TerminalHost::present(const console::Screen& screen, bool cursorVisible) {
+  lastFrame_ = Frame::of(screen, cursorVisible);
+  if (!largeEnough_) {
+    sendDueBells();  // the frame waits for the terminal to grow
+    return;
+  }
+  out_.clear();
+  renderer_->render(*lastFrame_, out_);
+  sound_->appendDue(monotonicNow(), out_);  // a tone starting now rings in the same write
+  send(out_);
+}
+
+// ---- Keys and waits ----
+
+std::optional<console::Key> TerminalHost::waitKey() {
+  for (;;) {
+    if (breakFlag_) return std::nullopt;
+    if (inputEnded_) {
+      breakFlag_ = true;  // the terminal hung up: end like Ctrl+Break
+      return std::nullopt;
+    }
+    if (largeEnough_ && !keys_.empty()) {
+      const console::Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    waitOnce(std::nullopt);
+  }
+}
+
+void TerminalHost::sleepUntil(Nanos deadline) {
+  while (monotonicNow() < deadline) waitOnce(deadline);
+}
+
+Nanos TerminalHost::monotonicNow() { return readClock(CLOCK_MONOTONIC); }
+
+console::TimeOfDay TerminalHost::timeOfDay() {
+  const Nanos now = readClock(CLOCK_REALTIME);
+  const time_t seconds = static_cast<time_t>(now / 1'000'000'000);
+  tm local{};
+  localtime_r(&seconds, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now % 1'000'000'000 / 10'000'000)};
+}
+
+void TerminalHost::startTone(const console::ToneEntry& tone, Nanos startsAt) { sound_->schedule(tone, startsAt); }
+
+bool TerminalHost::takeBreak() {
+  const bool set = breakFlag_;
+  breakFlag_ = false;
+  return set;
+}
+
+// ---- Suspend and resume ----
+
+void TerminalHost::suspend() {
+  out_.clear();
+  renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice, out_);
+  send(out_);
+  mode_.restore(false);
+  raise(SIGSTOP);
+  // Running again: SIGCONT, already queued on the signal pipe, re-enters raw mode and redraws.
+}
+
+void TerminalHost::resume() {
+  if (!started_) return;
+  mode_.enterRaw();
+  checkSize(true);
+}
+
+// ---- Output ----
+
+void TerminalHost::sendDueBells() {
+  out_.clear();
+  sound_->appendDue(monotonicNow(), out_);
+  send(out_);
+}
+
+void TerminalHost::send(const std::string& bytes) {
+  if (outputBroken_) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto n = write(output_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd fd{output_, POLLOUT, 0};
+      poll(&fd, 1, -1);
+    } else {
+      outputBroken_ = true;  // the terminal is gone: end like Ctrl+Break
+      breakFlag_ = true;
+      return;
+    }
+  }
+}
+
+}  // namespace polity::terminal

@@ -1,0 +1,90 @@
+#pragma once
+// The console's host in a POSIX terminal: raw keys in, a diff of the grid out, one
+// poll loop over the terminal and the signals, and the terminal handed back as it
+// was found on every way out.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "frame_renderer.h"
+#include "key_decoder.h"
+#include "options.h"
+#include "signal_pipe.h"
+#include "sound_output.h"
+#include "terminal_mode.h"
+
+namespace polity::terminal {
+
+struct TerminalSize {
+  int rows = 0, columns = 0;
+  bool operator==(const TerminalSize&) const = default;
+};
+
+class TerminalHost final : public console::Host {
+ public:
+  TerminalHost(int input, int output, WidthChoice width, Colours colours, std::unique_ptr<SoundOutput> sound);
+  ~TerminalHost() override;
+
+  // Raw mode, signal handling, the terminal's size and (for WidthChoice::automatic)
+  // the ambiguous width. False, with `error` set, when the terminal cannot be set up.
+  bool start(std::string& error);
+  // Hands the terminal back: colours reset, cursor shown at the console's cursor,
+  // settings as found at start, signal dispositions as found. Idempotent.
+  void finish();
+  // SIGTERM or SIGHUP that ended the program, to be raised again after finish().
+  std::optional<int> endingSignal() const { return endingSignal_; }
+  display::AmbiguousWidth ambiguousWidth() const { return width_; }
+
+  void present(const console::Screen& screen, bool cursorVisible) override;
+  std::optional<console::Key> waitKey() override;
+  void sleepUntil(console::Nanos deadline) override;
+  console::Nanos monotonicNow() override;
+  console::TimeOfDay timeOfDay() override;
+  void startTone(const console::ToneEntry& tone, console::Nanos startsAt) override;
+  bool takeBreak() override;
+  void dropTypedAhead() override { keys_.clear(); }
+
+ private:
+  // One wake-up of the loop: input, a signal, a pending escape or bell, or `deadline`.
+  void waitOnce(std::optional<console::Nanos> deadline);
+  void readInput();
+  void handle(const InputEvent& event);
+  void handleSignal(int signal);
+  void measureAmbiguousWidth();
+  void checkSize(bool redrawAnyway);
+  void redraw();
+  void showSizeNotice();
+  void suspend();
+  void resume();
+  void send(const std::string& bytes);
+  void sendDueBells();
+
+  int input_, output_;
+  WidthChoice widthChoice_;
+  display::AmbiguousWidth width_ = display::AmbiguousWidth::narrow;
+  Colours colours_;
+  std::unique_ptr<SoundOutput> sound_;
+  TerminalMode mode_;
+  std::unique_ptr<SignalPipe> signals_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  KeyDecoder decoder_;
+  std::vector<InputEvent> events_;
+  std::deque<console::Key> keys_;
+  std::optional<Frame> lastFrame_;
+  std::optional<TerminalSize> size_;
+  std::optional<std::pair<int, int>> probeAnswer_;  // a cursor report while measuring
+  bool probing_ = false;
+  bool largeEnough_ = true;
+  bool breakFlag_ = false;
+  bool inputEnded_ = false;
+  bool outputBroken_ = false;
+  bool started_ = false;
+  std::optional<int> endingSignal_;
+  std::string out_;
+};
+
+}  // namespace polity::terminal
