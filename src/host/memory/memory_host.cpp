@@ -44,11 +44,11 @@ console::TimeOfDay MemoryHost::timeOfDay() {
 void MemoryHost::present(const console::Screen& screen, bool cursorVisible) {
   ++presents_;
   cursorShown_ = cursorVisible;
-  lastScreen_ = &screen;
+  shown_ = screen;
 }
 
 std::optional<Key> MemoryHost::waitKey() {
-  if (readStarting_ && onReadStart && lastScreen_) onReadStart(*lastScreen_);
+  if (readStarting_ && onReadStart) onReadStart(shown_);
   readStarting_ = false;
   if (input_.empty()) {
     // End of input ends the program the way Ctrl+Break does.

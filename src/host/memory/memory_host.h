@@ -41,6 +41,8 @@ class MemoryHost final : public console::Host {
   const std::vector<Tone>& tones() const { return tones_; }
   int presents() const { return presents_; }
   bool cursorShown() const { return cursorShown_; }
+  // The screen as last presented: what the player sees.
+  const console::Screen& shown() const { return shown_; }
   bool endOfInputReached() const { return endOfInput_; }
   std::size_t keysLeft() const { return input_.size(); }
 
@@ -65,7 +67,7 @@ class MemoryHost final : public console::Host {
   bool readStarting_ = true;
   bool cursorShown_ = false;
   int presents_ = 0;
-  const console::Screen* lastScreen_ = nullptr;
+  console::Screen shown_;
 };
 
 }  // namespace polity::memory
