@@ -24,27 +24,35 @@ std::string roundedDigits(double magnitude) {
   const std::string text = scientific;
   const auto e = text.find('e');
   const int firstExponent = std::atoi(text.c_str() + e + 1);
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  std::string digits = text.substr(0, 1);
+  digits.append(text, 2, e - 2);
   const int lastExponent = firstExponent - (significantDigits - 1);
 
   if (lastExponent <= 0 && lastExponent >= -16) {
     const auto pointAt = static_cast<std::ptrdiff_t>(digits.size()) + lastExponent;
     std::string plain;
     if (pointAt <= 0) {
-      plain = "." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+      plain.assign(1, '.');
+      plain.append(static_cast<std::size_t>(-pointAt), '0');
+      plain.append(digits);
     } else {
-      plain = digits.substr(0, static_cast<std::size_t>(pointAt));
-      if (lastExponent < 0) plain += "." + digits.substr(static_cast<std::size_t>(pointAt));
+      plain.assign(digits, 0, static_cast<std::size_t>(pointAt));
+      if (lastExponent < 0) {
+        plain.push_back('.');
+        plain.append(digits, static_cast<std::size_t>(pointAt));
+      }
     }
     dropTrailingZeros(plain);
     return plain;
   }
-  std::string mantissa = digits.substr(0, 1) + "." + digits.substr(1);
+  std::string mantissa = digits;
+  mantissa.insert(1, 1, '.');
   dropTrailingZeros(mantissa);
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "E%c%03d", firstExponent < 0 ? '-' : '+',
                 std::abs(firstExponent));
-  return mantissa + exponent;
+  mantissa.append(exponent);
+  return mantissa;
 }
 
 }  // namespace
@@ -63,7 +71,10 @@ std::optional<std::string> numberText(double value) {
   } else {
     digits = roundedDigits(magnitude);
   }
-  return std::string(negative ? "-" : " ") + digits + " ";
+  std::string text(1, negative ? '-' : ' ');
+  text.append(digits);
+  text.push_back(' ');
+  return text;
 }
 
 }  // namespace polity::console

@@ -103,8 +103,10 @@ TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
     }
     EXPECT_EQ(level.maxAnswer, level.candidatesListed);
     // The suffix names the most the level can give: blanks times points.
-    EXPECT_EQ(level.scoreSuffix,
-              "/" + std::to_string(static_cast<int>(blanks) * level.pointsPerRight) + " 分");
+    std::string suffix = std::to_string(static_cast<int>(blanks) * level.pointsPerRight);
+    suffix.insert(0, 1, '/');
+    suffix.append(" 分");
+    EXPECT_EQ(level.scoreSuffix, suffix);
   }
 }
 
