@@ -1,0 +1,11 @@
+// The browser's entry point: the page calls polity_run for each run of the program.
+
+#include <emscripten.h>
+
+#include "game/game.h"
+#include "web_host.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE int polity_run() {
+  polity::web::WebHost host;
+  return polity::game::runProgram(host);
+}

@@ -1,0 +1,121 @@
+#include "web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "console/tone_queue.h"
+#include "display/display.h"
+
+// The page's side of the host, in web/page.js; each call goes to Module.polityPage.
+EM_JS(void, polity_show_row, (int row, const std::uint32_t* units, int count), {
+  Module.polityPage.showRow(row, HEAPU32.subarray(units >> 2, (units >> 2) + count * 2));
+});
+EM_JS(void, polity_show_cursor, (int row, int column, int visible), {
+  Module.polityPage.showCursor(row, column, visible !== 0);
+});
+EM_ASYNC_JS(int, polity_wait_key, (), { return await Module.polityPage.nextKey(); });
+EM_ASYNC_JS(void, polity_sleep, (double milliseconds), {
+  await new Promise((resolve) => setTimeout(resolve, milliseconds));
+});
+EM_JS(void, polity_time_of_day, (int* out), {
+  const now = new Date();
+  HEAP32.set([now.getHours(), now.getMinutes(), now.getSeconds(),
+              Math.floor(now.getMilliseconds() / 10)], out >> 2);
+});
+EM_JS(void, polity_start_tone, (double frequency, double seconds, double delaySeconds), {
+  Module.polityPage.startTone(frequency, seconds, delaySeconds);
+});
+EM_JS(int, polity_take_break, (), { return Module.polityPage.takeBreak() ? 1 : 0; });
+EM_JS(void, polity_drop_keys, (), { Module.polityPage.dropKeys(); });
+
+namespace polity::web {
+
+namespace {
+
+using console::Key;
+
+// Unit words for the page: glyph | cells << 21 | squeezed << 23, then the narrow form's filler.
+constexpr std::uint32_t cellsShift = 21;
+constexpr std::uint32_t squeezedBit = 1u << 23;
+
+constexpr double nanosPerMilli = 1e6;
+
+constexpr int pageBackspace = -1, pageLeft = -2, pageEscape = -3, pageEnter = -4;
+
+}  // namespace
+
+void WebHost::showRow(const console::Screen& screen, int row) {
+  std::array<display::Unit, console::screenColumns> units;
+  // The narrow form's units: pairs cover two cells and single bytes their PC glyph, which
+  // is what the page draws; its fillers are kept for reading the grid back as text.
+  const int count = display::layoutRow(screen.rowBytes(row), display::AmbiguousWidth::narrow, units);
+  std::array<std::uint32_t, console::screenColumns * 2> words;
+  for (int i = 0; i < count; ++i) {
+    const display::Unit& u = units[static_cast<std::size_t>(i)];
+    std::uint32_t word = static_cast<std::uint32_t>(u.glyph) | static_cast<std::uint32_t>(u.cells) << cellsShift;
+    // The CJK font draws ambiguous glyphs full width: a single cell must squeeze its glyph.
+    if (u.cells == 1 && display::terminalColumns(u.glyph, display::AmbiguousWidth::wide) == 2) {
+      word |= squeezedBit;
+    }
+    words[static_cast<std::size_t>(2 * i)] = word;
+    words[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint32_t>(u.filler);
+  }
+  polity_show_row(row, words.data(), count);
+}
+
+void WebHost::present(const console::Screen& screen, bool cursorVisible) {
+  for (int row = 1; row <= console::screenRows; ++row) {
+    const console::Row bytes = screen.rowBytes(row);
+    const auto first = shown_.begin() + (row - 1) * console::screenColumns;
+    if (anyShown_ && std::equal(bytes.begin(), bytes.end(), first)) continue;
+    std::copy(bytes.begin(), bytes.end(), first);
+    showRow(screen, row);
+  }
+  anyShown_ = true;
+  polity_show_cursor(screen.row(), screen.column(), cursorVisible ? 1 : 0);
+}
+
+std::optional<Key> WebHost::waitKey() {
+  // The page's key code (page.js): a character 32-126, a negative code for the four
+  // editing keys, or 0 when woken without a key.
+  const int code = polity_wait_key();
+  switch (code) {
+    case pageBackspace: return Key::of(Key::Kind::backspace);
+    case pageLeft: return Key::of(Key::Kind::left);
+    case pageEscape: return Key::of(Key::Kind::escape);
+    case pageEnter: return Key::of(Key::Kind::enter);
+    default:
+      if (code >= 32 && code <= 126) return Key::printable(static_cast<char>(code));
+      return std::nullopt;
+  }
+}
+
+void WebHost::sleepUntil(console::Nanos deadline) {
+  // A timer may fire a little early by the page's clock; sleep again for what is left.
+  for (console::Nanos now = monotonicNow(); now < deadline; now = monotonicNow()) {
+    polity_sleep(static_cast<double>(deadline - now) / nanosPerMilli);
+  }
+}
+
+console::Nanos WebHost::monotonicNow() { return static_cast<console::Nanos>(emscripten_get_now() * nanosPerMilli); }
+
+console::TimeOfDay WebHost::timeOfDay() {
+  int t[4] = {};
+  polity_time_of_day(t);
+  return {t[0], t[1], t[2], t[3]};
+}
+
+void WebHost::startTone(const console::ToneEntry& tone, console::Nanos startsAt) {
+  const double frequency = static_cast<double>(console::timerClockHz) / tone.divisor;
+  const double seconds = static_cast<double>(tone.lengthFastTicks) * console::fastTickDivisor /
+                         static_cast<double>(console::timerClockHz);
+  const double delay = static_cast<double>(std::max<console::Nanos>(0, startsAt - monotonicNow())) / 1e9;
+  polity_start_tone(frequency, seconds, delay);
+}
+
+bool WebHost::takeBreak() { return polity_take_break() != 0; }
+
+void WebHost::dropTypedAhead() { polity_drop_keys(); }
+
+}  // namespace polity::web

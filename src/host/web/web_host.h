@@ -1,0 +1,31 @@
+#pragma once
+// The browser host: the page's script (web/page.js) draws the grid, gathers keys and plays
+// tones; waits are awaited in the browser's event loop (Asyncify), so the console's
+// straight-line code runs unchanged.
+
+#include <array>
+#include <cstdint>
+
+#include "console/host.h"
+
+namespace polity::web {
+
+class WebHost final : public console::Host {
+ public:
+  void present(const console::Screen& screen, bool cursorVisible) override;
+  std::optional<console::Key> waitKey() override;
+  void sleepUntil(console::Nanos deadline) override;
+  console::Nanos monotonicNow() override;
+  console::TimeOfDay timeOfDay() override;
+  void startTone(const console::ToneEntry& tone, console::Nanos startsAt) override;
+  bool takeBreak() override;
+  void dropTypedAhead() override;
+
+ private:
+  void showRow(const console::Screen& screen, int row);
+
+  std::array<std::uint8_t, console::screenRows * console::screenColumns> shown_{};
+  bool anyShown_ = false;
+};
+
+}  // namespace polity::web
