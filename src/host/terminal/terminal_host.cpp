@@ -96,7 +96,13 @@ void TerminalHost::finish() {
   }
   send(out_);
   mode_.restore(true);
-  if (signals_) signals_->uninstall();
+  if (signals_) {
+    // A SIGTERM or SIGHUP that came while the program was ending still decides how it ends.
+    for (int signal : signals_->take()) {
+      if ((signal == SIGTERM || signal == SIGHUP) && !endingSignal_) endingSignal_ = signal;
+    }
+    signals_->uninstall();
+  }
 }
 
 // ---- The loop ----

@@ -1,0 +1,70 @@
+// How many bytes the renderer sends, against the bound the byte-lean design aims at:
+// the UTF-8 of the changed units plus one cursor position (ESC [ row ; column H) per run.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "expected_screen.h"
+#include "host/terminal/frame_renderer.h"
+#include "screen_match.h"
+#include "terminal_model.h"
+
+namespace polity::terminal {
+namespace {
+
+std::size_t lowerBound(const Cells& before, const Frame& after) {
+  std::size_t bytes = 0;
+  for (int row = 1; row <= console::screenRows; ++row) {
+    const console::Row old(before.data() + (row - 1) * console::screenColumns, console::screenColumns);
+    const auto shown = display::layoutRow(old, display::AmbiguousWidth::narrow);
+    bool inRun = false;
+    for (const auto& unit : display::layoutRow(after.row(row), display::AmbiguousWidth::narrow)) {
+      bool same = false;
+      for (const auto& s : shown) same = same || s == unit;
+      if (same) {
+        inRun = false;
+        continue;
+      }
+      if (!inRun) bytes += ("\x1b[" + std::to_string(row) + ";" + std::to_string(unit.column) + "H").size();
+      inRun = true;
+      std::string text;
+      display::appendUtf8(text, unit.glyph);
+      if (unit.filler) display::appendUtf8(text, unit.filler);
+      bytes += text.size();
+    }
+  }
+  return bytes;
+}
+
+TEST(OutputBytes, PrefaceFromAClearedScreenAndOneEchoedKey) {
+  const Frame preface = testing::runGameOn("").lastFrame;
+  const Frame echoed = testing::runGameOn("a").lastFrame;
+  Cells blank;
+  blank.fill(' ');
+
+  FrameRenderer renderer(display::AmbiguousWidth::narrow, Colours::game);
+  std::string first;
+  renderer.render(preface, first);
+  std::string echo;
+  renderer.render(echoed, echo);
+
+  testing::TerminalModel terminal(25, 80);
+  terminal.feed(first);
+  ASSERT_EQ(testing::screenMismatch(terminal, preface.cells), "");
+  terminal.feed(echo);
+  ASSERT_EQ(testing::screenMismatch(terminal, echoed.cells), "");
+
+  const std::size_t bound = lowerBound(blank, preface);
+  std::printf("preface from a cleared screen: %zu bytes (bound %zu; colours, clear and cursor included)\n",
+              first.size(), bound);
+  std::printf("one echoed key: %zu bytes (bound %zu)\n", echo.size(), lowerBound(preface.cells, echoed));
+  RecordProperty("prefaceBytes", static_cast<int>(first.size()));
+  RecordProperty("echoBytes", static_cast<int>(echo.size()));
+  // The colour setting, the clear, hiding and showing the cursor are all the overhead there is.
+  EXPECT_LE(first.size(), bound + std::string_view("\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?25l\x1b[?25h").size());
+  EXPECT_EQ(echo, "a");
+}
+
+}  // namespace
+}  // namespace polity::terminal

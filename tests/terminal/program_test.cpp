@@ -1,0 +1,318 @@
+// The real program in a pseudo-terminal.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "display/display.h"
+#include "expected_screen.h"
+#include "pty_session.h"
+#include "screen_match.h"
+
+namespace polity::testing {
+namespace {
+
+bool shows(PtySession& session, const terminal::Frame& frame) {
+  return screenMismatch(session.terminal(), frame.cells).empty() &&
+         session.terminal().cursorVisible() == frame.cursorVisible &&
+         (!frame.cursorVisible || (session.terminal().cursorRow() == frame.cursor.row &&
+                                   session.terminal().cursorColumn() == frame.cursor.column));
+}
+
+// Waits until the terminal shows `frame`; on timeout, says how it differs.
+::testing::AssertionResult showsEventually(PtySession& session, const terminal::Frame& frame) {
+  if (session.waitUntil([&] { return shows(session, frame); })) return ::testing::AssertionSuccess();
+  const auto& t = session.terminal();
+  return ::testing::AssertionFailure() << screenMismatch(t, frame.cells) << "\ncursor " << t.cursorRow() << ","
+                                       << t.cursorColumn() << (t.cursorVisible() ? " shown" : " hidden")
+                                       << ", expected " << frame.cursor.row << "," << frame.cursor.column
+                                       << "\nstderr: " << session.errors();
+}
+
+std::vector<std::string> rowsOf(const TerminalModel& terminal) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(terminal.rowText(row, 80));
+  return rows;
+}
+
+const terminal::Frame& preface() {
+  static const terminal::Frame frame = runGameOn("").lastFrame;
+  return frame;
+}
+
+TEST(Program, PrefaceAsTheUserSeesIt) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  const TerminalModel& t = session.terminal();
+  EXPECT_EQ(t.rowText(5, 80), "  前 言" + std::string(73, ' '));
+  EXPECT_EQ(t.rowText(6, 80).substr(0, 20), "  為 了 配 合 97");
+  EXPECT_EQ(t.rowText(13, 80), "? " + std::string(78, ' '));
+  EXPECT_EQ(t.cursorRow(), 13);
+  EXPECT_EQ(t.cursorColumn(), 3);
+  EXPECT_TRUE(t.cursorVisible());
+  EXPECT_EQ(t.cell(6, 3).glyph, U'為');
+  EXPECT_EQ(t.cell(6, 3).width, 2);
+  EXPECT_TRUE(t.cell(6, 3).gameColours);
+  EXPECT_TRUE(t.cell(20, 40).gameColours);
+}
+
+TEST(Program, KeysTypedAheadAnswerTheNextRead) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  // In one write: Enter answers the preface, and the 5 waits for the level's first blank.
+  session.send("\r5");
+  ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
+}
+
+TEST(Program, AutomaticWidthIsNarrowUnderLibvterm) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  EXPECT_NE(session.received().find("\x1b[6n"), std::string::npos);
+  session.send("\r");
+  // The chart's box strokes line up only in the narrow form, fillers and all.
+  ASSERT_TRUE(showsEventually(session, runGameOn("\r").lastFrame));
+}
+
+TEST(Program, LateAnswerToThePositionQuestionIsNoKey) {
+  PtySession session(SessionOptions{.answerPositionQueries = false});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("\x1b[1;3R");  // "wide", too late
+  session.send("x");
+  ASSERT_TRUE(showsEventually(session, runGameOn("x").lastFrame));
+}
+
+TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
+  PtySession session(SessionOptions{.arguments = {"--ambiguous-width=wide"}});
+  ASSERT_TRUE(showsEventually(session, preface()));  // the preface has no ambiguous characters
+  EXPECT_EQ(session.received().find("\x1b[6n"), std::string::npos);
+  const std::size_t mark = session.received().size();
+  const terminal::Frame chart = runGameOn("\r").lastFrame;
+  session.send("\r");
+  ASSERT_TRUE(session.waitUntil([&] {
+    const auto& t = session.terminal();
+    return t.cursorVisible() && t.cursorRow() == chart.cursor.row && t.cursorColumn() == chart.cursor.column &&
+           session.received().size() > mark;
+  }));
+  // Each ─ pair drawn as one ─: none added as filler after ┌ └ ├ ┬ ┴ ┼ ← or ─ itself.
+  std::size_t pairs = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (const auto& unit : display::layoutRow(chart.row(row), display::AmbiguousWidth::wide)) {
+      if (unit.glyph == U'─') ++pairs;
+      EXPECT_EQ(unit.filler, 0u);
+    }
+  }
+  std::size_t sent = 0;
+  const std::string drawn = session.received().substr(mark);
+  for (auto at = drawn.find("─"); at != std::string::npos; at = drawn.find("─", at + 1)) ++sent;
+  ASSERT_GT(pairs, 0u);
+  EXPECT_EQ(sent, pairs);
+}
+
+// Every way out leaves the screen as it was and the terminal's settings as found.
+struct Ending {
+  const char* name;
+  std::function<void(PtySession&)> cause;
+  bool signalled;  // ends by that signal rather than with status 0
+  int signal;
+};
+
+class ProgramEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(ProgramEnding, RestoresTheTerminal) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  ASSERT_FALSE(sameAttributes(session.attributes(), session.attributesAtStart()));  // raw while playing
+  const auto screen = rowsOf(session.terminal());
+  GetParam().cause(session);
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status) << "the program did not end";
+  if (GetParam().signalled) {
+    ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+    EXPECT_EQ(WTERMSIG(*status), GetParam().signal);
+  } else {
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+  }
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  EXPECT_EQ(rowsOf(session.terminal()), screen);
+  TerminalModel& t = session.terminal();
+  EXPECT_TRUE(t.cursorVisible());
+  EXPECT_EQ(t.cursorRow(), 13);
+  EXPECT_EQ(t.cursorColumn(), 3);
+  t.feed("$");  // the shell's prompt lands at the game's cursor in the terminal's own colours
+  EXPECT_EQ(t.cell(13, 3).glyph, U'$');
+  EXPECT_TRUE(t.cell(13, 3).terminalColours);
+  EXPECT_EQ(session.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProgramEnding,
+    ::testing::Values(Ending{"CtrlC", [](PtySession& s) { s.send("\x03"); }, false, 0},
+                      Ending{"CtrlCWhileTyping", [](PtySession& s) { s.send("12\x7f\x7f\x03"); }, false, 0},
+                      Ending{"Sigint", [](PtySession& s) { s.signal(SIGINT); }, false, 0},
+                      Ending{"Sigterm", [](PtySession& s) { s.signal(SIGTERM); }, true, SIGTERM},
+                      Ending{"Sighup", [](PtySession& s) { s.signal(SIGHUP); }, true, SIGHUP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Program, HangUpEndsIt) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.hangUp();
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status) << "still running after the terminal went away";
+  // The kernel both ends the input and sends SIGHUP; whichever the program meets first
+  // ends it: like Ctrl+Break (status 0), or by SIGHUP raised again.
+  EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP))
+      << *status;
+}
+
+struct Suspension {
+  const char* name;
+  std::function<void(PtySession&)> cause;
+};
+
+class ProgramSuspension : public ::testing::TestWithParam<Suspension> {};
+
+TEST_P(ProgramSuspension, HandsTheTerminalBackAndRedrawsOnResume) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("4");
+  const terminal::Frame typed = runGameOn("4").lastFrame;
+  ASSERT_TRUE(showsEventually(session, typed));
+  GetParam().cause(session);
+  ASSERT_TRUE(session.waitForStop());
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  EXPECT_TRUE(session.terminal().cursorVisible());
+  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H[1]+  Stopped\r\n$ fg\r\n");  // the shell meanwhile
+  session.signal(SIGCONT);
+  ASSERT_TRUE(showsEventually(session, typed));
+  EXPECT_FALSE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  EXPECT_TRUE(session.terminal().cell(1, 1).gameColours);
+  session.send("\x03");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramSuspension,
+                         ::testing::Values(Suspension{"CtrlZ", [](PtySession& s) { s.send("\x1a"); }},
+                                           Suspension{"Sigtstp", [](PtySession& s) { s.signal(SIGTSTP); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+bool noticeSays(PtySession& session, const std::string& size) {
+  const std::string row = session.terminal().rowText(1, 200);
+  return row.find("80 x 25") != std::string::npos && row.find(size) != std::string::npos;
+}
+
+TEST(Program, SmallWindowWaitsWithANoticeAndKeepsKeys) {
+  PtySession session(SessionOptions{.rows = 20, .columns = 70});
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "70 x 20"); })) << session.terminal().rowText(1, 70);
+  session.send("\r5");  // kept until the game can be seen
+  session.resize(18, 60);
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "60 x 18"); })) << session.terminal().rowText(1, 60);
+  EXPECT_EQ(session.terminal().rowText(2, 60), std::string(60, ' '));
+  session.resize(25, 80);
+  ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
+}
+
+TEST(Program, ShrinkingAndGrowingRedrawsTheScreen) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.resize(24, 80);
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "80 x 24"); }));
+  session.resize(30, 100);
+  ASSERT_TRUE(showsEventually(session, preface()));
+  for (int row = 26; row <= 30; ++row) EXPECT_EQ(session.terminal().rowText(row, 100), std::string(100, ' '));
+}
+
+// A digit that is a wrong answer to the first blank: the game beeps twice for it.
+char wrongFirstAnswer() {
+  for (char d = '1'; d <= '9'; ++d) {
+    if (runGameOn(std::string("\r") + d + "\r").tones.size() == 2) return d;
+  }
+  return 0;
+}
+
+struct BellCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int bells;
+};
+
+class ProgramSound : public ::testing::TestWithParam<BellCase> {};
+
+TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  const std::string typed = std::string("\r") + wrong + "\r";
+  PtySession session(SessionOptions{.arguments = GetParam().arguments});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send(typed);
+  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));  // the mark comes after the beeps
+  EXPECT_EQ(session.terminal().bells(), GetParam().bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ProgramSound,
+                         ::testing::Values(BellCase{"Default", {}, 2}, BellCase{"Bell", {"--sound=bell"}, 2},
+                                           BellCase{"Off", {"--sound=off"}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Program, TerminalColoursOnRequestAndUnderNoColor) {
+  for (const auto& options : {SessionOptions{.arguments = {"--colour=terminal"}},
+                              SessionOptions{.environment = {{"NO_COLOR", "1"}}}}) {
+    PtySession session(options);
+    ASSERT_TRUE(showsEventually(session, preface()));
+    EXPECT_TRUE(session.terminal().cell(6, 3).terminalColours);
+    EXPECT_TRUE(session.terminal().cell(20, 40).terminalColours);
+  }
+}
+
+TEST(Program, HardwareTuningVariablesChangeNothing) {
+  PtySession session(SessionOptions{.environment = {{"87", "Y"}, {"CGASNOWCHK", "T"}}});
+  ASSERT_TRUE(showsEventually(session, preface()));
+}
+
+// ---- Without a terminal ----
+
+TEST(ProgramCommandLine, NotATerminalIsRefused) {
+  for (bool stdinFromTerminal : {false, true}) {
+    const PlainRun run = runWithoutTerminal({}, stdinFromTerminal);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_NE(run.err.find("must be a terminal"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ProgramCommandLine, UnknownOptionGivesUsageAndStatus2) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--bogus"}, {"--colour=pink"}, {"extra"}}) {
+    const PlainRun run = runWithoutTerminal(arguments);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_NE(run.err.find("Usage: polity"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ProgramCommandLine, ToneIsNotInThisBuild) {
+  const PlainRun run = runWithoutTerminal({"--sound=tone"});
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  EXPECT_NE(run.err.find("not available"), std::string::npos) << run.err;
+}
+
+TEST(ProgramCommandLine, HelpAndVersion) {
+  const PlainRun help = runWithoutTerminal({"--help"});
+  ASSERT_TRUE(WIFEXITED(help.status));
+  EXPECT_EQ(WEXITSTATUS(help.status), 0);
+  EXPECT_NE(help.out.find("--ambiguous-width=auto|narrow|wide"), std::string::npos);
+  EXPECT_NE(help.out.find("--sound=auto|tone|bell|off"), std::string::npos);
+  const PlainRun version = runWithoutTerminal({"--version"});
+  ASSERT_TRUE(WIFEXITED(version.status));
+  EXPECT_EQ(WEXITSTATUS(version.status), 0);
+  EXPECT_EQ(version.out, std::string("polity ") + POLITY_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace polity::testing

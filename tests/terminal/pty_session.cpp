@@ -1,0 +1,223 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace polity::testing {
+
+namespace {
+
+std::vector<char*> argvOf(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+void setSize(int fd, int rows, int columns) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ioctl(fd, TIOCSWINSZ, &ws);
+}
+
+std::string readAvailable(int fd) {
+  std::string out;
+  char buffer[8192];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    const auto n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool sameAttributes(const termios& a, const termios& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+PtySession::PtySession(SessionOptions options)
+    : terminal_(options.rows, options.columns), answer_(options.answerPositionQueries) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
+  const std::string slaveName = ptsname(master_);
+  slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+  if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
+  setSize(master_, options.rows, options.columns);
+  tcgetattr(slave_, &attributesAtStart_);
+  terminal_.onAnswer([this](std::string_view answer) {
+    if (answer_) send(answer);
+  });
+
+  int errorPipe[2];
+  if (pipe(errorPipe) != 0) throw std::runtime_error("no pipe");
+  std::vector<std::string> words{POLITY_BINARY};
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  auto argv = argvOf(words);
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    const int tty = open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
+    ioctl(tty, TIOCSCTTY, 0);
+    dup2(tty, STDIN_FILENO);
+    dup2(tty, STDOUT_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    unsetenv("NO_COLOR");
+    setenv("TERM", "xterm-256color", 1);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(errorPipe[1]);
+  errors_ = errorPipe[0];
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (errors_ >= 0) close(errors_);
+}
+
+void PtySession::pump(std::chrono::milliseconds wait) {
+  if (master_ < 0) return;
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return;
+  const std::string bytes = readAvailable(master_);
+  received_ += bytes;
+  terminal_.feed(bytes);  // answers go straight back through onAnswer
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    pump(10ms);
+  }
+}
+
+void PtySession::send(std::string_view bytes) {
+  if (master_ < 0) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtySession::signal(int signal) { kill(pid_, signal); }
+
+void PtySession::resize(int rows, int columns) {
+  terminal_.resize(rows, columns);
+  setSize(master_, rows, columns);
+}
+
+void PtySession::hangUp() {
+  close(master_);
+  master_ = -1;
+}
+
+std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      reaped_ = true;
+      pump(0ms);  // the last bytes: still readable, since the slave is held open here
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
+    if (master_ >= 0) {
+      pump(10ms);
+    } else {
+      poll(nullptr, 0, 10);
+    }
+  }
+}
+
+bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) {
+      pump(0ms);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    pump(10ms);
+  }
+}
+
+termios PtySession::attributes() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+std::string PtySession::errors() {
+  errorText_ += readAvailable(errors_);
+  return errorText_;
+}
+
+PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("no pipe");
+  int master = -1;
+  std::string slaveName;
+  if (stdinFromTerminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master);
+    unlockpt(master);
+    slaveName = ptsname(master);
+  }
+  std::vector<std::string> words{POLITY_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  auto argv = argvOf(words);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = stdinFromTerminal ? open(slaveName.c_str(), O_RDWR | O_NOCTTY) : open("/dev/null", O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  PlainRun run;
+  // The program writes little: read both to the end, then reap it.
+  char buffer[4096];
+  for (int fd : {out[0], err[0]}) {
+    std::string& text = fd == out[0] ? run.out : run.err;
+    for (;;) {
+      const auto n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+  }
+  waitpid(pid, &run.status, 0);
+  if (master >= 0) close(master);
+  return run;
+}
+
+}  // namespace polity::testing

@@ -1,0 +1,87 @@
+#pragma once
+// The real program in a pseudo-terminal, its output read through a terminal in
+// memory that answers cursor position questions as a terminal would.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terminal_model.h"
+
+namespace polity::testing {
+
+using namespace std::chrono_literals;
+
+// Generous: the suite runs in parallel on small, loaded machines.
+inline constexpr std::chrono::milliseconds patience = 15s;
+
+struct SessionOptions {
+  std::vector<std::string> arguments = {};
+  int rows = 25, columns = 80;
+  bool answerPositionQueries = true;
+  std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
+};
+
+class PtySession {
+ public:
+  explicit PtySession(SessionOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  TerminalModel& terminal() { return terminal_; }
+  const std::string& received() const { return received_; }  // every byte the program wrote
+  std::string errors();                                         // what it wrote on standard error
+  pid_t pid() const { return pid_; }
+
+  // Reads the program's output until `condition` holds; false on timeout.
+  bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = patience);
+  void send(std::string_view bytes);
+  void signal(int signal);
+  // New window size: the kernel tells the program with SIGWINCH.
+  void resize(int rows, int columns);
+  // Closes the terminal's other end, as a closed terminal window does.
+  void hangUp();
+
+  // The wait status once the program has ended; empty on timeout.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = patience);
+  // True once the program has stopped (job control).
+  bool waitForStop(std::chrono::milliseconds timeout = patience);
+
+  // The terminal's settings as the program's side sees them.
+  termios attributes() const;
+  // As found before the program started.
+  const termios& attributesAtStart() const { return attributesAtStart_; }
+
+ private:
+  void pump(std::chrono::milliseconds wait);
+
+  TerminalModel terminal_;
+  bool answer_;
+  int master_ = -1;
+  int slave_ = -1;   // kept open so the settings can be read after the program ends
+  int errors_ = -1;  // read end of the program's standard error
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string received_;
+  std::string errorText_;
+  termios attributesAtStart_{};
+};
+
+// The program run with pipes instead of a terminal.
+struct PlainRun {
+  int status = -1;  // wait status
+  std::string out, err;
+};
+PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false);
+
+// True when two terminal settings are the same in every field.
+bool sameAttributes(const termios& a, const termios& b);
+
+}  // namespace polity::testing

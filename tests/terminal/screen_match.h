@@ -1,0 +1,16 @@
+#pragma once
+// Whether a terminal shows a byte grid as the display lays it out.
+
+#include <string>
+
+#include "display/display.h"
+#include "host/terminal/frame.h"
+#include "terminal_model.h"
+
+namespace polity::testing {
+
+// Empty when rows 1-25 show `cells` in the narrow form cell by cell (glyph, filler,
+// width of every unit); otherwise the first row that differs, expected and shown.
+std::string screenMismatch(const TerminalModel& terminal, const terminal::Cells& cells);
+
+}  // namespace polity::testing
