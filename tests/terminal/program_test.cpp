@@ -82,10 +82,10 @@ TEST(Program, LateAnswerToThePositionQuestionIsNoKey) {
   ASSERT_TRUE(showsEventually(session, runGameOn("x").lastFrame));
 }
 
-TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
-  PtySession session(SessionOptions{.arguments = {"--ambiguous-width=wide"}});
+// Sends Enter at the preface and checks that the chart that follows comes in the wide
+// form: each ─ pair drawn as one ─, none added as filler after ┌ └ ├ ┬ ┴ ┼ ← or ─ itself.
+void expectChartWithoutFillers(PtySession& session) {
   ASSERT_TRUE(showsEventually(session, preface()));  // the preface has no ambiguous characters
-  EXPECT_EQ(session.received().find("\x1b[6n"), std::string::npos);
   const std::size_t mark = session.received().size();
   const terminal::Frame chart = runGameOn("\r").lastFrame;
   session.send("\r");
@@ -94,7 +94,6 @@ TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
     return t.cursorVisible() && t.cursorRow() == chart.cursor.row && t.cursorColumn() == chart.cursor.column &&
            session.received().size() > mark;
   }));
-  // Each ─ pair drawn as one ─: none added as filler after ┌ └ ├ ┬ ┴ ┼ ← or ─ itself.
   std::size_t pairs = 0;
   for (int row = 1; row <= 25; ++row) {
     for (const auto& unit : display::layoutRow(chart.row(row), display::AmbiguousWidth::wide)) {
@@ -109,6 +108,25 @@ TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
   EXPECT_EQ(sent, pairs);
 }
 
+TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
+  PtySession session(SessionOptions{.arguments = {"--ambiguous-width=wide"}});
+  expectChartWithoutFillers(session);
+  EXPECT_EQ(session.received().find("\x1b[6n"), std::string::npos);
+}
+
+TEST(Program, AutomaticWidthIsWideWhenTheProbeAdvancesTwoColumns) {
+  PtySession session(SessionOptions{.ambiguousWide = true});
+  expectChartWithoutFillers(session);
+}
+
+TEST(Program, NarrowOptionDoesNotAsk) {
+  PtySession session(SessionOptions{.arguments = {"--ambiguous-width=narrow"}, .ambiguousWide = true});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("\r");
+  ASSERT_TRUE(showsEventually(session, runGameOn("\r").lastFrame));
+  EXPECT_EQ(session.received().find("\x1b[6n"), std::string::npos);
+}
+
 // Every way out leaves the screen as it was and the terminal's settings as found.
 struct Ending {
   const char* name;
@@ -116,6 +134,8 @@ struct Ending {
   bool signalled;  // ends by that signal rather than with status 0
   int signal;
 };
+
+void PrintTo(const Ending& c, std::ostream* os) { *os << c.name; }
 
 class ProgramEnding : public ::testing::TestWithParam<Ending> {};
 
@@ -171,6 +191,8 @@ struct Suspension {
   const char* name;
   std::function<void(PtySession&)> cause;
 };
+
+void PrintTo(const Suspension& c, std::ostream* os) { *os << c.name; }
 
 class ProgramSuspension : public ::testing::TestWithParam<Suspension> {};
 
@@ -239,6 +261,8 @@ struct BellCase {
   std::vector<std::string> arguments;
   int bells;
 };
+
+void PrintTo(const BellCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgramSound : public ::testing::TestWithParam<BellCase> {};
 

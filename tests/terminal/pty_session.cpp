@@ -47,7 +47,9 @@ std::string readAvailable(int fd) {
 bool sameAttributes(const termios& a, const termios& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 PtySession::PtySession(SessionOptions options)
-    : terminal_(options.rows, options.columns), answer_(options.answerPositionQueries) {
+    : terminal_(options.rows, options.columns),
+      answer_(options.answerPositionQueries),
+      ambiguousWide_(options.ambiguousWide) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
   const std::string slaveName = ptsname(master_);
@@ -56,7 +58,9 @@ PtySession::PtySession(SessionOptions options)
   setSize(master_, options.rows, options.columns);
   tcgetattr(slave_, &attributesAtStart_);
   terminal_.onAnswer([this](std::string_view answer) {
-    if (answer_) send(answer);
+    if (!answer_) return;
+    // The probe's one character left the cursor at column 2 here; a wide terminal says 3.
+    send(ambiguousWide_ && answer == "\x1b[1;2R" ? "\x1b[1;3R" : answer);
   });
 
   int errorPipe[2];

@@ -25,6 +25,9 @@ struct SessionOptions {
   std::vector<std::string> arguments = {};
   int rows = 25, columns = 80;
   bool answerPositionQueries = true;
+  // Answer as a terminal that draws ambiguous characters two columns wide would, after
+  // the program's probe (libvterm itself draws them one column wide).
+  bool ambiguousWide = false;
   std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
 };
 
@@ -64,6 +67,7 @@ class PtySession {
 
   TerminalModel terminal_;
   bool answer_;
+  bool ambiguousWide_;
   int master_ = -1;
   int slave_ = -1;   // kept open so the settings can be read after the program ends
   int errors_ = -1;  // read end of the program's standard error
