@@ -297,6 +297,22 @@ TEST(Program, HardwareTuningVariablesChangeNothing) {
   ASSERT_TRUE(showsEventually(session, preface()));
 }
 
+TEST(Program, BytesForThePrefaceAndOneEchoedKey) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  // From the colour setting that starts the first frame, after the width probe.
+  const std::size_t start = session.received().find("\x1b[0;37;40m");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t prefaceBytes = session.received().size() - start;
+  const std::size_t mark = session.received().size();
+  session.send("a");
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
+  const std::string echo = session.received().substr(mark);
+  std::printf("polity sent %zu bytes to draw the preface and %zu to echo one key\n", prefaceBytes, echo.size());
+  RecordProperty("prefaceBytes", static_cast<int>(prefaceBytes));
+  EXPECT_EQ(echo, "a");  // the cursor already stands where the key goes
+}
+
 // ---- Without a terminal ----
 
 TEST(ProgramCommandLine, NotATerminalIsRefused) {

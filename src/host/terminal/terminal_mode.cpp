@@ -30,7 +30,8 @@ bool TerminalMode::enterRaw() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 1;  // read only after poll says there is input; 0 bytes then means hang-up
   raw.c_cc[VTIME] = 0;
-  if (setAttributes(fd_, TCSAFLUSH, raw) != 0) return false;
+  // TCSADRAIN, not TCSAFLUSH: keys typed before the game asks for them are kept.
+  if (setAttributes(fd_, TCSADRAIN, raw) != 0) return false;
   raw_ = true;
   return true;
 }
