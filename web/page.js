@@ -11,6 +11,9 @@
   const BACKSPACE = -1, LEFT = -2, ESCAPE = -3, ENTER = -4, NO_KEY = 0;
   const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
   const TONE_GAIN = 0.08;
+  const TONE_MARGIN_S = 0.03;       // ahead of the audio clock, so the first tone is not late
+  const TONE_CLOCK_HOLD_MS = 1000;  // a tone this soon after the last one keeps its mapping
+  const SPIN_MS = 3;
 
   const screen = document.getElementById('screen');
   const stopButton = document.getElementById('stop');
@@ -46,6 +49,7 @@
   let breakFlag = false;
   let running = false;
   let audio = null;
+  let toneClock = null;
 
   function deliver(code) {
     if (wakeGame) {
@@ -115,8 +119,16 @@
         const word = words[i];
         const cells = (word >>> 21) & 3;
         const span = document.createElement('span');
-        span.className = (word & (1 << 23)) ? `u${cells} squeezed` : `u${cells}`;
-        span.textContent = String.fromCodePoint(word & 0x1FFFFF);
+        const glyph = String.fromCodePoint(word & 0x1FFFFF);
+        if (word & (1 << 23)) {
+          // Scaled inside, so the unit itself keeps its one cell.
+          span.className = `u${cells} squeezed`;
+          span.append(document.createElement('span'));
+          span.firstChild.textContent = glyph;
+        } else {
+          span.className = `u${cells}`;
+          span.textContent = glyph;
+        }
         span.dataset.column = column;
         if (words[i + 1] !== 0) span.dataset.filler = String.fromCodePoint(words[i + 1]);
         units.append(span);
@@ -131,8 +143,16 @@
     },
     nextKey() {
       if (breakFlag) return Promise.resolve(NO_KEY);
-      if (keys.length > 0) return Promise.resolve(keys.shift());
-      return new Promise((resolve) => { wakeGame = resolve; });
+      if (keys.length > 0) {
+        page.keysTaken++;
+        return Promise.resolve(keys.shift());
+      }
+      return new Promise((resolve) => {
+        wakeGame = (code) => {
+          if (code !== NO_KEY) page.keysTaken++;
+          resolve(code);
+        };
+      });
     },
     takeBreak() {
       const taken = breakFlag;
@@ -140,9 +160,23 @@
       return taken;
     },
     dropKeys() { keys.length = 0; },
-    startTone(frequency, seconds, delaySeconds) {
+    // Wakes at `deadline` (performance.now() time): a timer to just before it, then a
+    // short spin, so a beep's waits keep the tick clock's pace instead of the timer's lateness.
+    async sleepUntil(deadline) {
+      const early = deadline - performance.now() - SPIN_MS;
+      if (early > 0) await new Promise((resolve) => setTimeout(resolve, early));
+      while (performance.now() < deadline) { /* spin */ }
+    },
+    // `startsAt` is performance.now() time. Tones close together share one mapping to the
+    // audio clock, so their spacing is the game's, not the audio clock's step.
+    startTone(frequency, seconds, startsAt) {
       if (!audio) return;  // no key pressed yet: the browser allows no sound
-      const at = audio.currentTime + delaySeconds;
+      const now = performance.now();
+      if (!toneClock || now > toneClock.until) {
+        toneClock = { performance: now, audio: audio.currentTime + TONE_MARGIN_S };
+      }
+      const at = Math.max(audio.currentTime, toneClock.audio + (startsAt - toneClock.performance) / 1000);
+      toneClock.until = startsAt + seconds * 1000 + TONE_CLOCK_HOLD_MS;
       const oscillator = audio.createOscillator();
       const gain = audio.createGain();
       oscillator.type = 'square';
@@ -152,8 +186,10 @@
       oscillator.start(at);
       oscillator.stop(at + seconds);
     },
-    // For tools and tests: whether the game waits for a key with none typed ahead.
+    // For tools and tests: whether the game waits for a key with none typed ahead, and
+    // how many keys it has taken since the page was opened.
     get waitingForKey() { return wakeGame !== null && keys.length === 0; },
+    keysTaken: 0,
     running: false,
     lastStatus: null,
   };

@@ -15,16 +15,16 @@ EM_JS(void, polity_show_cursor, (int row, int column, int visible), {
   Module.polityPage.showCursor(row, column, visible !== 0);
 });
 EM_ASYNC_JS(int, polity_wait_key, (), { return await Module.polityPage.nextKey(); });
-EM_ASYNC_JS(void, polity_sleep, (double milliseconds), {
-  await new Promise((resolve) => setTimeout(resolve, milliseconds));
+EM_ASYNC_JS(void, polity_sleep_until, (double deadline), {
+  await Module.polityPage.sleepUntil(deadline);
 });
 EM_JS(void, polity_time_of_day, (int* out), {
   const now = new Date();
   HEAP32.set([now.getHours(), now.getMinutes(), now.getSeconds(),
               Math.floor(now.getMilliseconds() / 10)], out >> 2);
 });
-EM_JS(void, polity_start_tone, (double frequency, double seconds, double delaySeconds), {
-  Module.polityPage.startTone(frequency, seconds, delaySeconds);
+EM_JS(void, polity_start_tone, (double frequency, double seconds, double startsAt), {
+  Module.polityPage.startTone(frequency, seconds, startsAt);
 });
 EM_JS(int, polity_take_break, (), { return Module.polityPage.takeBreak() ? 1 : 0; });
 EM_JS(void, polity_drop_keys, (), { Module.polityPage.dropKeys(); });
@@ -92,10 +92,8 @@ std::optional<Key> WebHost::waitKey() {
 }
 
 void WebHost::sleepUntil(console::Nanos deadline) {
-  // A timer may fire a little early by the page's clock; sleep again for what is left.
-  for (console::Nanos now = monotonicNow(); now < deadline; now = monotonicNow()) {
-    polity_sleep(static_cast<double>(deadline - now) / nanosPerMilli);
-  }
+  // The monotonic clock is the page's performance.now(), in which the page sleeps.
+  while (monotonicNow() < deadline) polity_sleep_until(static_cast<double>(deadline) / nanosPerMilli);
 }
 
 console::Nanos WebHost::monotonicNow() { return static_cast<console::Nanos>(emscripten_get_now() * nanosPerMilli); }
@@ -110,8 +108,7 @@ void WebHost::startTone(const console::ToneEntry& tone, console::Nanos startsAt)
   const double frequency = static_cast<double>(console::timerClockHz) / tone.divisor;
   const double seconds = static_cast<double>(tone.lengthFastTicks) * console::fastTickDivisor /
                          static_cast<double>(console::timerClockHz);
-  const double delay = static_cast<double>(std::max<console::Nanos>(0, startsAt - monotonicNow())) / 1e9;
-  polity_start_tone(frequency, seconds, delay);
+  polity_start_tone(frequency, seconds, static_cast<double>(startsAt) / nanosPerMilli);
 }
 
 bool WebHost::takeBreak() { return polity_take_break() != 0; }
