@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <utility>
 
 namespace polity::terminal {
 
@@ -172,7 +173,7 @@ void TerminalHost::handleSignal(int signal) {
       suspend();
       break;
     case SIGCONT:
-      resume();
+      if (!std::exchange(continueHandled_, false)) resume();  // continued after a stop from outside
       break;
   }
 }
@@ -294,7 +295,11 @@ void TerminalHost::suspend() {
   send(out_);
   mode_.restore(false);
   raise(SIGSTOP);
-  // Running again: SIGCONT, already queued on the signal pipe, re-enters raw mode and redraws.
+  // Running again. The SIGCONT that woke us is already on the signal pipe; resuming
+  // here, before any key typed ahead is taken, means the next present finds the
+  // terminal as it must be.
+  resume();
+  continueHandled_ = true;
 }
 
 void TerminalHost::resume() {
