@@ -16,10 +16,13 @@ export function recordTones() {
   };
 }
 
+const TICK_MS = 65536 / 1193182 * 1000;  // the system clock tick
+
 export const beep = {
   frequency: 1193182 / 1492,
   seconds: 144 * 2048 / 1193182,
-  // Two tones of one wrong answer start 7 to 8 clock ticks (54.925 ms) apart.
-  minGapMs: 384,
-  maxGapMs: 439,
+  // Two tones of one wrong answer start 7 to 8 clock ticks apart (384.5-439.4 ms); the
+  // page's timer is allowed 1 ms on top.
+  minGapMs: 7 * TICK_MS,
+  maxGapMs: 8 * TICK_MS + 1,
 };
