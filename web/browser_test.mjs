@@ -41,6 +41,8 @@ async function openPage(browser, url) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
+  // Everything the page uses comes from its own folder.
+  page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) errors.push(`fetched ${r.url()}`); });
   await page.goto(url);
   return { context, page, errors };
 }
@@ -191,6 +193,27 @@ async function endEarly(browser, url, { name, act }) {
   await context.close();
 }
 
+// The screen fits the window and keeps its 80 x 25 shape (cells twice as high as wide).
+const windows = [{ width: 1280, height: 800 }, { width: 800, height: 600 }, { width: 1920, height: 1080 },
+  { width: 412, height: 915 }];
+
+async function fitsWindow(browser, url, viewport) {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForRead(page, 0);
+  const box = await page.locator('#screen').boundingBox();
+  const where = `window ${viewport.width}x${viewport.height}`;
+  check(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
+    `${where}: screen at ${JSON.stringify(box)} does not fit`);
+  check(Math.abs(box.width / box.height - (80 / 2) / 25) < 1e-6, `${where}: screen ${box.width}x${box.height} is not 80 x 25 cells`);
+  check(box.width >= 0.8 * Math.min(viewport.width, viewport.height * 1.6) - 80,
+    `${where}: screen ${box.width} wide uses too little of the window`);
+  const shot = await snapshot(page);
+  for (const p of shot.problems.slice(0, 3)) failures.push(`${where}: ${p}`);
+  await context.close();
+}
+
 const server = await serve(opts.site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launch(chromiumPath);
@@ -199,6 +222,7 @@ try {
   check(files.length > 0, `no golden files in ${opts.golden}`);
   for (const f of files) await playGolden(browser, url, join(opts.golden, f));
   for (const c of breakCases) await endEarly(browser, url, c);
+  for (const w of windows) await fitsWindow(browser, url, w);
   check(chartSaved, 'no question chart seen');
 } catch (error) {
   failures.push(`${error.stack || error}`);
