@@ -4,6 +4,8 @@
 
 #include "host/terminal/sound_choice.h"
 #include "host/terminal/sound_output.h"
+#include "host/terminal/sound/tone_player.h"
+#include "host/terminal/tone_sound.h"
 
 namespace polity::terminal {
 namespace {
@@ -48,12 +50,24 @@ TEST(Options, RefusesWhatItDoesNotKnow) {
   }
 }
 
-TEST(SoundChoice, ToneIsNotInThisBuildAndAutoIsTheBell) {
+TEST(SoundChoice, EachChoiceGivesItsOutput) {
   std::string error;
-  EXPECT_EQ(makeSoundOutput(SoundChoice::tone, error), nullptr);
-  EXPECT_NE(error.find("tone"), std::string::npos);
-  EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::automatic, error).get()), nullptr);
+  const auto tone = makeSoundOutput(SoundChoice::tone, error);
+  if (sound::toneAvailable()) {
+    EXPECT_NE(dynamic_cast<ToneSound*>(tone.get()), nullptr);
+  } else {
+    EXPECT_EQ(tone, nullptr);
+    EXPECT_NE(error.find("tone"), std::string::npos);
+  }
+  EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::bell, error).get()), nullptr);
   EXPECT_NE(dynamic_cast<NoSound*>(makeSoundOutput(SoundChoice::off, error).get()), nullptr);
+}
+
+TEST(SoundChoice, AutomaticIsTheBellOverSsh) {
+  setenv("SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22", 1);
+  std::string error;
+  EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::automatic, error).get()), nullptr);
+  unsetenv("SSH_CONNECTION");
 }
 
 TEST(BellSound, OneBelPerToneWhenItStarts) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
+#include "host/terminal/sound/tone_player.h"
 #include "expected_screen.h"
 #include "pty_session.h"
 #include "screen_match.h"
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"CtrlCWhileTyping", [](PtySession& s) { s.send("12\x7f\x7f\x03"); }, false, 0},
                       Ending{"Sigint", [](PtySession& s) { s.signal(SIGINT); }, false, 0},
                       Ending{"Sigterm", [](PtySession& s) { s.signal(SIGTERM); }, true, SIGTERM},
-                      Ending{"Sighup", [](PtySession& s) { s.signal(SIGHUP); }, true, SIGHUP}),
+                      Ending{"Sighup", [](PtySession& s) { s.signal(SIGHUP); }, true, SIGHUP},
+                      Ending{"Sigquit", [](PtySession& s) { s.signal(SIGQUIT); }, true, SIGQUIT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Program, HangUpEndsIt) {
@@ -278,7 +280,9 @@ TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProgramSound,
+                         // No sound device here: the tone falls back to the bell.
                          ::testing::Values(BellCase{"Default", {}, 2}, BellCase{"Bell", {"--sound=bell"}, 2},
+                                           BellCase{"ToneWithoutDevice", {"--sound=tone"}, 2},
                                            BellCase{"Off", {"--sound=off"}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -335,11 +339,15 @@ TEST(ProgramCommandLine, UnknownOptionGivesUsageAndStatus2) {
   }
 }
 
-TEST(ProgramCommandLine, ToneIsNotInThisBuild) {
+TEST(ProgramCommandLine, ToneOnlyWhereTheBuildHasIt) {
   const PlainRun run = runWithoutTerminal({"--sound=tone"});
   ASSERT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(WEXITSTATUS(run.status), 2);
-  EXPECT_NE(run.err.find("not available"), std::string::npos) << run.err;
+  if (sound::toneAvailable()) {
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);  // accepted; refused only for want of a terminal
+  } else {
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_NE(run.err.find("not available"), std::string::npos) << run.err;
+  }
 }
 
 TEST(ProgramCommandLine, HelpAndVersion) {

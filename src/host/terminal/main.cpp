@@ -10,6 +10,7 @@
 
 #include "console/program_end.h"
 #include "game/game.h"
+#include "host/terminal/sound/tone_player.h"
 #include "options.h"
 #include "sound_choice.h"
 #include "terminal_host.h"
@@ -26,15 +27,16 @@ bool noColorSet() {
 
 int play(const polity::terminal::Options& options) {
   using namespace polity::terminal;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
+    return exitNotATerminal;
+  }
+  // From here until the host is finished, a tone player may hold standard error.
   std::string error;
   auto sound = makeSoundOutput(options.sound, error);
   if (!sound) {
     std::fprintf(stderr, "polity: %s\n", error.c_str());
     return exitUsage;
-  }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
-    return exitNotATerminal;
   }
   TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(sound));
   if (!host.start(error)) {
@@ -51,6 +53,7 @@ int play(const polity::terminal::Options& options) {
     return polity::console::exitFault;
   }
   host.finish();
+  if (!host.soundNote().empty()) std::fprintf(stderr, "polity: %s\n", host.soundNote().c_str());
   if (const auto signal = host.endingSignal()) dieBySignal(*signal);
   return status;
 }
@@ -62,12 +65,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParsedOptions parsed = parseOptions(arguments, noColorSet());
   if (!parsed.options) {
-    std::fprintf(stderr, "polity: %s\n%s", parsed.error.c_str(), usageText().c_str());
+    std::fprintf(stderr, "polity: %s\n%s", parsed.error.c_str(), usageText(polity::sound::toneAvailable()).c_str());
     return exitUsage;
   }
   switch (parsed.options->action) {
     case Options::Action::help:
-      std::fputs(usageText().c_str(), stdout);
+      std::fputs(usageText(polity::sound::toneAvailable()).c_str(), stdout);
       return 0;
     case Options::Action::version:
       std::printf("polity %s\n", POLITY_VERSION);

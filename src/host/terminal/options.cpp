@@ -53,7 +53,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool noC
   return {options, {}};
 }
 
-std::string usageText() {
+std::string usageText(bool toneAvailable) {
   return "Usage: polity [OPTION]...\n"
          "A civics quiz in Traditional Chinese, played in an 80 x 25 terminal.\n"
          "\n"
@@ -64,7 +64,10 @@ std::string usageText() {
          "                 light grey on black, or the terminal's own colours\n"
          "                 (NO_COLOR in the environment means terminal)\n"
          "  --sound=auto|tone|bell|off\n"
-         "                 how a wrong answer sounds (auto: the bell in this build)\n"
+         "                 how a wrong answer sounds: the game's own tone, the terminal\n"
+         "                 bell, or nothing (auto: the tone when run at this machine and\n"
+         "                 a sound device opens, otherwise the bell)\n" +
+         std::string(toneAvailable ? "" : "                 (this build has no tone: only bell and off)\n") +
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n";
 }

@@ -30,6 +30,7 @@ struct ParsedOptions {
 // an explicit --colour wins over it.
 ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool noColorSet);
 
-std::string usageText();
+// `toneAvailable`: whether this build can play the tone, which the help text says.
+std::string usageText(bool toneAvailable);
 
 }  // namespace polity::terminal

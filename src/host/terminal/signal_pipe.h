@@ -9,7 +9,7 @@ namespace polity::terminal {
 
 class SignalPipe {
  public:
-  // The signals the host acts on: SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT.
+  // The signals the host acts on: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT.
   SignalPipe();
   SignalPipe(const SignalPipe&) = delete;
   SignalPipe& operator=(const SignalPipe&) = delete;

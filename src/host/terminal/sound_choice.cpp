@@ -1,18 +1,33 @@
 #include "sound_choice.h"
 
+#include <cstdlib>
+
+#include "host/terminal/sound/tone_player.h"
+#include "tone_sound.h"
+
 namespace polity::terminal {
+
+namespace {
+
+// Over SSH the sound device, if any, is not where the player sits.
+bool runningAtTheMachine() { return !std::getenv("SSH_CONNECTION") && !std::getenv("SSH_TTY"); }
+
+}  // namespace
 
 std::unique_ptr<SoundOutput> makeSoundOutput(SoundChoice choice, std::string& error) {
   switch (choice) {
-    case SoundChoice::automatic:  // the tone when a device opens, once there is a tone player
+    case SoundChoice::automatic:
+      if (sound::toneAvailable() && runningAtTheMachine()) return std::make_unique<ToneSound>(false);
+      return std::make_unique<BellSound>();
+    case SoundChoice::tone:
+      if (sound::toneAvailable()) return std::make_unique<ToneSound>(true);
+      error = "--sound=tone is not available in this build (use bell or off)";
+      return nullptr;
     case SoundChoice::bell:
       return std::make_unique<BellSound>();
     case SoundChoice::off:
       return std::make_unique<NoSound>();
-    case SoundChoice::tone:
-      break;
   }
-  error = "--sound=tone is not available in this build (use bell or off)";
   return nullptr;
 }
 

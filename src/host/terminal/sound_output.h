@@ -22,6 +22,9 @@ class SoundOutput {
   virtual void appendDue(Nanos now, std::string& out) = 0;
   // When the next tone is due, if one is waiting for the host to send it.
   virtual std::optional<Nanos> nextDue() const = 0;
+  // Ends the sound once the terminal is restored: lets a sounding tone finish and closes
+  // any device. Returns one line worth showing on standard error, or "".
+  virtual std::string close() { return {}; }
 };
 
 // One BEL per tone, sent when the tone starts.

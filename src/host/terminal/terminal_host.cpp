@@ -97,10 +97,11 @@ void TerminalHost::finish() {
   }
   send(out_);
   mode_.restore(true);
+  soundNote_ = sound_->close();
   if (signals_) {
-    // A SIGTERM or SIGHUP that came while the program was ending still decides how it ends.
+    // A SIGTERM, SIGHUP or SIGQUIT that came while the program was ending still decides how it ends.
     for (int signal : signals_->take()) {
-      if ((signal == SIGTERM || signal == SIGHUP) && !endingSignal_) endingSignal_ = signal;
+      if ((signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) && !endingSignal_) endingSignal_ = signal;
     }
     signals_->uninstall();
   }
@@ -163,6 +164,7 @@ void TerminalHost::handleSignal(int signal) {
       break;
     case SIGTERM:
     case SIGHUP:
+    case SIGQUIT:  // its default would dump core and leave the terminal raw
       breakFlag_ = true;
       if (!endingSignal_) endingSignal_ = signal;
       break;

@@ -35,9 +35,11 @@ class TerminalHost final : public console::Host {
   // Hands the terminal back: colours reset, cursor shown at the console's cursor,
   // settings as found at start, signal dispositions as found. Idempotent.
   void finish();
-  // SIGTERM or SIGHUP that ended the program, to be raised again after finish().
+  // SIGTERM, SIGHUP or SIGQUIT that ended the program, to be raised again after finish().
   std::optional<int> endingSignal() const { return endingSignal_; }
   display::AmbiguousWidth ambiguousWidth() const { return width_; }
+  // A line from the sound output to show once the terminal is restored (after finish()).
+  const std::string& soundNote() const { return soundNote_; }
 
   void present(const console::Screen& screen, bool cursorVisible) override;
   std::optional<console::Key> waitKey() override;
@@ -68,6 +70,7 @@ class TerminalHost final : public console::Host {
   display::AmbiguousWidth width_ = display::AmbiguousWidth::narrow;
   Colours colours_;
   std::unique_ptr<SoundOutput> sound_;
+  std::string soundNote_;
   TerminalMode mode_;
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<FrameRenderer> renderer_;

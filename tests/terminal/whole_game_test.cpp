@@ -1,0 +1,65 @@
+// A whole game through the real program in a pseudo-terminal, from the preface to "N".
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "content/big5.h"
+#include "expected_screen.h"
+#include "game/scenario.h"
+#include "pty_session.h"
+#include "screen_match.h"
+
+namespace polity::testing {
+namespace {
+
+std::string joined(const std::vector<Reply>& replies, std::size_t count) {
+  std::string keys;
+  for (std::size_t i = 0; i < count && i < replies.size(); ++i) keys += replies[i];
+  return keys;
+}
+
+::testing::AssertionResult showsEventually(PtySession& session, const terminal::Frame& frame) {
+  if (session.waitUntil([&] { return screenMismatch(session.terminal(), frame.cells).empty(); })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << screenMismatch(session.terminal(), frame.cells);
+}
+
+TEST(WholeGame, PerfectGameToTheReportAndOut) {
+  std::vector<Reply> replies = perfectGame();
+  // Checkpoints: the first QuestionChart (after the preface), the first AnswerChart (after
+  // eight answers and the first review wait), and the United States QuestionChart.
+  const std::size_t checkpoints[] = {1, 10, 22};
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, runGameOn("").lastFrame));  // the preface
+  std::size_t sent = 0;
+  for (std::size_t upTo : checkpoints) {
+    session.send(joined(std::vector<Reply>(replies.begin() + static_cast<long>(sent), replies.end()), upTo - sent));
+    sent = upTo;
+    ASSERT_TRUE(showsEventually(session, runGameOn(joined(replies, upTo)).lastFrame)) << "after reply " << upTo;
+  }
+  session.send(joined(std::vector<Reply>(replies.begin() + static_cast<long>(sent), replies.end()), replies.size()));
+  const TerminalModel& t = session.terminal();
+  ASSERT_TRUE(session.waitUntil([&] { return t.rowText(14, 80).find("TRY AGAIN? (Y/N)") != std::string::npos; }));
+  EXPECT_EQ(t.rowText(10, 16), "        COMPLETE");
+  EXPECT_EQ(t.rowText(12, 20), "        總 分 = 660 ");
+  EXPECT_EQ(t.rowText(5, 32), "        TOTAL TIME USED  0  HOUR");
+  EXPECT_EQ(t.cursorRow(), 15);
+  EXPECT_EQ(t.cursorColumn(), 3);
+
+  session.send("N\r");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  EXPECT_EQ(t.rowText(15, 5), "? N  ");
+  EXPECT_TRUE(t.cursorVisible());
+  EXPECT_EQ(t.cursorRow(), 16);
+  EXPECT_EQ(t.cursorColumn(), 1);
+  EXPECT_EQ(session.errors(), "");
+}
+
+}  // namespace
+}  // namespace polity::testing
