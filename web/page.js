@@ -13,7 +13,7 @@
   const TONE_GAIN = 0.08;
   const TONE_MARGIN_S = 0.03;       // ahead of the audio clock, so the first tone is not late
   const TONE_CLOCK_HOLD_MS = 1000;  // a tone this soon after the last one keeps its mapping
-  const SPIN_MS = 3;
+  const TIMER_EARLY_MS = 15;
 
   const screen = document.getElementById('screen');
   const stopButton = document.getElementById('stop');
@@ -43,6 +43,15 @@
   }
   window.addEventListener('resize', fit);
   fit();
+
+  // A task of its own, run as soon as the page is free (no timer clamping).
+  const taskChannel = new MessageChannel();
+  const taskWaiters = [];
+  taskChannel.port1.onmessage = () => taskWaiters.shift()();
+  const nextTask = () => new Promise((resolve) => {
+    taskWaiters.push(resolve);
+    taskChannel.port2.postMessage(null);
+  });
 
   const keys = [];
   let wakeGame = null;
@@ -160,12 +169,13 @@
       return taken;
     },
     dropKeys() { keys.length = 0; },
-    // Wakes at `deadline` (performance.now() time): a timer to just before it, then a
-    // short spin, so a beep's waits keep the tick clock's pace instead of the timer's lateness.
+    // Wakes at `deadline` (performance.now() time). Timers fire up to several ms late, so
+    // a timer wakes the page a little before, and the rest is waited out in short tasks:
+    // a beep's waits keep the tick clock's pace, and the page stays responsive.
     async sleepUntil(deadline) {
-      const early = deadline - performance.now() - SPIN_MS;
+      const early = deadline - performance.now() - TIMER_EARLY_MS;
       if (early > 0) await new Promise((resolve) => setTimeout(resolve, early));
-      while (performance.now() < deadline) { /* spin */ }
+      while (performance.now() < deadline) await nextTask();
     },
     // `startsAt` is performance.now() time. Tones close together share one mapping to the
     // audio clock, so their spacing is the game's, not the audio clock's step.
