@@ -1,0 +1,199 @@
+#include "key_stream.h"
+
+namespace polity::fuzz {
+
+namespace {
+
+using console::Key;
+using console::Nanos;
+using terminal::InputEvent;
+
+constexpr Nanos ms = 1'000'000;
+// Bytes of one sequence follow each other closer than the decoder's escape timeout;
+// a lone ESC is followed by a pause longer than it.
+constexpr Nanos closeGap = terminal::escapeTimeout - ms;
+constexpr Nanos pauseAfterLoneEscape = terminal::escapeTimeout + ms;
+
+constexpr char esc = '\x1b';
+constexpr char ctrlC = '\x03';
+constexpr char ctrlZ = '\x1a';
+
+char byteIn(FuzzedDataProvider& in, int low, int high) {
+  return static_cast<char>(in.ConsumeIntegralInRange<int>(low, high));
+}
+
+std::string bytesIn(FuzzedDataProvider& in, int maxCount, int low, int high) {
+  std::string out;
+  const int count = in.ConsumeIntegralInRange<int>(0, maxCount);
+  for (int i = 0; i < count; ++i) out += byteIn(in, low, high);
+  return out;
+}
+
+struct Token {
+  std::string bytes;
+  std::vector<InputEvent> events;
+  bool loneEscape = false;
+};
+
+InputEvent key(Key k) { return InputEvent::of(k); }
+InputEvent keyOf(Key::Kind kind) { return InputEvent::of(Key::of(kind)); }
+
+// Ctrl+Z may fall anywhere after a sequence's first two bytes: it is acted on and the
+// sequence goes on.
+void maybeSuspendInside(FuzzedDataProvider& in, Token& t) {
+  if (t.bytes.size() < 3 || !in.ConsumeBool()) return;
+  const auto at = in.ConsumeIntegralInRange<std::size_t>(2, t.bytes.size() - 1);
+  t.bytes.insert(at, 1, ctrlZ);
+  t.events.insert(t.events.begin(), InputEvent::of(InputEvent::Kind::suspend));
+}
+
+Token nextToken(FuzzedDataProvider& in) {
+  Token t;
+  switch (in.ConsumeIntegralInRange<int>(0, 15)) {
+    case 0:
+    case 1:
+    case 2: {  // printable, the commonest
+      const char c = byteIn(in, 32, 126);
+      t.bytes = c;
+      t.events = {key(Key::printable(c))};
+      break;
+    }
+    case 3:
+      t.bytes = in.ConsumeBool() ? "\x7f" : "\x08";
+      t.events = {keyOf(Key::Kind::backspace)};
+      break;
+    case 4:
+      t.bytes = in.ConsumeBool() ? "\x1b[D" : "\x1bOD";
+      t.events = {keyOf(Key::Kind::left)};
+      break;
+    case 5:
+      t.bytes = "\r";
+      t.events = {keyOf(Key::Kind::enter)};
+      break;
+    case 6:
+      t.bytes = esc;
+      t.events = {keyOf(Key::Kind::escape)};
+      t.loneEscape = true;
+      break;
+    case 7: {  // CSI: parameters, intermediates, final; bare D is Left
+      const std::string parameters = bytesIn(in, 20, 0x30, 0x3f);
+      const std::string intermediates = bytesIn(in, 3, 0x20, 0x2f);
+      const char final = byteIn(in, 0x40, 0x7e);
+      t.bytes = std::string("\x1b[") + parameters + intermediates + final;
+      if (parameters.empty() && intermediates.empty() && final == 'D') t.events = {keyOf(Key::Kind::left)};
+      maybeSuspendInside(in, t);
+      break;
+    }
+    case 8: {  // SS3, as function keys send it (ESC O P), modifiers too (ESC O 1;5P)
+      const std::string parameters = bytesIn(in, 4, 0x30, 0x3f);
+      const char final = byteIn(in, 0x40, 0x7e);
+      t.bytes = std::string("\x1bO") + parameters + final;
+      if (parameters.empty() && final == 'D') t.events = {keyOf(Key::Kind::left)};
+      maybeSuspendInside(in, t);
+      break;
+    }
+    case 9: {  // ESC, intermediates, final (ESC ( B)
+      std::string intermediates = bytesIn(in, 3, 0x20, 0x2f);
+      if (intermediates.empty()) intermediates = " ";
+      t.bytes = esc + intermediates + byteIn(in, 0x30, 0x7e);
+      maybeSuspendInside(in, t);
+      break;
+    }
+    case 10: {  // Alt+key: ESC and one byte that starts no longer sequence
+      char c = byteIn(in, 0x30, 0x7f);
+      if (std::string_view("[O]PX^_").find(c) != std::string_view::npos) c = 'a';
+      t.bytes = std::string(1, esc) + c;
+      break;
+    }
+    case 11: {  // OSC, DCS, SOS, PM, APC up to BEL or ST
+      static constexpr char opener[] = {']', 'P', 'X', '^', '_'};
+      std::string body;
+      const int count = in.ConsumeIntegralInRange<int>(0, 40);
+      for (int i = 0; i < count; ++i) {
+        char c = byteIn(in, 0, 255);
+        if (c == esc || c == '\x07' || c == ctrlC || c == ctrlZ) c = 'x';
+        body += c;
+      }
+      t.bytes = std::string(1, esc) + opener[in.ConsumeIntegralInRange<int>(0, 4)] + body +
+                (in.ConsumeBool() ? "\x07" : "\x1b\\");
+      maybeSuspendInside(in, t);
+      break;
+    }
+    case 12:  // bytes 80-FF: UTF-8 from an input method, or anything else
+      t.bytes = bytesIn(in, 4, 0x80, 0xff);
+      if (t.bytes.empty()) t.bytes = "\xe4\xb8\xad";
+      break;
+    case 13: {  // C0 controls that are no key
+      char c = byteIn(in, 0, 0x1f);
+      if (c == ctrlC || c == '\b' || c == '\r' || c == ctrlZ || c == esc) c = '\t';
+      t.bytes = c;
+      break;
+    }
+    case 14:
+      if (in.ConsumeBool()) {
+        t.bytes = ctrlZ;
+        t.events = {InputEvent::of(InputEvent::Kind::suspend)};
+      } else {
+        t.bytes = ctrlC;
+        t.events = {InputEvent::of(InputEvent::Kind::ctrlBreak)};
+      }
+      break;
+    case 15:  // Alt+Left
+      t.bytes = in.ConsumeBool() ? "\x1b\x1b[D" : "\x1b\x1bOD";
+      break;
+  }
+  return t;
+}
+
+}  // namespace
+
+KeyStream anyBytes(FuzzedDataProvider& in) {
+  KeyStream stream;
+  Nanos now = 0;
+  while (in.remaining_bytes() > 0) {
+    now += in.ConsumeIntegralInRange<Nanos>(0, 3 * terminal::escapeTimeout);
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) {
+      stream.steps.push_back({InputStep::Kind::expire, {}, now});
+      continue;
+    }
+    std::string bytes = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<std::size_t>(1, 32));
+    if (bytes.empty()) break;
+    stream.steps.push_back({InputStep::Kind::feed, std::move(bytes), now});
+  }
+  stream.steps.push_back({InputStep::Kind::expire, {}, now + 10 * terminal::escapeTimeout});
+  return stream;
+}
+
+KeyStream tokens(FuzzedDataProvider& in) {
+  KeyStream stream;
+  stream.expected.emplace();
+  Nanos now = 0;
+  bool afterLoneEscape = false;
+  while (in.remaining_bytes() > 0) {
+    Token t = nextToken(in);
+    // Between tokens any pause will do, except that a lone ESC needs a long one.
+    now += afterLoneEscape ? in.ConsumeIntegralInRange<Nanos>(pauseAfterLoneEscape, 4 * terminal::escapeTimeout)
+                           : in.ConsumeIntegralInRange<Nanos>(0, 4 * terminal::escapeTimeout);
+    if (afterLoneEscape && in.ConsumeBool()) {
+      stream.steps.push_back({InputStep::Kind::expire, {}, now - in.ConsumeIntegralInRange<Nanos>(0, ms)});
+    }
+    // The token's bytes in one or more reads, close together, with wake-ups between.
+    std::size_t done = 0;
+    while (done < t.bytes.size()) {
+      const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(1, t.bytes.size() - done);
+      stream.steps.push_back({InputStep::Kind::feed, t.bytes.substr(done, n), now});
+      done += n;
+      if (done < t.bytes.size()) {
+        const Nanos gap = in.ConsumeIntegralInRange<Nanos>(0, closeGap);
+        if (in.ConsumeBool()) stream.steps.push_back({InputStep::Kind::expire, {}, now + gap / 2});
+        now += gap;
+      }
+    }
+    afterLoneEscape = t.loneEscape;
+    stream.expected->insert(stream.expected->end(), t.events.begin(), t.events.end());
+  }
+  stream.steps.push_back({InputStep::Kind::expire, {}, now + pauseAfterLoneEscape});
+  return stream;
+}
+
+}  // namespace polity::fuzz

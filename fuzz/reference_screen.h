@@ -1,0 +1,39 @@
+#pragma once
+// An independent model of the screen rules, kept deliberately plain: a 25 x 80 byte
+// grid, the cursor, and the write, new-row and scroll rules as the console rules state them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace polity::fuzz {
+
+class ReferenceScreen {
+ public:
+  ReferenceScreen();
+
+  void clearScreen();
+  // False when the position is invalid (fault 5); nothing moves then.
+  bool moveCursor(long row, long column);
+  void write(std::string_view text, bool endLine);  // writeText and writeNumber's text
+  void endLine() { newRow(); }
+  // The fault stop's message, written without the fit rule.
+  void faultMessage(std::string_view pieces);
+
+  std::uint8_t at(int row, int column) const { return cells_[row - 1][column - 1]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  int tones() const { return tones_; }
+
+ private:
+  void newRow();
+  void put(std::uint8_t byte);
+  void writeBytes(std::string_view bytes);
+
+  std::array<std::array<std::uint8_t, 80>, 25> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  int tones_ = 0;
+};
+
+}  // namespace polity::fuzz
