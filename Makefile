@@ -16,6 +16,7 @@ play: build
 
 test:
 	@scripts/install-deps
+	@scripts/install-web-deps
 	@$(CONFIGURE) -DPOLITY_WERROR=ON -DPOLITY_REQUIRE_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
