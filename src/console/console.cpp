@@ -113,13 +113,13 @@ std::string Console::clockText() {
 
 void Console::queueTone(ToneEntry entry) {
   if (entry.divisor < lowestDivisor) entry.divisor = lowestDivisor;
-  const Nanos room = tones_.roomAt(host_.monotonicNow());
+  const Nanos room = toneQueue_.roomAt(host_.monotonicNow());
   if (room > host_.monotonicNow()) {
     present();
     host_.sleepUntil(room);
   }
   const Nanos now = host_.monotonicNow();
-  host_.startTone(entry, tones_.add(entry, now));
+  host_.startTone(entry, toneQueue_.add(entry, now));
 }
 
 void Console::queueBeepTone() { queueTone(beepTone); }
@@ -151,7 +151,7 @@ void Console::endOnBreak() {
 }
 
 void Console::end(ProgramEnd how) {
-  const Nanos quiet = tones_.quietAt();
+  const Nanos quiet = toneQueue_.quietAt();
   if (quiet > host_.monotonicNow()) {
     present();
     host_.sleepUntil(quiet);

@@ -58,7 +58,7 @@ class Console final : private ToneSink {
 
   Host& host_;
   Screen screen_;
-  ToneQueue tones_;
+  ToneQueue toneQueue_;
   bool cursorVisible_ = false;
   std::int64_t operations_ = 0;  // position of the current operation, shown by a fault stop
 };
