@@ -6,6 +6,13 @@ ReferenceScreen::ReferenceScreen() {
   for (auto& r : cells_) r.fill(' ');
 }
 
+ReferenceScreen::ReferenceScreen(std::span<const std::uint8_t, 2000> cells, int row, int column)
+    : row_(row), column_(column) {
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) cells_[r][c] = cells[static_cast<std::size_t>(r * 80 + c)];
+  }
+}
+
 void ReferenceScreen::clearScreen() {
   for (auto& r : cells_) r.fill(' ');
   row_ = 1;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace polity::fuzz {
@@ -11,6 +12,8 @@ namespace polity::fuzz {
 class ReferenceScreen {
  public:
   ReferenceScreen();
+  // Starts from a grid and cursor as they stand (row-major, 25 x 80 bytes).
+  ReferenceScreen(std::span<const std::uint8_t, 2000> cells, int row, int column);
 
   void clearScreen();
   // False when the position is invalid (fault 5); nothing moves then.
@@ -19,6 +22,9 @@ class ReferenceScreen {
   void endLine() { newRow(); }
   // The fault stop's message, written without the fit rule.
   void faultMessage(std::string_view pieces);
+  // The bytes with the byte rules only: no fit rule (the line input's prompt and echo).
+  void writeBytes(std::string_view bytes);
+  void newRow();
 
   std::uint8_t at(int row, int column) const { return cells_[row - 1][column - 1]; }
   int row() const { return row_; }
@@ -26,9 +32,7 @@ class ReferenceScreen {
   int tones() const { return tones_; }
 
  private:
-  void newRow();
   void put(std::uint8_t byte);
-  void writeBytes(std::string_view bytes);
 
   std::array<std::array<std::uint8_t, 80>, 25> cells_;
   int row_ = 1;
