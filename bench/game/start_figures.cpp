@@ -1,0 +1,66 @@
+#include "start_figures.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "callgrind.h"
+#include "program_figures.h"
+#include "shown_screen.h"
+
+namespace polity::bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Exec to the preface drawn, in milliseconds; the program then ended with Ctrl+C.
+std::optional<double> startToPreface(const Command& command, const terminal::Frame& preface,
+                                     std::chrono::milliseconds patience, std::string& problem) {
+  PtyRun run(command);
+  if (!run.readUntil([&] { return shows(run.terminal(), preface); }, patience)) {
+    problem = "the preface was not shown: " + run.errors().substr(0, 300);
+    return std::nullopt;
+  }
+  const Nanos drawnAt = run.lastReadAt();
+  run.send("\x03");
+  const auto cost = run.finish(patience);
+  if (!cost) {
+    problem = "the program did not end after Ctrl+C";
+    return std::nullopt;
+  }
+  return static_cast<double>(drawnAt - cost->startedAt) / 1e6;
+}
+
+}  // namespace
+
+StartFigures measureStart(const terminal::Frame& preface, int runs, bool countInstructions) {
+  StartFigures figures;
+  Command narrow = programCommand();
+  narrow.argv.push_back("--ambiguous-width=narrow");
+  const Command empty{{POLITY_BENCH_EMPTY_PROGRAM}};
+  for (int i = 0; i < runs && figures.problem.empty(); ++i) {
+    if (const auto ms = startToPreface(programCommand(), preface, 15s, figures.problem)) figures.programMs.push_back(*ms);
+    if (const auto ms = startToPreface(narrow, preface, 15s, figures.problem)) figures.programNarrowMs.push_back(*ms);
+    PtyRun run(empty);
+    const auto cost = run.finish(15s);
+    if (!cost || !run.hungUpAt()) {
+      figures.problem = "the empty program did not end";
+      break;
+    }
+    figures.emptyMs.push_back(static_cast<double>(*run.hungUpAt() - cost->startedAt) / 1e6);
+    figures.emptyPeakKilobytes.push_back(static_cast<double>(cost->peakKilobytes));
+  }
+  if (countInstructions && figures.problem.empty()) {
+    if (const auto valgrind = valgrindPath()) {
+      const std::string out = "/tmp/polity-bench-" + std::to_string(getpid()) + "-callgrind-start";
+      if (startToPreface(underCallgrind(*valgrind, programCommand(), out), preface, 120s, figures.problem)) {
+        figures.prefaceInstructions = instructionsIn(out);
+      }
+      std::remove(out.c_str());
+    }
+  }
+  return figures;
+}
+
+}  // namespace polity::bench

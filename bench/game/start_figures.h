@@ -1,0 +1,26 @@
+#pragma once
+// Time from exec to the preface fully drawn, beside an empty C++ program's exec to
+// exit, runs interleaved; and the empty program's peak memory. Both ends are seen the
+// same way: by the driver reading the terminal (the last byte of the preface, or the
+// hang-up when the empty program ends).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/terminal/frame.h"
+
+namespace polity::bench {
+
+struct StartFigures {
+  std::vector<double> programMs;        // no arguments: the width probe answered by the terminal
+  std::vector<double> programNarrowMs;  // --ambiguous-width=narrow: no probe
+  std::vector<double> emptyMs;
+  std::vector<double> emptyPeakKilobytes;
+  std::optional<long long> prefaceInstructions;  // callgrind: start, preface, Ctrl+C, end
+  std::string problem;
+};
+
+StartFigures measureStart(const terminal::Frame& preface, int runs, bool countInstructions);
+
+}  // namespace polity::bench
