@@ -1,0 +1,13 @@
+#pragma once
+// Processes left behind by a program that was started as the leader of its own session.
+
+#include <sys/types.h>
+
+#include <vector>
+
+namespace polity::testing {
+
+// Every process still in session `session`, or whose parent is `session`'s leader.
+std::vector<pid_t> processesLeftBy(pid_t session);
+
+}  // namespace polity::testing
