@@ -57,7 +57,6 @@ char wrongFirstAnswer() {
 
 // Replies of a perfect game: the preface, 8 + 2 for Hong Kong 1989, 9 + 2 for 1991,
 // then the foreign-systems narrative.
-constexpr std::size_t atFirstBlank = 1;
 constexpr std::size_t atFirstReview = 1 + 8;
 constexpr std::size_t atSecondReview = 1 + 8 + 1;
 constexpr std::size_t atForeignNarrative = 1 + 10 + 11;
