@@ -1,14 +1,17 @@
 // polity_bench: the micro-benchmarks and the whole-program figures as one table.
 //
-//   polity_bench [--quick] [--screens] [--strict]
+//   polity_bench [--quick] [--screens] [--strict] [--dump DIR] [--program PATH]
 //
 // --quick: a short run (few repetitions, no wrong-answer game under callgrind) that
 // keeps everything working; --screens: every screen's bytes as well; --strict: exit
-// status 1 when a target is not met (otherwise only a failed measurement fails).
+// status 1 when a target is not met (otherwise only a failed measurement fails);
+// --dump: each program's output kept in DIR, screen by screen, to see where bytes go;
+// --program: measure another build of polity (other build options) instead of this one.
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "game/program_figures.h"
@@ -20,6 +23,7 @@
 int main(int argc, char** argv) {
   using namespace polity::bench;
   bool quick = false, screens = false, strict = false;
+  std::string dumpDir;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--quick") {
@@ -28,8 +32,12 @@ int main(int argc, char** argv) {
       screens = true;
     } else if (a == "--strict") {
       strict = true;
+    } else if (a == "--dump" && i + 1 < argc) {
+      dumpDir = argv[++i];
+    } else if (a == "--program" && i + 1 < argc) {
+      measureProgramAt(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: polity_bench [--quick] [--screens] [--strict]\n");
+      std::fprintf(stderr, "usage: polity_bench [--quick] [--screens] [--strict] [--dump DIR] [--program PATH]\n");
       return 2;
     }
   }
@@ -45,9 +53,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "start-up...\n");
     figures.start = measureStart(perfect.screens[0].back(), figures.startRuns, true);
     std::fprintf(stderr, "perfect game...\n");
-    figures.games.push_back(measureGame(perfect, figures.gameRuns, true));
+    figures.games.push_back(measureGame(perfect, figures.gameRuns, true, dumpDir));
     std::fprintf(stderr, "wrong-answer game...\n");
-    figures.games.push_back(measureGame(wrong, quick ? 1 : figures.gameRuns, !quick));
+    figures.games.push_back(measureGame(wrong, quick ? 1 : figures.gameRuns, !quick, dumpDir));
     const int unmet = printTable(std::cout, figures);
     if (screens) {
       for (const auto& g : figures.games) printScreens(std::cout, g);

@@ -1,6 +1,7 @@
 #include "play_through.h"
 
 #include <algorithm>
+#include <fstream>
 #include <numeric>
 
 namespace polity::bench {
@@ -37,6 +38,9 @@ PlayedGame playThrough(const Command& command, const RecordedGame& game, const P
       run.readUntil([] { return false; }, options.patience);  // to the hang-up
     }
     const std::string output = run.takeOutput();
+    if (!options.dumpPrefix.empty()) {
+      std::ofstream(options.dumpPrefix + "-" + std::to_string(i) + ".out", std::ios::binary) << output;
+    }
     ScreenOutput screen;
     screen.bells = static_cast<std::size_t>(std::count(output.begin(), output.end(), '\a'));
     screen.bytes = output.size() - screen.bells;

@@ -32,6 +32,7 @@ struct PlayOptions {
   // The real program's clock differs from the recording's: rows that show it are not compared.
   bool clockDiffers = false;
   std::chrono::milliseconds patience{15'000};  // per screen
+  std::string dumpPrefix = "";  // when set, each screen's bytes go to <prefix>-<screen>.out
 };
 
 PlayedGame playThrough(const Command& command, const RecordedGame& game, const PlayOptions& options);

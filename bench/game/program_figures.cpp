@@ -31,9 +31,17 @@ void note(std::string& problem, const std::string& what) {
 
 }  // namespace
 
-Command programCommand() { return Command{{POLITY_BINARY}}; }
+namespace {
+std::string& programPath() {
+  static std::string path = POLITY_BINARY;
+  return path;
+}
+}  // namespace
 
-GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructions) {
+Command programCommand() { return Command{{programPath()}}; }
+void measureProgramAt(const std::string& path) { programPath() = path; }
+
+GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructions, const std::string& dumpDir) {
   GameFigures figures;
   figures.name = game.name;
   figures.keys = game.keys.size();
@@ -43,21 +51,23 @@ GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructio
   writeFrames(frames, game.screens);
   const Command renderer{{POLITY_BENCH_RENDERER_REPLAY, frames, report}};
   const Command ncurses{{POLITY_BENCH_NCURSES_REPLAY, frames, report}};
-  const PlayOptions programOptions{true};
-  const PlayOptions replayOptions{false};
-
   for (int run = 0; run < runs && figures.problem.empty(); ++run) {
-    PlayedGame p = playThrough(programCommand(), game, programOptions);
+    auto options = [&](bool clockDiffers, const std::string& program) {
+      PlayOptions o{clockDiffers};
+      if (run == 0 && !dumpDir.empty()) o.dumpPrefix = dumpDir + "/" + game.name + "-" + program;
+      return o;
+    };
+    PlayedGame p = playThrough(programCommand(), game, options(true, "polity"));
     note(figures.problem, p.problem);
     figures.programCpu.push_back(p.cost.cpuSeconds);
     figures.programPeakKilobytes.push_back(static_cast<double>(p.cost.peakKilobytes));
 
-    PlayedGame r = playThrough(renderer, game, replayOptions);
+    PlayedGame r = playThrough(renderer, game, options(false, "replay"));
     note(figures.problem, r.problem);
     figures.rendererCpu.push_back(r.cost.cpuSeconds);
     if (const auto s = drawSeconds(report)) figures.rendererDrawCpu.push_back(*s);
 
-    PlayedGame n = playThrough(ncurses, game, replayOptions);
+    PlayedGame n = playThrough(ncurses, game, options(false, "ncurses"));
     note(figures.problem, n.problem);
     figures.ncursesCpu.push_back(n.cost.cpuSeconds);
     if (const auto s = drawSeconds(report)) figures.ncursesDrawCpu.push_back(*s);

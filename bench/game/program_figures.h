@@ -26,8 +26,12 @@ struct GameFigures {
   std::string problem;
 };
 
+// The program measured: the build's own polity unless another is named (another build of
+// it, to see what a change of build options does to the figures).
 Command programCommand();
+void measureProgramAt(const std::string& path);
 
-GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructions);
+// `dumpDir`: when set, the first run's output of each program is kept there, screen by screen.
+GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructions, const std::string& dumpDir = "");
 
 }  // namespace polity::bench

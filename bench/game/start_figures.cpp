@@ -14,9 +14,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Exec to the preface drawn, in milliseconds; the program then ended with Ctrl+C.
-std::optional<double> startToPreface(const Command& command, const terminal::Frame& preface,
-                                     std::chrono::milliseconds patience, std::string& problem) {
+struct Started {
+  double ms;
+  long peakKilobytes;
+};
+
+// Exec to the preface drawn; the program then ended with Ctrl+C.
+std::optional<Started> startToPreface(const Command& command, const terminal::Frame& preface,
+                                      std::chrono::milliseconds patience, std::string& problem) {
   PtyRun run(command);
   if (!run.readUntil([&] { return shows(run.terminal(), preface); }, patience)) {
     problem = "the preface was not shown: " + run.errors().substr(0, 300);
@@ -29,19 +34,26 @@ std::optional<double> startToPreface(const Command& command, const terminal::Fra
     problem = "the program did not end after Ctrl+C";
     return std::nullopt;
   }
-  return static_cast<double>(drawnAt - cost->startedAt) / 1e6;
+  return Started{static_cast<double>(drawnAt - cost->startedAt) / 1e6, cost->peakKilobytes};
 }
 
 }  // namespace
 
 StartFigures measureStart(const terminal::Frame& preface, int runs, bool countInstructions) {
   StartFigures figures;
-  Command narrow = programCommand();
-  narrow.argv.push_back("--ambiguous-width=narrow");
+  figures.variants = {{"as played (no arguments)", {}, {}, {}},
+                      {"--ambiguous-width=narrow (no probe)", {"--ambiguous-width=narrow"}, {}, {}},
+                      {"--ambiguous-width=narrow --sound=off", {"--ambiguous-width=narrow", "--sound=off"}, {}, {}}};
   const Command empty{{POLITY_BENCH_EMPTY_PROGRAM}};
   for (int i = 0; i < runs && figures.problem.empty(); ++i) {
-    if (const auto ms = startToPreface(programCommand(), preface, 15s, figures.problem)) figures.programMs.push_back(*ms);
-    if (const auto ms = startToPreface(narrow, preface, 15s, figures.problem)) figures.programNarrowMs.push_back(*ms);
+    for (auto& variant : figures.variants) {
+      Command command = programCommand();
+      command.argv.insert(command.argv.end(), variant.arguments.begin(), variant.arguments.end());
+      if (const auto started = startToPreface(command, preface, 15s, figures.problem)) {
+        variant.ms.push_back(started->ms);
+        variant.peakKilobytes.push_back(static_cast<double>(started->peakKilobytes));
+      }
+    }
     PtyRun run(empty);
     const auto cost = run.finish(15s);
     if (!cost || !run.hungUpAt()) {

@@ -12,9 +12,16 @@
 
 namespace polity::bench {
 
+// The program started with some arguments: the first variant has none (as played).
+struct StartVariant {
+  std::string label;
+  std::vector<std::string> arguments;
+  std::vector<double> ms;
+  std::vector<double> peakKilobytes;  // over the run: start, preface, Ctrl+C
+};
+
 struct StartFigures {
-  std::vector<double> programMs;        // no arguments: the width probe answered by the terminal
-  std::vector<double> programNarrowMs;  // --ambiguous-width=narrow: no probe
+  std::vector<StartVariant> variants;
   std::vector<double> emptyMs;
   std::vector<double> emptyPeakKilobytes;
   std::optional<long long> prefaceInstructions;  // callgrind: start, preface, Ctrl+C, end

@@ -161,14 +161,17 @@ int printTable(std::ostream& out, const AllFigures& f) {
     out << "Not measured: " << s.problem << "\n";
     verdict(false);
   } else {
-    const double ours = median(s.programMs), narrow = median(s.programNarrowMs), empty = median(s.emptyMs);
+    const double empty = median(s.emptyMs);
     row(out, {"figure", "polity", "empty program", "difference or ratio", "target", ""});
     row(out, {"---", "---:", "---:", "---:", "---", "---"});
     const std::string runs = " (median of " + std::to_string(f.startRuns) + ")";
-    row(out, {"exec to preface drawn (empty: to exit)" + runs, format("%.2f ms", ours), format("%.2f ms", empty),
-              format("+%.2f ms", ours - empty), "≤ +2 ms", verdict(ours - empty <= 2.0)});
-    row(out, {"the same, --ambiguous-width=narrow (no probe)" + runs, format("%.2f ms", narrow), format("%.2f ms", empty),
-              format("+%.2f ms", narrow - empty), "", ""});
+    for (std::size_t i = 0; i < s.variants.size(); ++i) {
+      const auto& v = s.variants[i];
+      const double ours = median(v.ms);
+      row(out, {"exec to preface drawn, " + v.label + runs + (i == 0 ? "; empty: exec to exit" : ""),
+                format("%.2f ms", ours), format("%.2f ms", empty), format("+%.2f ms", ours - empty),
+                i == 0 ? "≤ +2 ms" : "", i == 0 ? verdict(ours - empty <= 2.0) : ""});
+    }
     const double emptyPeak = median(s.emptyPeakKilobytes);
     for (const auto& g : f.games) {
       if (!g.problem.empty()) continue;
@@ -176,6 +179,11 @@ int printTable(std::ostream& out, const AllFigures& f) {
       row(out, {"peak resident memory, " + g.name + " game", count(static_cast<long long>(peak)) + " kB",
                 count(static_cast<long long>(emptyPeak)) + " kB", format("%.2f ×", peak / emptyPeak), "≤ 1.5 ×",
                 verdict(peak <= 1.5 * emptyPeak)});
+    }
+    for (const auto& v : s.variants) {
+      const double peak = median(v.peakKilobytes);
+      row(out, {"peak resident memory, start to preface, " + v.label, count(static_cast<long long>(peak)) + " kB",
+                count(static_cast<long long>(emptyPeak)) + " kB", format("%.2f ×", peak / emptyPeak), "", ""});
     }
     row(out, {"instructions, exec to preface then Ctrl+C (callgrind)", instructions(s.prefaceInstructions), "", "", "",
               ""});
