@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+FUZZ_SECONDS ?= 30
+SOAK_SECONDS ?= 60
 
-.PHONY: all build play test clean
+.PHONY: all build play test bench fuzz clean
 
 all: build
 
@@ -14,14 +16,24 @@ build:
 play: build
 	@./$(BUILD)/polity
 
+# The suite, then each fuzz target for a bounded time, then the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 test:
 	@scripts/install-deps
 	@scripts/install-web-deps
-	@$(CONFIGURE) -DPOLITY_WERROR=ON -DPOLITY_REQUIRE_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -DPOLITY_WERROR=ON -DPOLITY_REQUIRE_TESTS=ON -DPOLITY_SOAK_SECONDS=$(SOAK_SECONDS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@scripts/fuzz $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) scripts/test-sanitized
+
+bench:
+	@scripts/bench
+
+fuzz:
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz build-web
 
 -include web/web.mk
