@@ -16,13 +16,13 @@ namespace {
 constexpr int stageTable[13] = {0, 1, 2, 0, 3, 4, 5, 6, 0, 7, 8, 9, 0};
 constexpr int reportStage = 13;
 
-const content::LevelSpec& spec(int level) { return content::LevelCatalogue[static_cast<std::size_t>(level - 1)]; }
+const content::LevelSpec& levelAt(int level) { return content::LevelCatalogue[static_cast<std::size_t>(level - 1)]; }
 
 }  // namespace
 
 GameModel::GameModel() { startStage(); }
 
-int GameModel::maxAnswer() const { return level_ ? spec(level_).maxAnswer : 0; }
+int GameModel::maxAnswer() const { return level_ ? levelAt(level_).maxAnswer : 0; }
 
 void GameModel::startStage() {
   substep_ = 0;
@@ -42,7 +42,7 @@ void GameModel::startStage() {
 }
 
 void GameModel::startLevel() {
-  const auto& level = spec(level_);
+  const auto& level = levelAt(level_);
   for (const auto& label : level.candidateLabels) slots_[static_cast<std::size_t>(label.slot - 1)] = label.text;
   if (level.playPosition == 1) totalScore_ = 0;
   levelScore_ = 0;
@@ -82,13 +82,13 @@ bool GameModel::complete(const std::string& line) {
       // Stored as a single-precision real; beyond its range, refused like any other.
       const bool storable = std::fabs(typed) <= FLT_MAX;
       const float answer = storable ? static_cast<float>(typed) : 0;
-      if (!storable || answer < 1 || answer > static_cast<float>(spec(level_).maxAnswer)) {
+      if (!storable || answer < 1 || answer > static_cast<float>(levelAt(level_).maxAnswer)) {
         refused_ = true;
         ++refusals_;
         return true;
       }
       ++answers_;
-      const auto& level = spec(level_);
+      const auto& level = levelAt(level_);
       Judged j;
       j.row = blankRow_;
       j.column = blankColumn_;
@@ -121,7 +121,7 @@ bool GameModel::complete(const std::string& line) {
 }
 
 void GameModel::endLevelReview() {
-  const auto& level = spec(level_);
+  const auto& level = levelAt(level_);
   if (level.passMark && levelScore_ < *level.passMark) {
     stage_ = reportStage;
   } else {
