@@ -1,4 +1,4 @@
-# libFuzzer targets (clang only), added by hook.cmake when scripts/fuzz configures the tree.
+# libFuzzer targets (clang only), built when scripts/fuzz configures the tree with POLITY_FUZZ.
 set(polity_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BackspaceBothCodes", std::string("\x7f\x08"), {backspace, backspace}},
         Case{"LeftInBothForms", "\x1b[D\x1bOD", {left, left}},
         Case{"LoneEscAfterQuiet", "\x1b", {esc}},
+        Case{"EscPressedTwiceQuickly", "\x1b\x1b", {esc}},
+        Case{"EscHeldDown", "\x1b\x1b\x1b", {esc}},
         Case{"CtrlC", "\x03", {ctrlBreak}},
         Case{"CtrlZ", "\x1a", {suspend}},
         Case{"OtherControlsIgnored", std::string("\t\x01\x02\x04\x0b\x0c\x1c\x00", 8), {}},
@@ -109,14 +111,14 @@ TEST(KeyDecoder, LateCursorReportIsNoKey) {
   EXPECT_EQ(out[0].kind, Kind::cursorReport);
 }
 
-TEST(KeyDecoder, TwoEscsInARowAreAltEsc) {
+TEST(KeyDecoder, EscTwiceQuicklyThenAgainIsEscEachTime) {
   KeyDecoder decoder;
   std::vector<InputEvent> out;
   decoder.feed("\x1b\x1b", 0, out);
   decoder.expire(escapeTimeout, out);
   decoder.feed("\x1b", escapeTimeout + 1, out);
   decoder.expire(2 * escapeTimeout + 1, out);
-  EXPECT_EQ(out, std::vector<InputEvent>{esc});
+  EXPECT_EQ(out, (std::vector<InputEvent>{esc, esc}));
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ void KeyDecoder::feed(std::string_view bytes, Nanos now, std::vector<InputEvent>
 
 void KeyDecoder::expire(Nanos now, std::vector<InputEvent>& out) {
   if (state_ == State::ground || now - lastByteAt_ < escapeTimeout) return;
-  // A sequence cut short is dropped; only a lone ESC is a key.
-  if (state_ == State::escape && !altPrefixed_) out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
+  // A sequence cut short is dropped; an ESC (or Esc pressed twice in quick succession,
+  // which reads as Alt+Esc) with nothing after it is the Esc key.
+  if (state_ == State::escape) out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
   state_ = State::ground;
 }
 
