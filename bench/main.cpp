@@ -1,12 +1,14 @@
 // polity_bench: the micro-benchmarks and the whole-program figures as one table.
 //
 //   polity_bench [--quick] [--screens] [--strict] [--dump DIR] [--program PATH]
+//                [--program-argument ARG]...
 //
 // --quick: a short run (few repetitions, no wrong-answer game under callgrind) that
 // keeps everything working; --screens: every screen's bytes as well; --strict: exit
 // status 1 when a target is not met (otherwise only a failed measurement fails);
 // --dump: each program's output kept in DIR, screen by screen, to see where bytes go;
-// --program: measure another build of polity (other build options) instead of this one.
+// --program: measure another build of polity (other build options) instead of this one;
+// --program-argument: give the program an argument in every run (repeatable).
 
 #include <cstdio>
 #include <exception>
@@ -36,8 +38,11 @@ int main(int argc, char** argv) {
       dumpDir = argv[++i];
     } else if (a == "--program" && i + 1 < argc) {
       measureProgramAt(argv[++i]);
+    } else if (a == "--program-argument" && i + 1 < argc) {
+      giveProgramArgument(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: polity_bench [--quick] [--screens] [--strict] [--dump DIR] [--program PATH]\n");
+      std::fprintf(stderr, "usage: polity_bench [--quick] [--screens] [--strict] [--dump DIR] [--program PATH]\n"
+                   "                    [--program-argument ARG]...\n");
       return 2;
     }
   }

@@ -21,6 +21,11 @@ std::size_t PlayedGame::totalLowerBound() const {
 PlayedGame playThrough(const Command& command, const RecordedGame& game, const PlayOptions& options) {
   PlayedGame played;
   PtyRun run(command);
+  std::string who;
+  for (const auto& word : command.argv) {
+    if (!who.empty()) who += ' ';
+    who += word.substr(word.rfind('/') + 1);
+  }
   ShownScreen before = blankScreen();
   const std::size_t last = game.screens.size() - 1;
   for (std::size_t i = 0; i <= last && played.problem.empty(); ++i) {
@@ -29,7 +34,7 @@ PlayedGame playThrough(const Command& command, const RecordedGame& game, const P
       const terminal::Frame& frame = game.screens[i].back();
       const std::set<int> ignored = options.clockDiffers ? game.clockRows[i] : std::set<int>{};
       if (!run.readUntil([&] { return shows(run.terminal(), frame, ignored); }, options.patience)) {
-        played.problem = game.name + ": screen " + std::to_string(i) + " not shown as recorded";
+        played.problem = game.name + ": screen " + std::to_string(i) + " not shown as recorded by " + who;
         break;
       }
       // The clock's digits may still be on their way.
@@ -48,14 +53,14 @@ PlayedGame playThrough(const Command& command, const RecordedGame& game, const P
     const ShownScreen after = snapshot(run.terminal());
     screen.lowerBound = lowerBoundBytes(before, after);
     if (i < last && cellsOutOfColour(after) != 0) {
-      played.problem = game.name + ": screen " + std::to_string(i) + " has cells out of the game's colours";
+      played.problem = game.name + ": screen " + std::to_string(i) + " has cells out of the game's colours (" + who + ")";
     }
     before = after;
     played.screens.push_back(screen);
   }
   const auto cost = run.finish(options.patience);
   if (!cost) {
-    if (played.problem.empty()) played.problem = game.name + ": the program did not end";
+    if (played.problem.empty()) played.problem = game.name + ": " + who + " did not end";
   } else {
     played.cost = *cost;
   }

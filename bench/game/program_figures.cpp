@@ -38,8 +38,26 @@ std::string& programPath() {
 }
 }  // namespace
 
-Command programCommand() { return Command{{programPath()}}; }
+std::vector<std::string>& givenArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+Command programCommand() {
+  Command command{{programPath()}};
+  command.argv.insert(command.argv.end(), givenArguments().begin(), givenArguments().end());
+  return command;
+}
 void measureProgramAt(const std::string& path) { programPath() = path; }
+void giveProgramArgument(const std::string& argument) { givenArguments().push_back(argument); }
+std::string programArguments() {
+  std::string text;
+  for (const auto& a : givenArguments()) {
+    if (!text.empty()) text += ' ';
+    text += a;
+  }
+  return text.empty() ? "no arguments" : text;
+}
 
 GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructions, const std::string& dumpDir) {
   GameFigures figures;

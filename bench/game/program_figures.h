@@ -30,6 +30,9 @@ struct GameFigures {
 // it, to see what a change of build options does to the figures).
 Command programCommand();
 void measureProgramAt(const std::string& path);
+// An argument given to the program in every run (as a player might give it).
+void giveProgramArgument(const std::string& argument);
+std::string programArguments();  // as given, for the table
 
 // `dumpDir`: when set, the first run's output of each program is kept there, screen by screen.
 GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructions, const std::string& dumpDir = "");

@@ -41,7 +41,7 @@ std::optional<Started> startToPreface(const Command& command, const terminal::Fr
 
 StartFigures measureStart(const terminal::Frame& preface, int runs, bool countInstructions) {
   StartFigures figures;
-  figures.variants = {{"as played (no arguments)", {}, {}, {}},
+  figures.variants = {{"as played (" + programArguments() + ")", {}, {}, {}},
                       {"--ambiguous-width=narrow (no probe)", {"--ambiguous-width=narrow"}, {}, {}},
                       {"--ambiguous-width=narrow --sound=off", {"--ambiguous-width=narrow", "--sound=off"}, {}, {}}};
   const Command empty{{POLITY_BENCH_EMPTY_PROGRAM}};

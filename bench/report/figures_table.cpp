@@ -151,7 +151,8 @@ void printGame(std::ostream& out, const GameFigures& g, const StartFigures& star
 
 int printTable(std::ostream& out, const AllFigures& f) {
   Verdicts verdict;
-  out << "## Benchmarks (" << (f.quick ? "quick run" : "full run") << ")\n";
+  out << "## Benchmarks (" << (f.quick ? "quick run" : "full run") << "; the program run with " << programArguments()
+      << ")\n";
   printMicro(out, f.micro);
   for (const auto& g : f.games) printGame(out, g, f.start, f.gameRuns, verdict);
 
