@@ -56,7 +56,7 @@ void renderChartOverChart(benchmark::State& state) {
   for (auto _ : state) {
     out.clear();
     renderer.render(*frames[next], out);
-    bytes = out.size();
+    if (next == 1) bytes = out.size();  // question chart to answer chart
     next ^= 1;
     benchmark::DoNotOptimize(out.data());
   }
