@@ -28,7 +28,7 @@ test:
 	@JOBS=$(JOBS) scripts/test-sanitized
 
 bench:
-	@scripts/bench
+	@scripts/bench --build-dir $(BUILD)
 
 fuzz:
 	@scripts/fuzz $(FUZZ_SECONDS)
