@@ -25,6 +25,17 @@ bool noColorSet() {
   return value != nullptr && value[0] != '\0';
 }
 
+// A sound device given up on leaves a thread inside the sound libraries, perhaps inside
+// dlopen or a library's constructor: exit() would then wait for the loader's lock in its
+// clean-up for good, so the process ends without exit-time handlers (nothing of ours
+// needs them once the streams are flushed).
+int leave(const polity::terminal::TerminalHost& host, int status) {
+  if (!host.soundAbandoned()) return status;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
 int play(const polity::terminal::Options& options) {
   using namespace polity::terminal;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -50,12 +61,12 @@ int play(const polity::terminal::Options& options) {
   } catch (const std::exception& e) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", e.what());
-    return polity::console::exitFault;
+    return leave(host, polity::console::exitFault);
   }
   host.finish();
   if (!host.soundNote().empty()) std::fprintf(stderr, "polity: %s\n", host.soundNote().c_str());
-  if (const auto signal = host.endingSignal()) dieBySignal(*signal);
-  return status;
+  if (const auto signal = host.endingSignal()) dieBySignal(*signal);  // its default action skips exit handlers too
+  return leave(host, status);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ using console::Nanos;
 class SoundOutput {
  public:
   virtual ~SoundOutput() = default;
+  // The first frame is on the screen: a device may be opened now without delaying it.
+  virtual void prepare() {}
   // A tone of the queue starts sounding at `startsAt` (monotonic).
   virtual void schedule(const console::ToneEntry& tone, Nanos startsAt) = 0;
   // Appends the terminal bytes of the tones that have started by `now`.
@@ -25,6 +27,9 @@ class SoundOutput {
   // Ends the sound once the terminal is restored: lets a sounding tone finish and closes
   // any device. Returns one line worth showing on standard error, or "".
   virtual std::string close() { return {}; }
+  // After close(): a thread was left stuck inside a sound library. The process should
+  // then end without exit-time handlers, which could wait on what that thread holds.
+  virtual bool abandoned() const { return false; }
 };
 
 // One BEL per tone, sent when the tone starts.

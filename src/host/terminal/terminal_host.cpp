@@ -235,6 +235,7 @@ void TerminalHost::redraw() {
   renderer_->render(*lastFrame_, out_);
   sound_->appendDue(monotonicNow(), out_);
   send(out_);
+  prepareSound();
 }
 
 void TerminalHost::present(const console::Screen& screen, bool cursorVisible) {
@@ -247,6 +248,13 @@ void TerminalHost::present(const console::Screen& screen, bool cursorVisible) {
   renderer_->render(*lastFrame_, out_);
   sound_->appendDue(monotonicNow(), out_);  // a tone starting now rings in the same write
   send(out_);
+  prepareSound();
+}
+
+void TerminalHost::prepareSound() {
+  // Only once the first frame is out: opening a device loads and probes sound libraries,
+  // which must not stand between the start and the first screen.
+  if (!std::exchange(soundPrepared_, true)) sound_->prepare();
 }
 
 // ---- Keys and waits ----

@@ -40,6 +40,8 @@ class TerminalHost final : public console::Host {
   display::AmbiguousWidth ambiguousWidth() const { return width_; }
   // A line from the sound output to show once the terminal is restored (after finish()).
   const std::string& soundNote() const { return soundNote_; }
+  // After finish(): the sound output left a thread stuck in a sound library (see SoundOutput).
+  bool soundAbandoned() const { return sound_->abandoned(); }
 
   void present(const console::Screen& screen, bool cursorVisible) override;
   std::optional<console::Key> waitKey() override;
@@ -64,6 +66,7 @@ class TerminalHost final : public console::Host {
   void resume();
   void send(const std::string& bytes);
   void sendDueBells();
+  void prepareSound();
 
   int input_, output_;
   WidthChoice widthChoice_;
@@ -71,6 +74,7 @@ class TerminalHost final : public console::Host {
   Colours colours_;
   std::unique_ptr<SoundOutput> sound_;
   std::string soundNote_;
+  bool soundPrepared_ = false;
   TerminalMode mode_;
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<FrameRenderer> renderer_;

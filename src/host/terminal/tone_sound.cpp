@@ -1,40 +1,142 @@
 #include "tone_sound.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "host/terminal/sound/tone_player.h"
+
 namespace polity::terminal {
 
-ToneSound::ToneSound(bool explainFallback) : explainFallback_(explainFallback) {
-  opening_ = std::async(std::launch::async, [this] { return sound::TonePlayer::open(whyNot_); });
-}
+namespace {
+
+// How long the end of the program waits for an open still under way. A device that has
+// not opened by then is taken to be stuck (a JACK client waiting on a stale lock does
+// so for good) and is left behind; waiting longer would only delay every way out.
+constexpr auto openGrace = std::chrono::milliseconds(200);
+
+std::unique_ptr<sound::ToneDevice> openPlayer(std::string& whyNot) { return sound::TonePlayer::open(whyNot); }
+
+}  // namespace
+
+struct ToneSound::Opening {
+  std::mutex mutex;  // never held while the opener runs
+  std::condition_variable finishedOrGivenUp;
+  bool finished = false;
+  bool givenUp = false;
+  std::unique_ptr<sound::ToneDevice> device;
+  std::string whyNot;
+};
+
+ToneSound::ToneSound(bool explainFallback) : ToneSound(explainFallback, openPlayer) {}
+
+ToneSound::ToneSound(bool explainFallback, Opener opener)
+    : opener_(std::move(opener)), explainFallback_(explainFallback) {}
 
 ToneSound::~ToneSound() { close(); }
 
-void ToneSound::awaitDevice() {
-  if (!opening_.valid()) return;
-  player_ = opening_.get();
-  if (!player_) usingBell_ = true;
+void ToneSound::prepare() {
+  if (opening_ || device_ || failed_ || closed_) return;
+  // Taken here, while fd 2 is surely the terminal's: the opener points it away from
+  // inside its thread, and if that thread never comes back this copy is how it returns.
+  std::fflush(stderr);
+  savedStderr_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  opening_ = std::make_shared<Opening>();
+  std::thread([opening = opening_, opener = opener_] {
+    {
+      std::lock_guard lock(opening->mutex);
+      if (opening->givenUp) return;
+    }
+    std::string whyNot;
+    std::unique_ptr<sound::ToneDevice> device = opener(whyNot);
+    std::lock_guard lock(opening->mutex);
+    if (opening->givenUp) {
+      // Opened after the program gave up on it and is ending: closing it here would
+      // race the exit, and the process is about to let it go anyway.
+      (void)device.release();
+      return;
+    }
+    opening->device = std::move(device);
+    opening->whyNot = std::move(whyNot);
+    opening->finished = true;
+    opening->finishedOrGivenUp.notify_all();
+  }).detach();
+}
+
+void ToneSound::takeDevice() {
+  if (!opening_) return;
+  {
+    std::lock_guard lock(opening_->mutex);
+    if (!opening_->finished) return;
+    device_ = std::move(opening_->device);
+    whyNot_ = std::move(opening_->whyNot);
+  }
+  opening_.reset();
+  if (!device_) failed_ = true;
+  // The opener is done with fd 2: a device that opened gives it back when it closes.
+  if (savedStderr_ >= 0) ::close(savedStderr_);
+  savedStderr_ = -1;
 }
 
 void ToneSound::schedule(const console::ToneEntry& tone, Nanos startsAt) {
-  awaitDevice();
-  if (!usingBell_ && !player_->play(tone, startsAt)) {
-    usingBell_ = true;
-    whyNot_ = "the sound device failed; the terminal bell was used instead";
+  takeDevice();
+  if (device_ && !failed_) {
+    if (device_->play(tone, startsAt)) return;
+    failed_ = true;
+    whyNot_ = "the sound device failed";
   }
-  if (usingBell_) bell_.schedule(tone, startsAt);
+  // Also while the device is still opening: a tone is never held back waiting for it.
+  bell_.schedule(tone, startsAt);
+}
+
+void ToneSound::abandonOpening() {
+  {
+    std::lock_guard lock(opening_->mutex);
+    opening_->givenUp = true;
+  }
+  opening_.reset();
+  abandoned_ = true;
+  failed_ = true;
+  whyNot_ = "the sound device did not answer";
+  if (savedStderr_ >= 0) {
+    std::fflush(stderr);
+    dup2(savedStderr_, 2);
+    ::close(savedStderr_);
+    savedStderr_ = -1;
+    std::clearerr(stderr);
+  }
 }
 
 std::string ToneSound::close() {
-  awaitDevice();
+  if (closed_) return {};
+  closed_ = true;
+  if (opening_) {
+    bool finished = false;
+    {
+      std::unique_lock lock(opening_->mutex);
+      finished = opening_->finishedOrGivenUp.wait_for(lock, openGrace, [&] { return opening_->finished; });
+    }
+    if (finished) {
+      takeDevice();
+    } else {
+      abandonOpening();
+    }
+  }
   std::string note;
-  if (player_) {
-    player_->drain();
-    note = player_->close();
-    player_.reset();
+  if (device_) {
+    device_->drain();
+    note = device_->close();
+    device_.reset();
   }
-  if (note.empty() && explainFallback_ && usingBell_ && !whyNot_.empty()) {
-    note = "no tone: " + whyNot_ + " (the terminal bell was used)";
+  if (note.empty() && explainFallback_ && failed_ && !whyNot_.empty()) {
+    note = "no tone: " + whyNot_ + "; the terminal bell was used";
   }
-  whyNot_.clear();
   return note;
 }
 

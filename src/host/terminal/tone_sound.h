@@ -2,36 +2,51 @@
 // The game's own tone through the sound device, falling back to the bell for the rest of
 // the run when no device opens or the device fails.
 
-#include <future>
+#include <functional>
 #include <memory>
+#include <string>
 
-#include "host/terminal/sound/tone_player.h"
+#include "host/terminal/sound/tone_device.h"
 #include "sound_output.h"
 
 namespace polity::terminal {
 
 class ToneSound final : public SoundOutput {
  public:
+  // Opens a device, or gives nullptr with the reason in `whyNot`. Runs on a thread of its
+  // own and may never return.
+  using Opener = std::function<std::unique_ptr<sound::ToneDevice>(std::string& whyNot)>;
+
   // `explainFallback`: whether close() reports why the bell was used (when the player
   // asked for the tone itself rather than leaving the choice to us).
   explicit ToneSound(bool explainFallback);
+  ToneSound(bool explainFallback, Opener opener);
   ~ToneSound() override;
 
+  void prepare() override;
   void schedule(const console::ToneEntry& tone, Nanos startsAt) override;
   void appendDue(Nanos now, std::string& out) override { bell_.appendDue(now, out); }
   std::optional<Nanos> nextDue() const override { return bell_.nextDue(); }
   std::string close() override;
+  bool abandoned() const override { return abandoned_; }
+
+  struct Opening;
 
  private:
-  void awaitDevice();
+  void takeDevice();
+  void abandonOpening();
 
-  // The device opens on its own thread: probing sound systems can take far longer than
-  // the game takes to draw its first screen.
-  std::future<std::unique_ptr<sound::TonePlayer>> opening_;
-  std::unique_ptr<sound::TonePlayer> player_;
+  Opener opener_;
+  // Shared with the opening thread, which is detached: a sound library can block it for
+  // good, and neither a tone nor the end of the program may wait on that.
+  std::shared_ptr<Opening> opening_;
+  std::unique_ptr<sound::ToneDevice> device_;
+  int savedStderr_ = -1;  // fd 2 as it was before the opening thread pointed it away
   std::string whyNot_;
   bool explainFallback_;
-  bool usingBell_ = false;
+  bool failed_ = false;  // no device for the rest of the run
+  bool abandoned_ = false;
+  bool closed_ = false;
   BellSound bell_;
 };
 

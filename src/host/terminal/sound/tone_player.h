@@ -5,31 +5,35 @@
 #include <string>
 
 #include "console/host.h"
+#include "host/terminal/sound/tone_device.h"
 
 namespace polity::sound {
 
-// Whether this build can play tones at all (it was built with PortAudio).
+// Whether this build can play tones at all (it was built with PortAudio's header; the
+// library itself is loaded when a device is first opened).
 bool toneAvailable();
 
-class TonePlayer {
+class TonePlayer final : public ToneDevice {
  public:
   // Opens the default output device and starts a stream that runs until the player
-  // is closed. nullptr, with the reason in `whyNot`, when none opens. Writes nothing to the
-  // terminal: from the first library call until close(), fd 2 is pointed away from it.
+  // is closed. nullptr, with the reason in `whyNot`, when none opens (the library missing
+  // included). Writes nothing to the terminal: from the first library call until close(),
+  // fd 2 is pointed away from it. May block without limit inside the sound library
+  // (a JACK client waiting on a stale lock): call it off the game's thread.
   static std::unique_ptr<TonePlayer> open(std::string& whyNot);
-  ~TonePlayer();
+  ~TonePlayer() override;
   TonePlayer(const TonePlayer&) = delete;
   TonePlayer& operator=(const TonePlayer&) = delete;
 
   // Schedules a tone to start at `startsAt` (CLOCK_MONOTONIC nanoseconds); returns at once.
   // False once the device has failed; every later call is false too.
-  bool play(const console::ToneEntry& tone, console::Nanos startsAt);
+  bool play(const console::ToneEntry& tone, console::Nanos startsAt) override;
   // Waits until every tone given so far has sounded (or the device has failed).
-  void drain();
+  void drain() override;
   // Stops the stream, closes the device and gives fd 2 back. Returns one line worth
   // showing once the terminal is restored (why the device failed), or "". The destructor
   // closes too, dropping the line.
-  std::string close();
+  std::string close() override;
 
   struct Impl;
 

@@ -1,6 +1,5 @@
-// The player on PortAudio: one mono stream runs from open to close, its callback
-// mixing the tones the game hands over through a lock-free ring.
-#include <portaudio.h>
+// The player on PortAudio, loaded at the first open: one mono stream runs from open to
+// close, its callback mixing the tones the game hands over through a lock-free ring.
 #include <time.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "console/tone_queue.h"
+#include "host/terminal/sound/portaudio_library.h"
 #include "host/terminal/sound/scheduled_tone.h"
 #include "host/terminal/sound/spsc_ring.h"
 #include "host/terminal/sound/stderr_capture.h"
@@ -55,6 +55,7 @@ struct TonePlayer::Impl {
 
   // First member, so fd 2 is away before any library call and back after the last.
   StderrCapture quiet;
+  const PortAudioLibrary* pa = nullptr;
   bool initialized = false;
   PaStream* stream = nullptr;
   Nanos latency = 0;
@@ -112,14 +113,16 @@ void TonePlayer::Impl::streamFinished(void* self) {
 }
 
 bool TonePlayer::Impl::start(std::string& whyNot) {
-  PaError error = Pa_Initialize();
+  pa = portAudio(whyNot);
+  if (!pa) return false;
+  PaError error = pa->initialize();
   if (error != paNoError) {
-    whyNot = std::string("the sound library did not start: ") + Pa_GetErrorText(error);
+    whyNot = std::string("the sound library did not start: ") + pa->errorText(error);
     return false;
   }
   initialized = true;
-  const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
-  const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+  const PaDeviceIndex device = pa->defaultOutputDevice();
+  const PaDeviceInfo* info = device == paNoDevice ? nullptr : pa->deviceInfo(device);
   if (!info) {
     whyNot = "no sound output device";
     return false;
@@ -127,7 +130,7 @@ bool TonePlayer::Impl::start(std::string& whyNot) {
   const PaStreamParameters output{device, 1, paFloat32, info->defaultLowOutputLatency, nullptr};
   double rate = 0;
   for (double candidate : {48000.0, 44100.0, info->defaultSampleRate}) {
-    if (Pa_IsFormatSupported(nullptr, &output, candidate) == paFormatIsSupported) {
+    if (pa->isFormatSupported(nullptr, &output, candidate) == paFormatIsSupported) {
       rate = candidate;
       break;
     }
@@ -136,24 +139,24 @@ bool TonePlayer::Impl::start(std::string& whyNot) {
     whyNot = std::string("the sound device \"") + info->name + "\" plays no usable format";
     return false;
   }
-  error = Pa_OpenStream(&stream, nullptr, &output, rate, paFramesPerBufferUnspecified, paNoFlag,
+  error = pa->openStream(&stream, nullptr, &output, rate, paFramesPerBufferUnspecified, paNoFlag,
                         &Impl::callback, this);
   if (error != paNoError) {
     stream = nullptr;
-    whyNot = std::string("the sound device did not open: ") + Pa_GetErrorText(error);
+    whyNot = std::string("the sound device did not open: ") + pa->errorText(error);
     return false;
   }
-  const PaStreamInfo* streamInfo = Pa_GetStreamInfo(stream);
+  const PaStreamInfo* streamInfo = pa->streamInfo(stream);
   if (streamInfo) {
     rate = streamInfo->sampleRate;
     latency = nanosOfSeconds(streamInfo->outputLatency);
   }
   scheduler.emplace(static_cast<int>(std::lround(rate)));
-  Pa_SetStreamFinishedCallback(stream, &Impl::streamFinished);
+  pa->setStreamFinishedCallback(stream, &Impl::streamFinished);
   lastCallback.store(monotonicNow());
-  error = Pa_StartStream(stream);
+  error = pa->startStream(stream);
   if (error != paNoError) {
-    whyNot = std::string("the sound device did not start: ") + Pa_GetErrorText(error);
+    whyNot = std::string("the sound device did not start: ") + pa->errorText(error);
     return false;
   }
   return true;
@@ -166,14 +169,14 @@ std::string TonePlayer::Impl::shutdown() {
   if (stream) {
     // Stopping plays out what is buffered; a failed device may never finish doing so.
     if (failure.load() == Failure::none) {
-      Pa_StopStream(stream);
+      pa->stopStream(stream);
     } else {
-      Pa_AbortStream(stream);
+      pa->abortStream(stream);
     }
-    Pa_CloseStream(stream);
+    pa->closeStream(stream);
     stream = nullptr;
   }
-  if (initialized) Pa_Terminate();
+  if (initialized) pa->terminate();
   initialized = false;
   const std::string printed = quiet.restore();
   std::string note;
