@@ -1,5 +1,6 @@
 // The player end to end on ALSA's null device (see null_device.conf, set by the test's
 // environment): the stream runs, tones are taken and rendered, and nothing reaches fd 2.
+// In a child process: opening can hang in the sound system of the machine.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -8,11 +9,13 @@
 
 #include "console/tone_queue.h"
 #include "host/terminal/sound/tone_player.h"
+#include "sound/child_run.h"
 #include "sound/fd2_probe.h"
 
 namespace polity::sound {
 namespace {
 
+using testing::ChildRun;
 using testing::Fd2Probe;
 
 console::Nanos now() {
@@ -21,31 +24,52 @@ console::Nanos now() {
   return static_cast<console::Nanos>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+std::string yes(bool b) { return b ? "yes" : "no"; }
+
 TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
   if (!toneAvailable()) GTEST_SKIP() << "built without PortAudio";
-  Fd2Probe terminal;
-  std::string whyNot;
-  std::unique_ptr<TonePlayer> player = TonePlayer::open(whyNot);
-  ASSERT_NE(player, nullptr) << whyNot;
-
-  const console::Nanos first = now();
-  EXPECT_TRUE(player->play(console::beepTone, first));
-  const console::Nanos returned = now();
-  EXPECT_LT(returned - first, 2'000'000);  // play() does not wait for the sound
-  EXPECT_TRUE(player->play(console::beepTone, first + 420'000'000));  // queued ahead
-  player->drain();
-  const double drained = static_cast<double>(now() - first) / 1e6;
+  const ChildRun run = testing::runInChild(
+      [] {
+        Fd2Probe terminal;
+        std::string whyNot;
+        std::unique_ptr<TonePlayer> player = TonePlayer::open(whyNot);
+        if (!player) return std::vector<std::string>{"not opened: " + whyNot};
+        const console::Nanos first = now();
+        const bool played = player->play(console::beepTone, first);
+        const console::Nanos returned = now();
+        const bool queued = player->play(console::beepTone, first + 420'000'000);  // queued ahead
+        player->drain();
+        const console::Nanos drained = now();
+        const std::string note = player->close();
+        const std::string printed = terminal.take();
+        const bool playedAfterClose = player->play(console::beepTone, now());
+        player.reset();
+        std::fprintf(stderr, "after\n");
+        return std::vector<std::string>{"opened",
+                                        yes(played),
+                                        std::to_string(returned - first),
+                                        yes(queued),
+                                        std::to_string(drained - first),
+                                        note,
+                                        printed,
+                                        yes(playedAfterClose),
+                                        terminal.take()};
+      },
+      testing::deviceOpenLimit);
+  if (run.outcome == ChildRun::Outcome::timedOut) GTEST_SKIP() << "the sound system here does not answer";
+  ASSERT_EQ(run.outcome, ChildRun::Outcome::finished);
+  ASSERT_EQ(run.fields.size(), 9u) << run.fields.at(0);
+  EXPECT_EQ(run.fields[1], "yes");
+  EXPECT_LT(std::stoll(run.fields[2]), 2'000'000);  // play() does not wait for the sound
+  EXPECT_EQ(run.fields[3], "yes");
   // The null device has no clock and takes the stream as fast as it is made, so when the
   // tones are heard cannot be told here; returning well before drain's give-up time
   // (the tones' end plus a second) shows the callback took and finished both.
-  EXPECT_LT(drained, 1000.0);
-
-  EXPECT_EQ(player->close(), "");  // the device never failed
-  EXPECT_EQ(terminal.take(), "");
-  EXPECT_FALSE(player->play(console::beepTone, now()));  // closed
-  player.reset();
-  std::fprintf(stderr, "after\n");
-  EXPECT_EQ(terminal.take(), "after\n");
+  EXPECT_LT(std::stoll(run.fields[4]), 1'000'000'000);
+  EXPECT_EQ(run.fields[5], "");  // the device never failed
+  EXPECT_EQ(run.fields[6], "");
+  EXPECT_EQ(run.fields[7], "no");  // closed
+  EXPECT_EQ(run.fields[8], "after\n");
 }
 
 }  // namespace

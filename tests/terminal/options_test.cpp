@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "console/screen.h"
 #include "host/terminal/sound_choice.h"
 #include "host/terminal/sound_output.h"
 #include "host/terminal/sound/tone_player.h"
+#include "host/terminal/terminal_host.h"
 #include "host/terminal/tone_sound.h"
 
 namespace polity::terminal {
@@ -68,6 +76,50 @@ TEST(SoundChoice, AutomaticIsTheBellOverSsh) {
   std::string error;
   EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::automatic, error).get()), nullptr);
   unsetenv("SSH_CONNECTION");
+}
+
+// Notes when the host lets the sound open its device, and whether the terminal had been
+// sent anything by then.
+class PrepareSpy final : public SoundOutput {
+ public:
+  PrepareSpy(int terminal, std::vector<bool>& prepares) : terminal_(terminal), prepares_(prepares) {}
+  void prepare() override {
+    pollfd fd{terminal_, POLLIN, 0};
+    prepares_.push_back(poll(&fd, 1, 0) == 1);
+  }
+  void schedule(const console::ToneEntry&, Nanos) override {}
+  void appendDue(Nanos, std::string&) override {}
+  std::optional<Nanos> nextDue() const override { return std::nullopt; }
+
+ private:
+  int terminal_;
+  std::vector<bool>& prepares_;
+};
+
+TEST(TerminalHostSound, PreparedOnceTheFirstFrameIsWritten) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  const winsize size{25, 80, 0, 0};
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+  std::vector<bool> prepares;
+  {
+    TerminalHost host(slave, slave, WidthChoice::narrow, Colours::game, std::make_unique<PrepareSpy>(master, prepares));
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    EXPECT_EQ(prepares, std::vector<bool>{});
+    const console::Screen screen;
+    host.present(screen, true);
+    EXPECT_EQ(prepares, std::vector<bool>{true});  // after the frame's bytes were sent
+    host.present(screen, false);
+    EXPECT_EQ(prepares, std::vector<bool>{true});
+    host.finish();
+  }
+  close(slave);
+  close(master);
 }
 
 TEST(BellSound, OneBelPerToneWhenItStarts) {

@@ -279,6 +279,34 @@ TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
   EXPECT_EQ(session.terminal().bells(), GetParam().bells);
 }
 
+// Whatever the sound device does (here, with no device, or one whose open never returns),
+// the program still ends at once after the tones.
+TEST_P(ProgramSound, CtrlCAfterTheBeepsEndsAtOnce) {
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  const std::string typed = std::string("\r") + wrong + "\r";
+  PtySession session(SessionOptions{.arguments = GetParam().arguments});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send(typed);
+  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  const auto sent = std::chrono::steady_clock::now();
+  session.send("\x03");
+  // Ending waits at most 200 ms for a device still opening; the rest is a loaded machine's slack.
+  const auto status = session.waitForExit(3s);
+  ASSERT_TRUE(status) << "still running 3 s after Ctrl+C; stderr: " << session.errors();
+  std::printf("ended %lld ms after Ctrl+C\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - sent).count()));
+  ASSERT_TRUE(WIFEXITED(*status)) << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  // At most the one line that says why there was no tone.
+  const std::string errors = session.errors();
+  if (!errors.empty()) {
+    EXPECT_EQ(errors.rfind("polity: no tone: ", 0), 0u) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Choices, ProgramSound,
                          // No sound device here: the tone falls back to the bell.
                          ::testing::Values(BellCase{"Default", {}, 2}, BellCase{"Bell", {"--sound=bell"}, 2},

@@ -1,0 +1,203 @@
+// The tone output over stand-in devices that open at once, late, never, or not at all:
+// no tone and no way out of the program waits on the device.
+#include "host/terminal/tone_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "console/tone_queue.h"
+#include "host/terminal/sound/stderr_capture.h"
+#include "sound/fd2_probe.h"
+
+namespace polity::terminal {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using sound::testing::Fd2Probe;
+
+constexpr auto patience = 10s;  // for what must happen eventually, on a loaded machine
+
+struct DeviceLog {
+  std::mutex mutex;
+  std::vector<Nanos> played;
+  int drains = 0, closes = 0;
+};
+
+// Holds fd 2 away from the terminal from its open until its close, as the player does.
+class FakeDevice final : public sound::ToneDevice {
+ public:
+  FakeDevice(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails)
+      : log_(std::move(log)), quiet_(std::move(quiet)), fails_(fails) {}
+  bool play(const console::ToneEntry&, Nanos startsAt) override {
+    if (fails_) return false;
+    std::lock_guard lock(log_->mutex);
+    log_->played.push_back(startsAt);
+    return true;
+  }
+  void drain() override {
+    std::lock_guard lock(log_->mutex);
+    ++log_->drains;
+  }
+  std::string close() override {
+    quiet_->restore();
+    std::lock_guard lock(log_->mutex);
+    ++log_->closes;
+    return "";
+  }
+
+ private:
+  std::shared_ptr<DeviceLog> log_;
+  std::unique_ptr<sound::StderrCapture> quiet_;
+  bool fails_;
+};
+
+// Where a gated opener waits until the test lets it on (never, for an open that hangs).
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool reached = false, open = false;
+
+  void pass() {
+    std::unique_lock lock(mutex);
+    reached = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return open; });
+  }
+  bool waitReached() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, patience, [&] { return reached; });
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+enum class Open { atOnce, fails, afterFirstTone, never, deviceFails };
+
+struct Case {
+  const char* name;
+  Open open;
+  bool prepared;
+  bool explainFallback;
+  std::vector<bool> throughDevice;  // per tone; the others ring the bell
+  std::string note;
+  bool abandoned = false;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+template <typename Duration>
+long long millis(Duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
+
+class ToneSoundOpening : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
+  const Case& c = GetParam();
+  Fd2Probe terminal;
+  auto log = std::make_shared<DeviceLog>();
+  auto gate = std::make_shared<Gate>();
+  auto calls = std::make_shared<int>(0);  // also tells, by its count of owners, when the opener has let go
+  ToneSound::Opener opener = [log, gate, calls, open = c.open](std::string& whyNot) -> std::unique_ptr<sound::ToneDevice> {
+    ++*calls;
+    auto quiet = std::make_unique<sound::StderrCapture>();
+    if (open == Open::afterFirstTone || open == Open::never) gate->pass();
+    if (open == Open::fails) {
+      whyNot = "no device here";
+      return nullptr;
+    }
+    return std::make_unique<FakeDevice>(log, std::move(quiet), open == Open::deviceFails);
+  };
+  ToneSound sound(c.explainFallback, std::move(opener));
+  const long owners = calls.use_count();
+  // The opening thread has returned and let go of its copy of the opener.
+  auto waitOpened = [&] {
+    const auto giveUp = Clock::now() + patience;
+    while (calls.use_count() != owners && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    return calls.use_count() == owners;
+  };
+  if (c.prepared) {
+    sound.prepare();
+    if (c.open == Open::afterFirstTone || c.open == Open::never) {
+      ASSERT_TRUE(gate->waitReached());
+    } else {
+      ASSERT_TRUE(waitOpened());
+    }
+  }
+
+  std::vector<Nanos> expectedPlayed;
+  int expectedBells = 0;
+  for (std::size_t i = 0; i < c.throughDevice.size(); ++i) {
+    if (i == 1 && c.open == Open::afterFirstTone) {
+      gate->release();
+      ASSERT_TRUE(waitOpened());
+    }
+    const Nanos startsAt = 1'000'000'000 * static_cast<Nanos>(i + 1);
+    const auto before = Clock::now();
+    sound.schedule(console::beepTone, startsAt);
+    EXPECT_LT(millis(Clock::now() - before), 100) << "tone " << i;
+    if (c.throughDevice[i]) {
+      expectedPlayed.push_back(startsAt);
+    } else {
+      ++expectedBells;
+    }
+  }
+  std::string bells;
+  sound.appendDue(1'000'000'000'000, bells);
+  EXPECT_EQ(bells, std::string(static_cast<std::size_t>(expectedBells), '\a'));
+
+  const auto closing = Clock::now();
+  EXPECT_EQ(sound.close(), c.note);
+  EXPECT_LT(millis(Clock::now() - closing), 300);
+  EXPECT_EQ(sound.abandoned(), c.abandoned);
+  EXPECT_EQ(*calls, c.prepared ? 1 : 0);
+  {
+    std::lock_guard lock(log->mutex);
+    EXPECT_EQ(log->played, expectedPlayed);
+    const int opened = c.prepared && (c.open == Open::atOnce || c.open == Open::afterFirstTone ||
+                                      c.open == Open::deviceFails);
+    EXPECT_EQ(log->drains, opened);
+    EXPECT_EQ(log->closes, opened);
+  }
+  EXPECT_EQ(terminal.take(), "");
+  (void)!write(2, "after\n", 6);
+  EXPECT_EQ(terminal.take(), "after\n");  // fd 2 is the terminal's again
+
+  if (c.open == Open::never && c.prepared) {
+    // The stuck open coming back after all leaves fd 2 and the ended output alone.
+    gate->release();
+    ASSERT_TRUE(waitOpened());
+    (void)!write(2, "later\n", 6);
+    EXPECT_EQ(terminal.take(), "later\n");
+    EXPECT_EQ(sound.close(), "");
+  }
+}
+
+constexpr const char* stuckNote = "no tone: the sound device did not answer; the terminal bell was used";
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ToneSoundOpening,
+    ::testing::Values(Case{"OpensAtOnce", Open::atOnce, true, true, {true, true}, ""},
+                      Case{"OpensAfterTheFirstTone", Open::afterFirstTone, true, true, {false, true}, ""},
+                      Case{"NeverOpensAsked", Open::never, true, true, {false, false}, stuckNote, true},
+                      Case{"NeverOpensAutomatic", Open::never, true, false, {false, false}, "", true},
+                      Case{"FailsToOpen", Open::fails, true, true, {false, false},
+                           "no tone: no device here; the terminal bell was used"},
+                      Case{"FailsToOpenAutomatic", Open::fails, true, false, {false, false}, ""},
+                      Case{"FailsWhilePlaying", Open::deviceFails, true, true, {false, false},
+                           "no tone: the sound device failed; the terminal bell was used"},
+                      Case{"NotPrepared", Open::atOnce, false, true, {false, false}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace polity::terminal
