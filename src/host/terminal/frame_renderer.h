@@ -1,7 +1,9 @@
 #pragma once
 // Keeps what the terminal shows and writes only what changed: the grid is compared
 // unit by unit (a Big5 pair or a single byte, as the display pairs the row), and each
-// run of changed units starts with the shortest cursor move that gets there.
+// run of changed units starts with the shortest cursor move that gets there. Blank
+// runs are erased where that is shorter than writing spaces, and rows that moved up or
+// down together are scrolled into place first where that is shorter.
 
 #include <optional>
 #include <string>
@@ -30,8 +32,7 @@ class FrameRenderer {
   std::string_view colourSetting() const;
 
  private:
-  void drawRows(const Cells* from, const Frame& to, std::string& out);
-  void drawRow(int row, const Cells* from, const Frame& to, std::string& out);
+  void drawChanges(const Frame& frame, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
 
   display::AmbiguousWidth width_;
