@@ -262,6 +262,7 @@ struct BellCase {
   const char* name;
   std::vector<std::string> arguments;
   int bells;
+  bool needsTone = false;  // a build without the tone player refuses these arguments
 };
 
 void PrintTo(const BellCase& c, std::ostream* os) { *os << c.name; }
@@ -269,6 +270,7 @@ void PrintTo(const BellCase& c, std::ostream* os) { *os << c.name; }
 class ProgramSound : public ::testing::TestWithParam<BellCase> {};
 
 TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
+  if (GetParam().needsTone && !sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
   const char wrong = wrongFirstAnswer();
   ASSERT_NE(wrong, 0);
   const std::string typed = std::string("\r") + wrong + "\r";
@@ -282,6 +284,7 @@ TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
 // Whatever the sound device does (here, with no device, or one whose open never returns),
 // the program still ends at once after the tones.
 TEST_P(ProgramSound, CtrlCAfterTheBeepsEndsAtOnce) {
+  if (GetParam().needsTone && !sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
   const char wrong = wrongFirstAnswer();
   ASSERT_NE(wrong, 0);
   const std::string typed = std::string("\r") + wrong + "\r";
@@ -310,7 +313,7 @@ TEST_P(ProgramSound, CtrlCAfterTheBeepsEndsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Choices, ProgramSound,
                          // No sound device here: the tone falls back to the bell.
                          ::testing::Values(BellCase{"Default", {}, 2}, BellCase{"Bell", {"--sound=bell"}, 2},
-                                           BellCase{"ToneWithoutDevice", {"--sound=tone"}, 2},
+                                           BellCase{"ToneWithoutDevice", {"--sound=tone"}, 2, true},
                                            BellCase{"Off", {"--sound=off"}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

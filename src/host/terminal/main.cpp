@@ -38,17 +38,19 @@ int leave(const polity::terminal::TerminalHost& host, int status) {
 
 int play(const polity::terminal::Options& options) {
   using namespace polity::terminal;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
-    return exitNotATerminal;
-  }
-  // From here until the host is finished, a tone player may hold standard error.
+  // A choice this build cannot have is a usage error wherever the program runs; making
+  // the output opens nothing yet.
   std::string error;
   auto sound = makeSoundOutput(options.sound, error);
   if (!sound) {
     std::fprintf(stderr, "polity: %s\n", error.c_str());
     return exitUsage;
   }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
+    return exitNotATerminal;
+  }
+  // From the first frame until the host is finished, a tone player may hold standard error.
   TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(sound));
   if (!host.start(error)) {
     host.finish();
