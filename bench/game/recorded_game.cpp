@@ -72,7 +72,7 @@ Played playRecorded(const std::vector<testing::Reply>& replies, Nanos perKey, in
   memory.setTimeOfDay(hours, minutes, 0);
   for (const auto& reply : replies) testing::pressKeys(memory, reply);
   RecordingHost host(memory, perKey);
-  const int status = game::runProgram(host);
+  const int status = game::startProgram(host);
   return {std::move(host.screens), status, memory.keysLeft()};
 }
 

@@ -68,7 +68,7 @@ void playGames(console::Console& console) {
   }
 }
 
-int runProgram(console::Host& host) {
+int startProgram(console::Host& host) {
   console::Console console(host);
   try {
     playGames(console);

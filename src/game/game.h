@@ -9,7 +9,8 @@ namespace polity::game {
 // Ctrl+Break or a fault); does not return normally.
 [[noreturn]] void playGames(console::Console& console);
 
-// Runs the whole program on `host` and gives its exit status.
-int runProgram(console::Host& host);
+// The whole program on `host`: sets up the console, plays games until the program
+// ends, and gives its exit status. The host has done the platform's start-up checks.
+int startProgram(console::Host& host);
 
 }  // namespace polity::game

@@ -30,7 +30,7 @@ std::string perfectUpTo(std::size_t replies) { return joined(perfectGame(), repl
 terminal::Frame expectedFrame(const Reply& keys) {
   memory::MemoryHost host;
   pressKeys(host, keys);
-  game::runProgram(host);
+  game::startProgram(host);
   return terminal::Frame::of(host.shown(), host.cursorShown());
 }
 

@@ -72,7 +72,7 @@ Outcome play(const std::vector<Reply>& replies, int startHours, int startMinutes
     ++read;
   };
   const console::Nanos start = host.monotonicNow();
-  outcome.status = game::runProgram(host);
+  outcome.status = game::startProgram(host);
   outcome.transcript += "## end status " + std::to_string(outcome.status) + "\n" + narrowForm(host.shown());
   outcome.finalScreen = host.shown();
   outcome.tones = host.tones().size();

@@ -28,7 +28,7 @@ TEST(Soak, RandomKeysKeepEveryGameWithinTheRules) {
   try {
     while (std::chrono::steady_clock::now() < until) {
       host.newProgram();
-      host.programEnded(game::runProgram(host));
+      host.programEnded(game::startProgram(host));
     }
   } catch (const SoakFailure& failure) {
     FAIL() << failure.what() << "; replay with POLITY_SOAK_SEED=" << seed;

@@ -35,7 +35,7 @@ GameRun runGameOn(std::string_view typed) {
   memory::MemoryHost memory;
   memory.type(typed);
   RecordingHost host(memory);
-  game::runProgram(host);  // ends when the keys run out, as at a hang-up
+  game::startProgram(host);  // ends when the keys run out, as at a hang-up
   GameRun run{host.last, {}};
   for (const auto& tone : memory.tones()) run.tones.push_back(tone.entry);
   return run;

@@ -59,7 +59,7 @@ int play(const polity::terminal::Options& options) {
   }
   int status = polity::console::exitFault;
   try {
-    status = polity::game::runProgram(host);
+    status = polity::game::startProgram(host);
   } catch (const std::exception& e) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", e.what());

@@ -7,5 +7,5 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE int polity_run() {
   polity::web::WebHost host;
-  return polity::game::runProgram(host);
+  return polity::game::startProgram(host);
 }
