@@ -7,29 +7,17 @@
 
 #include <random>
 
-#include "content/big5.h"
+#include "frame_building.h"
 #include "screen_match.h"
 #include "terminal_model.h"
 
 namespace polity::terminal {
 namespace {
 
+using testing::blankFrame;
+using testing::put;
+using testing::putText;
 using testing::TerminalModel;
-
-Frame blankFrame() {
-  Frame frame;
-  frame.cells.fill(' ');
-  return frame;
-}
-
-void put(Frame& frame, int row, int column, std::string_view bytes) {
-  for (char c : bytes) {
-    frame.cells[static_cast<std::size_t>((row - 1) * console::screenColumns + column - 1)] = static_cast<std::uint8_t>(c);
-    ++column;
-  }
-}
-
-void putText(Frame& frame, int row, int column, std::string_view utf8) { put(frame, row, column, content::toBig5(utf8)); }
 
 std::string render(FrameRenderer& renderer, const Frame& frame) {
   std::string out;

@@ -4,22 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "content/levels.h"
 #include "expected_screen.h"
+#include "game/scenario.h"
 #include "host/terminal/frame_renderer.h"
+#include "rendered_terminal.h"
 #include "screen_match.h"
 #include "terminal_model.h"
 
 namespace polity::terminal {
 namespace {
 
-std::size_t lowerBound(const Cells& before, const Frame& after) {
+std::size_t lowerBound(const Cells& before, const Frame& after,
+                       display::AmbiguousWidth width = display::AmbiguousWidth::narrow) {
   std::size_t bytes = 0;
   for (int row = 1; row <= console::screenRows; ++row) {
     const console::Row old(before.data() + (row - 1) * console::screenColumns, console::screenColumns);
-    const auto shown = display::layoutRow(old, display::AmbiguousWidth::narrow);
+    const auto shown = display::layoutRow(old, width);
     bool inRun = false;
-    for (const auto& unit : display::layoutRow(after.row(row), display::AmbiguousWidth::narrow)) {
+    for (const auto& unit : display::layoutRow(after.row(row), width)) {
       bool same = false;
       for (const auto& s : shown) same = same || s == unit;
       if (same) {
@@ -64,6 +70,41 @@ TEST(OutputBytes, PrefaceFromAClearedScreenAndOneEchoedKey) {
   // The colour setting, the clear, hiding and showing the cursor are all the overhead there is.
   EXPECT_LE(first.size(), bound + std::string_view("\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?25l\x1b[?25h").size());
   EXPECT_EQ(echo, "a");
+}
+
+// Every screen of the perfect game and of the game answered wrongly throughout, each
+// drawn over the one before as the game waits for a key, in every setting: shown
+// exactly, and none over 1.15 times the bound (which erasing and scrolling can beat).
+TEST(OutputBytes, WholeGamesScreenByScreenInEverySetting) {
+  std::vector<std::vector<testing::Reply>> wrong;
+  for (const auto& level : content::LevelCatalogue) wrong.push_back(testing::wrongLevel(level));
+  const std::pair<const char*, std::vector<testing::Reply>> games[] = {{"perfect game", testing::perfectGame()},
+                                                                       {"wrong answers", testing::wholeGame(wrong)}};
+  for (const auto& [name, replies] : games) {
+    const testing::Outcome outcome = testing::play(replies);
+    ASSERT_GT(outcome.readScreens.size(), 10u) << name;  // the wrong answers end at the first level
+    for (const testing::Setting& setting : testing::everySetting) {
+      testing::Drawn drawn(setting);
+      Cells before;
+      before.fill(' ');
+      std::size_t sent = 0, bound = 0;
+      for (std::size_t i = 0; i < outcome.readScreens.size(); ++i) {
+        const Frame frame = Frame::of(outcome.readScreens[i], true);
+        const std::string out = drawn.draw(frame);
+        const std::string where = std::string(name) + ", " + testing::describe(setting) + ", screen " + std::to_string(i);
+        ASSERT_EQ(drawn.mismatch(frame), "") << where;
+        const std::size_t screenBound = lowerBound(before, frame, setting.width);
+        if (i > 0) {  // the first has the colours and the clear besides, as above
+          EXPECT_LE(out.size() * 100, screenBound * 115) << where << ": " << out.size() << " bytes, bound " << screenBound;
+          sent += out.size();
+          bound += screenBound;
+        }
+        before = frame.cells;
+      }
+      std::printf("%s, %s: %zu bytes after the first screen (bound %zu)\n", name, testing::describe(setting).c_str(),
+                  sent, bound);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "frame_building.h"
+
+#include "content/big5.h"
+
+namespace polity::testing {
+
+terminal::Frame blankFrame() {
+  terminal::Frame frame;
+  frame.cells.fill(' ');
+  return frame;
+}
+
+void put(terminal::Frame& frame, int row, int column, std::string_view bytes) {
+  for (char c : bytes) {
+    frame.cells[static_cast<std::size_t>((row - 1) * console::screenColumns + column - 1)] = static_cast<std::uint8_t>(c);
+    ++column;
+  }
+}
+
+void putText(terminal::Frame& frame, int row, int column, std::string_view utf8) {
+  put(frame, row, column, content::toBig5(utf8));
+}
+
+}  // namespace polity::testing
