@@ -19,16 +19,17 @@ using testing::blankFrame;
 using testing::describe;
 using testing::Drawn;
 using testing::everySetting;
-using testing::Setting;
 using testing::put;
 using testing::putText;
+using testing::Setting;
 
 void clearRow(Frame& frame, int row) { put(frame, row, 1, std::string(console::screenColumns, ' ')); }
 
 // A chart-like line that only line `n` has: text, then box strokes and characters.
 void chartLine(Frame& frame, int row, int n) {
   clearRow(frame, row);
-  put(frame, row, 1, "line " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 7 + 3), static_cast<char>('a' + n)));
+  put(frame, row, 1,
+      "line " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 7 + 3), static_cast<char>('a' + n)));
   putText(frame, row, 30, n % 2 == 0 ? "┌───┬───┐" : "│ 中│ 國│");
   putText(frame, row, 50 + n % 5, "← 立 法 局");
 }
@@ -73,105 +74,98 @@ void promptAt24(Frame& f, int cursorColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Erasing, FrameRendererRule,
-    ::testing::Values(
-        Rule{"TailOfARowErased", [](Frame& f) { put(f, 5, 1, "question text here"); },
-             [](Frame& f) { put(f, 5, 6, std::string(13, ' ')); },
-             "\x1b[6G\x1b[K"},
-        Rule{"ShortTailWrittenAsSpaces", [](Frame& f) { put(f, 5, 1, "ab"); }, [](Frame& f) { put(f, 5, 2, " "); },
-             "\b "},
-        Rule{"TailErasedAfterTheLastColumn", [](Frame& f) { put(f, 9, 71, "0123456789"); },
-             [](Frame& f) { put(f, 9, 75, "      "); },
-             "\x1b[9;75H\x1b[K"},  // the cursor waits to wrap: an absolute move
-        Rule{"MidRowRunErased", [](Frame& f) { put(f, 7, 1, "abcdefghijklmnopqrstuvwxyz"); },
-             [](Frame& f) { put(f, 7, 2, std::string(18, ' ')); },
-             "\x1b[2G\x1b[18X"},
-        Rule{"PairsErasedMidRow", [](Frame& f) { putText(f, 6, 1, "中國人民 abc"); },
-             [](Frame& f) { put(f, 6, 1, std::string(8, ' ')); },
-             "\r\x1b[8X"},
-        Rule{"ShortMidRowRunWrittenAsSpaces", [](Frame& f) { put(f, 7, 1, "abcdefghij"); },
-             [](Frame& f) { put(f, 7, 4, "  "); },
-             "\x1b[4G  "},
-        Rule{"ErasingThatNeedsAMoveAfterItIsNotShorter", [](Frame& f) { put(f, 8, 1, "aaaaaaaaaa"); },
-             [](Frame& f) { put(f, 8, 2, "        b"); },
-             "\x1b[2G        b"},  // ESC[8X then ESC[8C would be as long
-        Rule{"RowsBelowErasedAtOnce",
-             [](Frame& f) {
-               put(f, 20, 1, "one");
-               put(f, 21, 1, "two");
-               put(f, 22, 1, "three");
-             },
-             [](Frame& f) {
-               for (int row = 20; row <= 22; ++row) clearRow(f, row);
-             },
-             "\x1b[20H\x1b[J"},
-        Rule{"ErasingBelowKeepsTheRowStart",
-             [](Frame& f) {
-               put(f, 20, 1, "keep this");
-               put(f, 21, 1, "gone!");
-             },
-             [](Frame& f) {
-               put(f, 20, 5, "     ");
-               clearRow(f, 21);
-             },
-             "\x1b[A\x1b[J"}),  // up from the end of "gone!", in column 6
+    ::testing::Values(Rule{"TailOfARowErased", [](Frame& f) { put(f, 5, 1, "question text here"); },
+                           [](Frame& f) { put(f, 5, 6, std::string(13, ' ')); }, "\x1b[6G\x1b[K"},
+                      Rule{"ShortTailWrittenAsSpaces", [](Frame& f) { put(f, 5, 1, "ab"); },
+                           [](Frame& f) { put(f, 5, 2, " "); }, "\b "},
+                      Rule{"TailErasedAfterTheLastColumn", [](Frame& f) { put(f, 9, 71, "0123456789"); },
+                           [](Frame& f) { put(f, 9, 75, "      "); },
+                           "\x1b[9;75H\x1b[K"},  // the cursor waits to wrap: an absolute move
+                      Rule{"MidRowRunErased", [](Frame& f) { put(f, 7, 1, "abcdefghijklmnopqrstuvwxyz"); },
+                           [](Frame& f) { put(f, 7, 2, std::string(18, ' ')); }, "\x1b[2G\x1b[18X"},
+                      Rule{"PairsErasedMidRow", [](Frame& f) { putText(f, 6, 1, "中國人民 abc"); },
+                           [](Frame& f) { put(f, 6, 1, std::string(8, ' ')); }, "\r\x1b[8X"},
+                      Rule{"ShortMidRowRunWrittenAsSpaces", [](Frame& f) { put(f, 7, 1, "abcdefghij"); },
+                           [](Frame& f) { put(f, 7, 4, "  "); }, "\x1b[4G  "},
+                      Rule{"ErasingThatNeedsAMoveAfterItIsNotShorter", [](Frame& f) { put(f, 8, 1, "aaaaaaaaaa"); },
+                           [](Frame& f) { put(f, 8, 2, "        b"); },
+                           "\x1b[2G        b"},  // ESC[8X then ESC[8C would be as long
+                      Rule{"RowsBelowErasedAtOnce",
+                           [](Frame& f) {
+                             put(f, 20, 1, "one");
+                             put(f, 21, 1, "two");
+                             put(f, 22, 1, "three");
+                           },
+                           [](Frame& f) {
+                             for (int row = 20; row <= 22; ++row) clearRow(f, row);
+                           },
+                           "\x1b[20H\x1b[J"},
+                      Rule{"ErasingBelowKeepsTheRowStart",
+                           [](Frame& f) {
+                             put(f, 20, 1, "keep this");
+                             put(f, 21, 1, "gone!");
+                           },
+                           [](Frame& f) {
+                             put(f, 20, 5, "     ");
+                             clearRow(f, 21);
+                           },
+                           "\x1b[A\x1b[J"}),  // up from the end of "gone!", in column 6
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     FinalCursorMove, FrameRendererRule,
-    ::testing::Values(
-        Rule{"SpaceBeforeThePromptRewritten", [](Frame&) {}, [](Frame& f) { promptAt24(f, 3); },
-             "\x1b[24H? \x1b[?25h"},
-        Rule{"PairBeforeThePromptRewrittenWhenNoLonger", [](Frame& f) { putText(f, 24, 3, "中"); },
-             [](Frame& f) { promptAt24(f, 5); }, "\r? 中\x1b[?25h"},
-        Rule{"LongerRewriteLeftToAMove", [](Frame& f) { putText(f, 24, 3, "中國"); }, [](Frame& f) { promptAt24(f, 7); },
-             "\r?\x1b[7G\x1b[?25h"},
-        Rule{"CursorInsideAPairIsMovedTo", [](Frame& f) { putText(f, 24, 3, "中"); }, [](Frame& f) { promptAt24(f, 4); },
-             "\r?\x1b[4G\x1b[?25h"},
-        Rule{"StrokeWithItsFillerIsLongerThanTheMove", [](Frame& f) { putText(f, 24, 3, "─"); },
-             [](Frame& f) { promptAt24(f, 5); }, "\r?\x1b[5G\x1b[?25h",
-             "\r? ─\x1b[?25h"}),  // wide: one glyph, no filler
+    ::testing::Values(Rule{"SpaceBeforeThePromptRewritten", [](Frame&) {}, [](Frame& f) { promptAt24(f, 3); },
+                           "\x1b[24H? \x1b[?25h"},
+                      Rule{"PairBeforeThePromptRewrittenWhenNoLonger", [](Frame& f) { putText(f, 24, 3, "中"); },
+                           [](Frame& f) { promptAt24(f, 5); }, "\r? 中\x1b[?25h"},
+                      Rule{"LongerRewriteLeftToAMove", [](Frame& f) { putText(f, 24, 3, "中國"); },
+                           [](Frame& f) { promptAt24(f, 7); }, "\r?\x1b[7G\x1b[?25h"},
+                      Rule{"CursorInsideAPairIsMovedTo", [](Frame& f) { putText(f, 24, 3, "中"); },
+                           [](Frame& f) { promptAt24(f, 4); }, "\r?\x1b[4G\x1b[?25h"},
+                      Rule{"StrokeWithItsFillerIsLongerThanTheMove", [](Frame& f) { putText(f, 24, 3, "─"); },
+                           [](Frame& f) { promptAt24(f, 5); }, "\r?\x1b[5G\x1b[?25h",
+                           "\r? ─\x1b[?25h"}),  // wide: one glyph, no filler
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Scrolling, FrameRendererRule,
-    ::testing::Values(
-        Rule{"RowsMovedUpAreScrolled",
-             [](Frame& f) {
-               for (int row = 1; row <= 24; ++row) chartLine(f, row, row);
-             },
-             [](Frame& f) {
-               for (int row = 1; row <= 23; ++row) chartLine(f, row, row + 1);
-               clearRow(f, 24);
-               put(f, 24, 1, "new bottom");
-             },
-             "\x1b[1;24r\x1b[S\x1b[r\x1b[24Hnew bottom"},  // the region's reset homes the cursor
-        Rule{"RowsMovedDownInARegionAreScrolled",
-             [](Frame& f) {
-               for (int row = 1; row <= 11; ++row) chartLine(f, row, row);
-             },
-             [](Frame& f) {
-               for (int row = 4; row <= 10; ++row) chartLine(f, row, row - 1);
-               clearRow(f, 3);
-               put(f, 3, 1, "top");
-             },
-             "\x1b[3;10r\x1b[T\x1b[r\x1b[3Htop"},
-        Rule{"RowsMovedTwoUpWithChangesAround",
-             [](Frame& f) {
-               for (int row = 1; row <= 20; ++row) chartLine(f, row, row);
-             },
-             [](Frame& f) {
-               for (int row = 1; row <= 18; ++row) chartLine(f, row, row + 2);
-               put(f, 5, 1, "LINE");
-               clearRow(f, 19);
-               clearRow(f, 20);
-             },
-             "\x1b[1;20r\x1b[2S\x1b[r\x1b[5HLINE"},
-        Rule{"NoScrollWhereDrawingIsShorter", [](Frame& f) { put(f, 12, 1, "a"); },
-             [](Frame& f) {
-               put(f, 11, 1, "a");
-               put(f, 12, 1, " ");
-             },
-             "\x1b[11Ha\x1b[12H "}),  // a scroll would take 12 bytes
+    ::testing::Values(Rule{"RowsMovedUpAreScrolled",
+                           [](Frame& f) {
+                             for (int row = 1; row <= 24; ++row) chartLine(f, row, row);
+                           },
+                           [](Frame& f) {
+                             for (int row = 1; row <= 23; ++row) chartLine(f, row, row + 1);
+                             clearRow(f, 24);
+                             put(f, 24, 1, "new bottom");
+                           },
+                           "\x1b[1;24r\x1b[S\x1b[r\x1b[24Hnew bottom"},  // the region's reset homes the cursor
+                      Rule{"RowsMovedDownInARegionAreScrolled",
+                           [](Frame& f) {
+                             for (int row = 1; row <= 11; ++row) chartLine(f, row, row);
+                           },
+                           [](Frame& f) {
+                             for (int row = 4; row <= 10; ++row) chartLine(f, row, row - 1);
+                             clearRow(f, 3);
+                             put(f, 3, 1, "top");
+                           },
+                           "\x1b[3;10r\x1b[T\x1b[r\x1b[3Htop"},
+                      Rule{"RowsMovedTwoUpWithChangesAround",
+                           [](Frame& f) {
+                             for (int row = 1; row <= 20; ++row) chartLine(f, row, row);
+                           },
+                           [](Frame& f) {
+                             for (int row = 1; row <= 18; ++row) chartLine(f, row, row + 2);
+                             put(f, 5, 1, "LINE");
+                             clearRow(f, 19);
+                             clearRow(f, 20);
+                           },
+                           "\x1b[1;20r\x1b[2S\x1b[r\x1b[5HLINE"},
+                      Rule{"NoScrollWhereDrawingIsShorter", [](Frame& f) { put(f, 12, 1, "a"); },
+                           [](Frame& f) {
+                             put(f, 11, 1, "a");
+                             put(f, 12, 1, " ");
+                           },
+                           "\x1b[11Ha\x1b[12H "}),  // a scroll would take 12 bytes
     [](const auto& info) { return std::string(info.param.name); });
 
 // Random frames with rows moved about and runs blanked, in every setting: the terminal
@@ -184,7 +178,8 @@ TEST(FrameRendererRules, RandomFramesWithMovedRowsAndBlankRunsAreShownExactly) {
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     Drawn drawn(setting);
     Frame frame = blankFrame();
-    for (std::size_t at = 0; at < frame.cells.size(); ++at) frame.cells[at] = static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]);
+    for (std::size_t at = 0; at < frame.cells.size(); ++at)
+      frame.cells[at] = static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]);
     for (int step = 0; step < 300; ++step) {
       const int kind = below(6);
       if (kind == 0) {  // a few cells
@@ -198,7 +193,8 @@ TEST(FrameRendererRules, RandomFramesWithMovedRowsAndBlankRunsAreShownExactly) {
         for (int row = top; row <= bottom; ++row) {
           const int source = row + by;
           if (source >= top && source <= bottom) {
-            put(frame, row, 1, std::string(reinterpret_cast<const char*>(old.row(source).data()), console::screenColumns));
+            put(frame, row, 1,
+                std::string(reinterpret_cast<const char*>(old.row(source).data()), console::screenColumns));
           } else {
             clearRow(frame, row);
             put(frame, row, below(70) + 1, std::string(static_cast<std::size_t>(below(10)), 'n'));
@@ -207,14 +203,16 @@ TEST(FrameRendererRules, RandomFramesWithMovedRowsAndBlankRunsAreShownExactly) {
         if (below(2) == 0) frame.cells[random() % frame.cells.size()] = 'x';
       } else if (kind == 3) {  // a blank run, mid-row or to the row's end
         const int row = below(console::screenRows) + 1, column = below(console::screenColumns) + 1;
-        const int length = below(2) == 0 ? console::screenColumns - column + 1 : below(console::screenColumns - column + 1) + 1;
+        const int length =
+            below(2) == 0 ? console::screenColumns - column + 1 : below(console::screenColumns - column + 1) + 1;
         put(frame, row, column, std::string(static_cast<std::size_t>(length), below(4) == 0 ? '\0' : ' '));
       } else if (kind == 4) {  // every row from one on blank
         for (int row = below(console::screenRows) + 1; row <= console::screenRows; ++row) clearRow(frame, row);
       } else {  // a row of text
         const int row = below(console::screenRows) + 1, column = below(console::screenColumns) + 1;
         std::string text;
-        for (int n = below(console::screenColumns - column + 1) + 1; n > 0; --n) text += alphabet[random() % alphabet.size()];
+        for (int n = below(console::screenColumns - column + 1) + 1; n > 0; --n)
+          text += alphabet[random() % alphabet.size()];
         put(frame, row, column, text);
       }
       frame.cursor = {below(console::screenRows) + 1, below(console::screenColumns) + 1};

@@ -91,11 +91,13 @@ TEST(OutputBytes, WholeGamesScreenByScreenInEverySetting) {
       for (std::size_t i = 0; i < outcome.readScreens.size(); ++i) {
         const Frame frame = Frame::of(outcome.readScreens[i], true);
         const std::string out = drawn.draw(frame);
-        const std::string where = std::string(name) + ", " + testing::describe(setting) + ", screen " + std::to_string(i);
+        const std::string where =
+            std::string(name) + ", " + testing::describe(setting) + ", screen " + std::to_string(i);
         ASSERT_EQ(drawn.mismatch(frame), "") << where;
         const std::size_t screenBound = lowerBound(before, frame, setting.width);
         if (i > 0) {  // the first has the colours and the clear besides, as above
-          EXPECT_LE(out.size() * 100, screenBound * 115) << where << ": " << out.size() << " bytes, bound " << screenBound;
+          EXPECT_LE(out.size() * 100, screenBound * 115)
+              << where << ": " << out.size() << " bytes, bound " << screenBound;
           sent += out.size();
           bound += screenBound;
         }

@@ -60,7 +60,8 @@ std::string wideScreenMismatch(const TerminalModel& terminal, const terminal::Ce
       }
     }
     if (!problem.empty()) {
-      return "row " + std::to_string(row) + ": " + problem + "\n  expected [" + expected + "]\n  shown    [" + shown + "]";
+      return "row " + std::to_string(row) + ": " + problem + "\n  expected [" + expected + "]\n  shown    [" + shown +
+             "]";
     }
   }
   return {};

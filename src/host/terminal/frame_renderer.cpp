@@ -221,7 +221,7 @@ std::size_t scrollLength(const Scroll& s) {
 void appendScroll(const Scroll& s, std::string& out) {
   // An explicit region even for rows 1-25: the terminal may have more rows than the game.
   out += "\x1b[" + std::to_string(s.top) + ';' + std::to_string(s.bottom) + 'r';  // DECSTBM
-  out += s.by > 0 ? csi(s.by, 'S') : csi(-s.by, 'T');                              // SU, SD
+  out += s.by > 0 ? csi(s.by, 'S') : csi(-s.by, 'T');                             // SU, SD
   out += wholeScrollRegion;
 }
 
@@ -285,8 +285,9 @@ std::optional<Scroll> likelyScroll(const Cells& shown, const Cells& wanted) {
     for (int r = 1; r <= screenRows; ++r) {
       const auto i = static_cast<std::size_t>(r);
       const int source = r + by;
-      const int gain =
-          source >= 1 && source <= screenRows ? inPlace[i] - roughCost(rowStart(shown, source), rowStart(wanted, r)) : 0;
+      const int gain = source >= 1 && source <= screenRows
+                           ? inPlace[i] - roughCost(rowStart(shown, source), rowStart(wanted, r))
+                           : 0;
       moved[i + 1] = moved[i] + gain;
       blanked[i + 1] = blanked[i] + blankGain[i];
     }

@@ -37,8 +37,8 @@ class FrameRenderer {
 
   display::AmbiguousWidth width_;
   Colours colours_;
-  std::optional<Cells> shown_;       // empty: the terminal's content is not known
-  std::optional<Position> cursor_;   // empty: not known, or waiting to wrap after column 80
+  std::optional<Cells> shown_;      // empty: the terminal's content is not known
+  std::optional<Position> cursor_;  // empty: not known, or waiting to wrap after column 80
   std::optional<bool> cursorVisible_;
 };
 
