@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "host/terminal/sound/tone_player.h"
 
@@ -22,6 +23,15 @@ namespace {
 constexpr auto openGrace = std::chrono::milliseconds(200);
 
 std::unique_ptr<sound::ToneDevice> openPlayer(std::string& whyNot) { return sound::TonePlayer::open(whyNot); }
+
+// A device that opened after the program gave up on it is kept, never closed: closing it
+// would race the process's exit. Held from a global, so leak checkers see it as kept.
+void keepUnclosed(std::unique_ptr<sound::ToneDevice> device) {
+  static std::mutex guard;
+  static auto* kept = new std::vector<std::unique_ptr<sound::ToneDevice>>;
+  std::lock_guard lock(guard);
+  kept->push_back(std::move(device));
+}
 
 }  // namespace
 
@@ -57,9 +67,7 @@ void ToneSound::prepare() {
     std::unique_ptr<sound::ToneDevice> device = opener(whyNot);
     std::lock_guard lock(opening->mutex);
     if (opening->givenUp) {
-      // Opened after the program gave up on it and is ending: closing it here would
-      // race the exit, and the process is about to let it go anyway.
-      (void)device.release();
+      if (device) keepUnclosed(std::move(device));
       return;
     }
     opening->device = std::move(device);
