@@ -16,14 +16,8 @@
 namespace polity::testing {
 namespace {
 
-std::string joined(const std::vector<Reply>& replies, std::size_t count) {
-  std::string keys;
-  for (std::size_t i = 0; i < count && i < replies.size(); ++i) keys += replies[i];
-  return keys;
-}
-
 // The keys of a perfect game up to a point: the preface, then `replies` more.
-std::string perfectUpTo(std::size_t replies) { return joined(perfectGame(), replies); }
+std::string perfectUpTo(std::size_t replies) { return keysOf(perfectGame(), 0, replies); }
 
 // The game's last frame on the in-memory host after `keys` (scenario.h's notation:
 // '\r' Enter, '\b' Backspace, "\x1b[D" Left, '\x1b' Esc), input then ending.
@@ -110,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExitAtTheReport, NEndsWithStatusZeroBelowTheReply) {
   const std::vector<Reply> replies = perfectGame();
-  const std::string typed = joined(replies, replies.size());
+  const std::string typed = keysOf(replies, 0, replies.size());
   PtySession session;
   ASSERT_TRUE(reaches(session, ""));
   session.send(typed);

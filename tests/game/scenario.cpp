@@ -27,6 +27,12 @@ void pressKeys(memory::MemoryHost& host, const Reply& reply) {
   }
 }
 
+std::string keysOf(const std::vector<Reply>& replies, std::size_t from, std::size_t to) {
+  std::string keys;
+  for (std::size_t i = from; i < to && i < replies.size(); ++i) keys += replies[i];
+  return keys;
+}
+
 namespace {
 
 std::string jsonString(const std::string& s) {

@@ -25,6 +25,9 @@ struct Outcome {
 
 void pressKeys(memory::MemoryHost& host, const Reply& reply);
 
+// The keys of replies [from, to) typed one after another.
+std::string keysOf(const std::vector<Reply>& replies, std::size_t from, std::size_t to);
+
 // Plays the whole program with `replies` typed one per read; input ends after the last.
 Outcome play(const std::vector<Reply>& replies, int startHours = 10, int startMinutes = 0,
              int startSeconds = 0);

@@ -13,12 +13,6 @@
 namespace polity::testing {
 namespace {
 
-std::string joined(const std::vector<Reply>& replies, std::size_t count) {
-  std::string keys;
-  for (std::size_t i = 0; i < count && i < replies.size(); ++i) keys += replies[i];
-  return keys;
-}
-
 ::testing::AssertionResult showsEventually(PtySession& session, const terminal::Frame& frame) {
   if (session.waitUntil([&] { return screenMismatch(session.terminal(), frame.cells).empty(); })) {
     return ::testing::AssertionSuccess();
@@ -35,11 +29,11 @@ TEST(WholeGame, PerfectGameToTheReportAndOut) {
   ASSERT_TRUE(showsEventually(session, runGameOn("").lastFrame));  // the preface
   std::size_t sent = 0;
   for (std::size_t upTo : checkpoints) {
-    session.send(joined(std::vector<Reply>(replies.begin() + static_cast<long>(sent), replies.end()), upTo - sent));
+    session.send(keysOf(replies, sent, upTo));
     sent = upTo;
-    ASSERT_TRUE(showsEventually(session, runGameOn(joined(replies, upTo)).lastFrame)) << "after reply " << upTo;
+    ASSERT_TRUE(showsEventually(session, runGameOn(keysOf(replies, 0, upTo)).lastFrame)) << "after reply " << upTo;
   }
-  session.send(joined(std::vector<Reply>(replies.begin() + static_cast<long>(sent), replies.end()), replies.size()));
+  session.send(keysOf(replies, sent, replies.size()));
   const TerminalModel& t = session.terminal();
   ASSERT_TRUE(session.waitUntil([&] { return t.rowText(14, 80).find("TRY AGAIN? (Y/N)") != std::string::npos; }));
   EXPECT_EQ(t.rowText(10, 16), "        COMPLETE");
