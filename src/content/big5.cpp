@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -40,11 +41,16 @@ std::string toBig5(std::string_view utf8) {
   return result;
 }
 
+// Looked up by the text itself, without building a key string on every write.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 const std::string& big5(std::string_view utf8) {
-  static std::unordered_map<std::string, std::string> converted;
-  auto [it, inserted] = converted.try_emplace(std::string(utf8));
-  if (inserted) it->second = toBig5(utf8);
-  return it->second;
+  static std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> converted;
+  if (const auto found = converted.find(utf8); found != converted.end()) return found->second;
+  return converted.emplace(std::string(utf8), toBig5(utf8)).first->second;
 }
 
 }  // namespace polity::content

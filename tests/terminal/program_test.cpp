@@ -267,17 +267,23 @@ struct BellCase {
 
 void PrintTo(const BellCase& c, std::ostream* os) { *os << c.name; }
 
-class ProgramSound : public ::testing::TestWithParam<BellCase> {};
+class ProgramSound : public ::testing::TestWithParam<BellCase> {
+ protected:
+  // The preface passed and a wrong first answer given, its beeps done and its mark shown.
+  void answerWrongly(PtySession& session) {
+    const char wrong = wrongFirstAnswer();
+    ASSERT_NE(wrong, 0);
+    const std::string typed = std::string("\r") + wrong + "\r";
+    ASSERT_TRUE(showsEventually(session, preface()));
+    session.send(typed);
+    ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  }
+};
 
 TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
   if (GetParam().needsTone && !sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
-  const char wrong = wrongFirstAnswer();
-  ASSERT_NE(wrong, 0);
-  const std::string typed = std::string("\r") + wrong + "\r";
   PtySession session(SessionOptions{.arguments = GetParam().arguments});
-  ASSERT_TRUE(showsEventually(session, preface()));
-  session.send(typed);
-  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));  // the mark comes after the beeps
+  ASSERT_NO_FATAL_FAILURE(answerWrongly(session));  // the mark comes after the beeps
   EXPECT_EQ(session.terminal().bells(), GetParam().bells);
 }
 
@@ -285,13 +291,8 @@ TEST_P(ProgramSound, WrongAnswerRingsTheBellPerTone) {
 // the program still ends at once after the tones.
 TEST_P(ProgramSound, CtrlCAfterTheBeepsEndsAtOnce) {
   if (GetParam().needsTone && !sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
-  const char wrong = wrongFirstAnswer();
-  ASSERT_NE(wrong, 0);
-  const std::string typed = std::string("\r") + wrong + "\r";
   PtySession session(SessionOptions{.arguments = GetParam().arguments});
-  ASSERT_TRUE(showsEventually(session, preface()));
-  session.send(typed);
-  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  ASSERT_NO_FATAL_FAILURE(answerWrongly(session));
   const auto sent = std::chrono::steady_clock::now();
   session.send("\x03");
   // Ending waits at most 200 ms for a device still opening; the rest is a loaded machine's slack.

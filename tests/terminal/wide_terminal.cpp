@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "display/display.h"
+#include "screen_match.h"
 
 namespace polity::testing {
 
@@ -41,30 +42,7 @@ std::string forWideTerminal(std::string_view bytes) {
 }
 
 std::string wideScreenMismatch(const TerminalModel& terminal, const terminal::Cells& cells) {
-  using console::screenColumns;
-  for (int row = 1; row <= console::screenRows; ++row) {
-    const console::Row bytes(cells.data() + (row - 1) * screenColumns, screenColumns);
-    const std::string expected = forWideTerminal(display::rowText(bytes, display::AmbiguousWidth::wide));
-    const std::string shown = terminal.rowText(row, screenColumns);
-    std::string problem;
-    if (shown != expected) problem = "text differs";
-    for (const display::Unit& unit : display::layoutRow(bytes, display::AmbiguousWidth::wide)) {
-      if (!problem.empty()) break;
-      const CellView first = terminal.cell(row, unit.column);
-      if (first.glyph != standIn(unit.glyph)) {
-        problem = "glyph at column " + std::to_string(unit.column);
-      } else if (unit.cells == 2 && unit.filler != 0 && terminal.cell(row, unit.column + 1).glyph != unit.filler) {
-        problem = "filler at column " + std::to_string(unit.column + 1);
-      } else if (first.width != (unit.cells == 2 && unit.filler == 0 ? 2 : 1)) {
-        problem = "width at column " + std::to_string(unit.column);
-      }
-    }
-    if (!problem.empty()) {
-      return "row " + std::to_string(row) + ": " + problem + "\n  expected [" + expected + "]\n  shown    [" + shown +
-             "]";
-    }
-  }
-  return {};
+  return screenMismatch(terminal, cells, display::AmbiguousWidth::wide, standIn);
 }
 
 }  // namespace polity::testing
