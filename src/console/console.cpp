@@ -111,31 +111,34 @@ std::string Console::clockText() {
           digit(t.seconds % 10)};
 }
 
-void Console::queueTone(ToneEntry entry) {
+void Console::queueTone(ToneEntry entry, Nanos now) {
   if (entry.divisor < lowestDivisor) entry.divisor = lowestDivisor;
-  const Nanos room = toneQueue_.roomAt(host_.monotonicNow());
-  if (room > host_.monotonicNow()) {
+  const Nanos room = toneQueue_.roomAt(now);
+  if (room > now) {
     present();
     host_.sleepUntil(room);
+    now = room;
   }
-  const Nanos now = host_.monotonicNow();
   host_.startTone(entry, toneQueue_.add(entry, now));
 }
 
-void Console::queueBeepTone() { queueTone(beepTone); }
+void Console::queueBeepTone() { queueTone(beepTone, host_.monotonicNow()); }
 
-void Console::waitTicks(int changes) {
+Nanos Console::waitTicks(int changes) {
   present();
-  const std::int64_t target = tickCountAt(host_.monotonicNow()) + changes;
-  host_.sleepUntil(tickStart(target));
+  const Nanos end = tickStart(tickCountAt(host_.monotonicNow()) + changes);
+  host_.sleepUntil(end);
+  return end;
 }
 
 void Console::beep(int count) {
   counted();
   if (count < 0) stopOnFault(faultIllegalCall);
+  // Each tone is queued as its wait ends, at that tick, even when the host wakes a little late.
+  Nanos now = host_.monotonicNow();
   for (int i = 0; i < count; ++i) {
-    queueTone(beepTone);
-    waitTicks(ticksPerBeepWait);
+    queueTone(beepTone, now);
+    now = waitTicks(ticksPerBeepWait);
   }
 }
 

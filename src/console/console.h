@@ -47,8 +47,10 @@ class Console final : private ToneSink {
 
  private:
   void queueBeepTone() override;
-  void queueTone(ToneEntry entry);
-  void waitTicks(int changes);
+  // Queues a tone at time `now`, waiting first while the queue is full.
+  void queueTone(ToneEntry entry, Nanos now);
+  // Waits for `changes` changes of the tick count; returns the tick boundary it ended on.
+  Nanos waitTicks(int changes);
   void breakTest();
   [[noreturn]] void endOnBreak();
   [[noreturn]] void end(ProgramEnd how);
