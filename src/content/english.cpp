@@ -55,6 +55,7 @@ constexpr Rendering hongKong1989Texts[] = {
     {"12 名 民 選", "12 elected members"},
     {"功 能 團 體", functionalConstituencies},
     {"全 港 市 民 直 選", "All Hong Kong citizens, electing directly"},
+    {"/80 分", "/80 points"},
 };
 constexpr Candidate hongKong1989Candidates[] = {
     {1, {"14 名 民 選", "14 elected members"}},
@@ -79,6 +80,7 @@ constexpr Rendering hongKong1991Texts[] = {
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"區 域 市 政 局", "Regional Council"},
     {"全港市民分區直選", "All Hong Kong citizens, electing directly by district"},
+    {"/90 分", "/90 points"},
 };
 constexpr Candidate hongKong1991Candidates[] = {
     {1, {"14 議員", "14 members"}},
@@ -113,6 +115,7 @@ constexpr Rendering unitedStatesTexts[] = {
      "All the people, electing directly by district (about 1 seat per 500,000 people)"},
     {"全 國 人 民\n分 州 直 選\n(每 州 2 席)", "All the people, electing directly by state (2 seats per state)"},
     {"全 國 人 民 分 州 直 選", "All the people, electing directly by state"},
+    {"/70 分", "/70 points"},
 };
 constexpr Candidate unitedStatesCandidates[] = {
     {1, {"眾 議 院", "House of Representatives"}},
@@ -130,6 +133,7 @@ constexpr Rendering unitedKingdomTexts[] = {
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"各 政 府 部 門 首 長", "Heads of government departments"},
     {"全 國 人 民 分 區 直 選", "All the people, electing directly by constituency"},
+    {"/60 分", "/60 points"},
 };
 constexpr Candidate unitedKingdomCandidates[] = {
     {1, {"各 級 公 務 員", civilServantsOfAllGrades}},
@@ -146,6 +150,7 @@ constexpr Rendering chinaTexts[] = {
     {"最 高 檢 察 院", "Supreme People's Procuratorate"},
     {"最 高 人\n民 法 院", "Supreme People's Court"},
     {"地 方 人 大", "Local people's congresses"},
+    {"/80 分", "/80 points"},
 };
 constexpr Candidate chinaCandidates[] = {
     {1, {"國 家 軍 委 會", "Central Military Commission"}},
@@ -168,6 +173,7 @@ constexpr Rendering franceTexts[] = {
     {"直\n選\n產\n生", "directly elected"},
     {"各 級 地 方 議 會", "Local councils at all levels"},
     {"選 民", "Voters"},
+    {"/80 分", "/80 points"},
 };
 constexpr Candidate franceCandidates[] = {
     {1, {"上 議 院", "Senate"}},
@@ -205,6 +211,7 @@ constexpr Rendering proposal89Texts[] = {
     {"600 人 大 選 舉 團", "Grand electoral college of 600"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"全 港 市 民 一 人一 票 直 選", "All Hong Kong citizens, electing directly, one person one vote"},
+    {"/100 分", "/100 points"},
 };
 constexpr Candidate proposal89Candidates[] = {
     {1, {"法定團體", "Statutory bodies"}},
@@ -225,6 +232,7 @@ constexpr Rendering proposal190Texts[] = {
     {"軍隊", armedForces},
     {"全 港 市 民 一 人 一 票", "All Hong Kong citizens, one person one vote"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
+    {"/100 分", "/100 points"},
 };
 constexpr Candidate proposal190Candidates[] = {
     {1, {"功 能 團 體", functionalConstituencies}},
@@ -283,7 +291,6 @@ constexpr Rendering conclusionTexts[] = {
 constexpr Rendering marksTexts[] = {
     {"對", "Right"},
     {"錯", "Wrong"},
-    {"分", "points"},
 };
 
 constexpr Rendering reportTexts[] = {
@@ -306,10 +313,10 @@ constexpr std::array<ScreenEnglish, 16> screenTable{{
     {"proposal-89", level, "The proposal of the 89", proposal89Texts, proposal89Candidates},
     {"proposal-190", level, "The proposal of the 190", proposal190Texts, proposal190Candidates},
     {"mainstream-title", narrative, "The mainstream proposal: title", mainstreamTitleTexts, {}},
-    {"mainstream-table", narrative, "The mainstream proposal: table", mainstreamTableTexts, {}},
+    {"mainstream-table", labels, "The mainstream proposal: table", mainstreamTableTexts, {}},
     {"conclusion", narrative, "Conclusion", conclusionTexts, {}},
-    {"marks", marks, "Marks written while a chart is answered", marksTexts, {}},
-    {"report", report, "Final report", reportTexts, {}},
+    {"marks", labels, "Marks written while a chart is answered", marksTexts, {}},
+    {"report", labels, "Final report", reportTexts, {}},
 }};
 
 }  // namespace

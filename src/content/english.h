@@ -26,8 +26,7 @@ struct Candidate {
 enum class ScreenKind {
   narrative,  // lines of text read in order
   level,      // a QuestionChart and its AnswerChart: title, fixed labels, candidates
-  marks,      // the texts written onto a chart while it is being answered
-  report,     // the final report
+  labels,     // separate texts: a table's, the marks written while a chart is answered, the report's
 };
 
 // What one screen (or, for a level, its pair of charts) shows, under a stable key the
@@ -36,7 +35,8 @@ struct ScreenEnglish {
   std::string_view key;
   ScreenKind kind;
   std::string_view heading;  // the screen's name in English
-  // In reading order; a level's chart title first, then the labels both charts show.
+  // In reading order; a level's chart title first, then the labels its charts show, the
+  // score line's last.
   std::span<const Rendering> texts;
   std::span<const Candidate> candidates;  // a level's numbered candidate list
 };

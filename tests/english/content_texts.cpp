@@ -36,6 +36,7 @@ ScreenContent level(std::string key, const content::LevelSpec& spec) {
   addLines(screen.texts, spec.questionChart.lines);
   addLines(screen.texts, spec.answerChart.lines);
   for (const auto& label : spec.candidateLabels) screen.texts.push_back(asShown(label.text));
+  screen.texts.push_back(asShown(spec.scoreSuffix));
   return screen;
 }
 
@@ -46,8 +47,6 @@ const content::LevelSpec& atPosition(int playPosition) {
 }  // namespace
 
 std::vector<ScreenContent> contentScreens() {
-  ScreenContent marks{"marks", {asShown(content::rightMark), asShown(content::wrongMark)}};
-  for (const auto& spec : content::LevelCatalogue) marks.texts.push_back(asShown(spec.scoreSuffix));
   return {
       narrative("preface", content::preface.lines),
       level("hong-kong-1989", atPosition(1)),
@@ -63,7 +62,7 @@ std::vector<ScreenContent> contentScreens() {
       narrative("mainstream-title", std::span(&content::mainstreamTitle, 1)),
       narrative("mainstream-table", content::mainstreamTable),
       narrative("conclusion", content::conclusion.lines),
-      marks,
+      {"marks", {asShown(content::rightMark), asShown(content::wrongMark)}},
       {"report", {asShown(content::totalScoreLabel)}},
   };
 }

@@ -146,6 +146,7 @@ TEST(English, ChosenTextsReadAsExpected) {
        "Do you know how to draw up a democratic and free political system?"},
       {"mainstream-table", "(二).工商金融界", "(2) Industrial, commercial and financial sectors"},
       {"marks", "錯", "Wrong"},
+      {"united-states", "/70 分", "/70 points"},
       {"report", "總 分 =", "Total score ="},
   };
   for (const auto& c : cases) EXPECT_EQ(englishOf(c.key, c.chinese), c.english) << c.key << ": " << c.chinese;
