@@ -54,7 +54,7 @@ constexpr Rendering hongKong1989Texts[] = {
     {"最 高 法 院 法 官", supremeCourtJudges},
     {"12 名 民 選", "12 elected members"},
     {"功 能 團 體", functionalConstituencies},
-    {"全 港 市 民 直 選", "All Hong Kong citizens, electing directly"},
+    {"全 港 市 民 直 選", "Direct election by all the people of Hong Kong"},
     {"/80 分", "/80 points"},
 };
 constexpr Candidate hongKong1989Candidates[] = {
@@ -79,7 +79,7 @@ constexpr Rendering hongKong1991Texts[] = {
     {"各 級 公 務 員", civilServantsOfAllGrades},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"區 域 市 政 局", "Regional Council"},
-    {"全港市民分區直選", "All Hong Kong citizens, electing directly by district"},
+    {"全港市民分區直選", "Direct election by district, by all the people of Hong Kong"},
     {"/90 分", "/90 points"},
 };
 constexpr Candidate hongKong1991Candidates[] = {
@@ -112,9 +112,9 @@ constexpr Rendering unitedStatesTexts[] = {
     {"委 任", appoints},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"全 國 人 民\n分 區 直 選\n(約 50 萬 人 1 席)",
-     "All the people, electing directly by district (about 1 seat per 500,000 people)"},
-    {"全 國 人 民\n分 州 直 選\n(每 州 2 席)", "All the people, electing directly by state (2 seats per state)"},
-    {"全 國 人 民 分 州 直 選", "All the people, electing directly by state"},
+     "Direct election by district, by all the people of the nation (about 1 seat per 500,000 people)"},
+    {"全 國 人 民\n分 州 直 選\n(每 州 2 席)", "Direct election by state, by all the people of the nation (2 seats per state)"},
+    {"全 國 人 民 分 州 直 選", "Direct election by state, by all the people of the nation"},
     {"/70 分", "/70 points"},
 };
 constexpr Candidate unitedStatesCandidates[] = {
@@ -132,7 +132,7 @@ constexpr Rendering unitedKingdomTexts[] = {
     {"下 議 院", "House of Commons"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"各 政 府 部 門 首 長", "Heads of government departments"},
-    {"全 國 人 民 分 區 直 選", "All the people, electing directly by constituency"},
+    {"全 國 人 民 分 區 直 選", "Direct election by constituency, by all the people of the nation"},
     {"/60 分", "/60 points"},
 };
 constexpr Candidate unitedKingdomCandidates[] = {
@@ -208,9 +208,9 @@ constexpr Rendering proposal89Texts[] = {
     {"功能團體", functionalConstituencies},
     {"立法會議成員", legislativeCouncilMembers},
     {"區域組織代表", "Representatives of district organisations"},
-    {"600 人 大 選 舉 團", "Grand electoral college of 600"},
+    {"600 人 大 選 舉 團", "A grand electoral college of 600"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
-    {"全 港 市 民 一 人一 票 直 選", "All Hong Kong citizens, electing directly, one person one vote"},
+    {"全 港 市 民 一 人一 票 直 選", "Direct election, one person one vote, by all the people of Hong Kong"},
     {"/100 分", "/100 points"},
 };
 constexpr Candidate proposal89Candidates[] = {
@@ -230,7 +230,7 @@ constexpr Rendering proposal190Texts[] = {
     {"提\n名", nominates},
     {"最高法院法官", supremeCourtJudges},
     {"軍隊", armedForces},
-    {"全 港 市 民 一 人 一 票", "All Hong Kong citizens, one person one vote"},
+    {"全 港 市 民 一 人 一 票", "One person one vote, by all the people of Hong Kong"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"/100 分", "/100 points"},
 };
@@ -272,11 +272,11 @@ constexpr Rendering mainstreamTableTexts[] = {
     {"2.專業界", "2. Professions"},
     {"3.勞工,基層,", "3. Labour, grass roots,"},
     {"4.原政界人士,\n港區人大,\n政協代表",
-     "4. Former political figures, Hong Kong deputies to the National People's Congress, "
+     "4. Existing political figures, Hong Kong deputies to the National People's Congress, "
      "members of the Chinese People's Political Consultative Conference"},
     {"* 立法議員,區域組織\n議員代原政界人仕.",
-     "* Members of the legislature and of district organisations stand for the former "
-     "political figures."},
+     "* Legislators and members of district organisations stand for the existing political "
+     "figures."},
 };
 
 constexpr Rendering conclusionTexts[] = {
@@ -324,7 +324,8 @@ constexpr std::array<ScreenEnglish, 16> screenTable{{
 std::span<const ScreenEnglish> screens() { return screenTable; }
 
 const ScreenEnglish* findScreen(std::string_view key) {
-  const auto it = std::ranges::find(screenTable, key, &ScreenEnglish::key);
+  const auto it = std::find_if(screenTable.begin(), screenTable.end(),
+                               [key](const ScreenEnglish& screen) { return screen.key == key; });
   return it == screenTable.end() ? nullptr : &*it;
 }
 

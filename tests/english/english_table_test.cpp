@@ -5,6 +5,7 @@
 
 #include "content/english.h"
 #include "content/levels.h"
+#include "display/display.h"
 #include "content_texts.h"
 
 namespace polity::english {
@@ -16,20 +17,6 @@ using testing::pieces;
 using testing::ScreenContent;
 using testing::uncoveredCharacters;
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 // Every Chinese piece of a screen's companion entry: its texts and its candidates.
 std::vector<std::string_view> piecesOf(const ScreenEnglish& screen) {
@@ -74,7 +61,9 @@ TEST(English, EveryChineseCharacterOnEveryScreenHasEnglish) {
     const ScreenEnglish* screen = findScreen(content.key);
     ASSERT_NE(screen, nullptr) << content.key;
     for (const auto& missing : uncoveredCharacters(content.texts, piecesOf(*screen))) {
-      ADD_FAILURE() << content.key << ": no English for " << utf8(missing.character) << " in \""
+      std::string character;
+      display::appendUtf8(character, missing.character);
+      ADD_FAILURE() << content.key << ": no English for " << character << " in \""
                     << missing.text << "\"";
     }
     texts += static_cast<int>(renderingsOf(*screen).size());

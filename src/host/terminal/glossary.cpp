@@ -121,7 +121,7 @@ std::vector<std::string_view> piecesOf(std::string_view chinese) {
 // place) is joined up, the lines of a box are separated by " / ".
 std::string oneLine(std::string_view chinese) {
   const auto pieces = piecesOf(chinese);
-  const bool downwards = pieces.size() > 1 && std::ranges::all_of(pieces, [](std::string_view piece) {
+  const bool downwards = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
     std::size_t at = 0;
     nextCodePoint(piece, at);
     return at == piece.size();
@@ -140,7 +140,7 @@ class Entries {
   explicit Entries(Wrapper& out) : out_(out) {}
 
   void add(int indent, const std::string& chinese, std::string_view english) {
-    if (std::ranges::find(shown_, std::pair(chinese, english)) != shown_.end()) return;
+    if (std::find(shown_.begin(), shown_.end(), std::pair(chinese, english)) != shown_.end()) return;
     shown_.emplace_back(chinese, english);
     out_.paragraph(indent, chinese);
     out_.paragraph(indent + 4, english);
