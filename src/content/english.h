@@ -31,6 +31,9 @@ enum class ScreenKind {
 
 // What one screen (or, for a level, its pair of charts) shows, under a stable key the
 // game can report when it draws it: "preface", "hong-kong-1989", "mainstream-table", ...
+// A level's key stands for both its charts: its QuestionChart shows the candidates as a
+// numbered list, its AnswerChart shows them in their boxes; "marks" holds what is written
+// onto a QuestionChart as it is answered, "report" the final report's Chinese.
 struct ScreenEnglish {
   std::string_view key;
   ScreenKind kind;
