@@ -50,13 +50,16 @@ TEST(English, EveryScreenOfTheGameHasItsEntryInOrder) {
   ASSERT_EQ(screens().size(), content.size());
   for (std::size_t i = 0; i < content.size(); ++i) {
     EXPECT_EQ(screens()[i].key, content[i].key);
-    EXPECT_EQ(findScreen(content[i].key), &screens()[i]);
+    EXPECT_EQ(findScreen(content[i].key), &screens()[i]) << "keys are unique";
+    // a key a page can carry anywhere: an attribute, a URL, a JSON string
+    EXPECT_EQ(content[i].key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos);
   }
   EXPECT_EQ(findScreen("hong-kong-1992"), nullptr);
 }
 
 TEST(English, EveryChineseCharacterOnEveryScreenHasEnglish) {
   int texts = 0;
+  std::set<std::string_view> distinct;
   for (const auto& content : contentScreens()) {
     const ScreenEnglish* screen = findScreen(content.key);
     ASSERT_NE(screen, nullptr) << content.key;
@@ -66,9 +69,11 @@ TEST(English, EveryChineseCharacterOnEveryScreenHasEnglish) {
       ADD_FAILURE() << content.key << ": no English for " << character << " in \""
                     << missing.text << "\"";
     }
+    for (const Rendering* text : renderingsOf(*screen)) distinct.insert(text->chinese);
     texts += static_cast<int>(renderingsOf(*screen).size());
   }
-  std::cout << "texts translated: " << texts << '\n';
+  std::cout << "texts translated: " << texts << " entries, " << distinct.size()
+            << " distinct Chinese texts\n";
 }
 
 TEST(English, EveryEntryBelongsToATextOfItsScreen) {

@@ -120,6 +120,7 @@ TEST(GlossaryOption, IsParsedAndNamedInTheHelp) {
   auto parse = [](std::vector<std::string_view> words) { return parseOptions(words, false); };
   EXPECT_EQ(parse({"--glossary"}).options->action, Options::Action::glossary);
   EXPECT_EQ(parse({"--glossary", "--help"}).options->action, Options::Action::help);
+  EXPECT_EQ(parse({"--glossary", "--version"}).options->action, Options::Action::version);
   EXPECT_FALSE(parse({"--glossary=yes"}).options);
   EXPECT_NE(usageText(true).find("  --glossary     "), std::string::npos);
 }
