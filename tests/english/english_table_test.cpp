@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -52,7 +53,7 @@ TEST(English, EveryScreenOfTheGameHasItsEntryInOrder) {
     EXPECT_EQ(screens()[i].key, content[i].key);
     EXPECT_EQ(findScreen(content[i].key), &screens()[i]) << "keys are unique";
     // a key a page can carry anywhere: an attribute, a URL, a JSON string
-    EXPECT_EQ(content[i].key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos);
+    EXPECT_EQ(screens()[i].key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos);
   }
   EXPECT_EQ(findScreen("hong-kong-1992"), nullptr);
 }
