@@ -10,6 +10,7 @@
 
 #include "console/program_end.h"
 #include "game/game.h"
+#include "glossary.h"
 #include "host/terminal/sound/tone_player.h"
 #include "options.h"
 #include "sound_choice.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     case Options::Action::version:
       std::printf("polity %s\n", POLITY_VERSION);
       return 0;
+    case Options::Action::glossary:
+      return printGlossary(stdout);
     case Options::Action::play:
       break;
   }

@@ -40,6 +40,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool noC
       // --help wins when both are given
       if (options.action != Options::Action::help) options.action = Options::Action::version;
       understood = true;
+    } else if (!hasValue && name == "--glossary") {
+      if (options.action == Options::Action::play) options.action = Options::Action::glossary;
+      understood = true;
     } else if (hasValue && name == "--ambiguous-width") {
       if (auto v = choose(value, widthNames)) options.width = *v, understood = true;
     } else if (hasValue && name == "--colour") {
@@ -68,6 +71,7 @@ std::string usageText(bool toneAvailable) {
          "                 bell, or nothing (auto: the tone when run at this machine and\n"
          "                 a sound device opens, otherwise the bell)\n" +
          std::string(toneAvailable ? "" : "                 (this build has no tone: only bell and off)\n") +
+         "  --glossary     print every Chinese text of the game with its English, and exit\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n";
 }

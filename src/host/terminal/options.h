@@ -14,7 +14,7 @@ enum class WidthChoice { automatic, narrow, wide };
 enum class SoundChoice { automatic, tone, bell, off };
 
 struct Options {
-  enum class Action { play, help, version };
+  enum class Action { play, help, version, glossary };
   Action action = Action::play;
   WidthChoice width = WidthChoice::automatic;
   Colours colours = Colours::game;

@@ -1,0 +1,56 @@
+#pragma once
+// The English companion: every Chinese text the game can show, with its English, screen
+// by screen. The screen stays Chinese; this is what a reader who does not read Chinese
+// is given beside it.
+
+#include <span>
+#include <string_view>
+
+namespace polity::english {
+
+// One text as the game shows it (UTF-8, spaced as on the screen) and its English. A text
+// the screen breaks over several places (a name over two lines of a box, a word written
+// downwards one character per row, a sentence over lines) is one entry: its pieces in
+// reading order, separated by '\n'.
+struct Rendering {
+  std::string_view chinese;
+  std::string_view english;
+};
+
+// A label of a level's candidate list, under its number (the CandidateList slot).
+struct Candidate {
+  int slot;
+  Rendering label;
+};
+
+enum class ScreenKind {
+  narrative,  // lines of text read in order
+  level,      // a QuestionChart and its AnswerChart: title, fixed labels, candidates
+  labels,     // separate texts: a table's, the marks written while a chart is answered, the report's
+};
+
+// What one screen (or, for a level, its pair of charts) shows, under a stable key the
+// game can report when it draws it: "preface", "hong-kong-1989", "mainstream-table", ...
+// A level's key stands for both its charts: its QuestionChart shows the candidates as a
+// numbered list, its AnswerChart shows them in their boxes; "marks" holds what is written
+// onto a QuestionChart as it is answered, "report" the final report's Chinese.
+struct ScreenEnglish {
+  std::string_view key;
+  ScreenKind kind;
+  std::string_view heading;  // the screen's name in English
+  // In reading order; a level's chart title first, then the labels its charts show, the
+  // score line's last.
+  std::span<const Rendering> texts;
+  std::span<const Candidate> candidates;  // a level's numbered candidate list
+};
+
+// Every screen, in the order the game first shows it.
+std::span<const ScreenEnglish> screens();
+
+// The screen under `key`, or nullptr.
+const ScreenEnglish* findScreen(std::string_view key);
+
+// The level at a play position (1..8), as the LevelCatalogue orders them; nullptr outside.
+const ScreenEnglish* levelScreen(int playPosition);
+
+}  // namespace polity::english

@@ -1,0 +1,156 @@
+#include "content_texts.h"
+
+#include <algorithm>
+
+#include "content/big5.h"
+#include "content/levels.h"
+#include "content/screens.h"
+#include "content/texts.h"
+
+namespace polity::english::testing {
+
+namespace {
+
+// The screen shows the user-defined pair FA 42 as 金.
+std::string asShown(std::string_view text) {
+  std::string out(text);
+  const std::string_view fa42 = content::userDefinedFA42;
+  for (auto at = out.find(fa42); at != std::string::npos; at = out.find(fa42, at)) {
+    out.replace(at, fa42.size(), "金");
+  }
+  return out;
+}
+
+void addLines(std::vector<std::string>& out, std::span<const content::TextLine> lines) {
+  for (const auto& line : lines) out.push_back(asShown(line.text));
+}
+
+ScreenContent narrative(std::string key, std::span<const content::TextLine> lines) {
+  ScreenContent screen{std::move(key), {}};
+  addLines(screen.texts, lines);
+  return screen;
+}
+
+ScreenContent level(std::string key, const content::LevelSpec& spec) {
+  ScreenContent screen{std::move(key), {asShown(spec.chartTitle)}};
+  addLines(screen.texts, spec.questionChart.lines);
+  addLines(screen.texts, spec.answerChart.lines);
+  for (const auto& label : spec.candidateLabels) screen.texts.push_back(asShown(label.text));
+  screen.texts.push_back(asShown(spec.scoreSuffix));
+  return screen;
+}
+
+const content::LevelSpec& atPosition(int playPosition) {
+  return content::LevelCatalogue[static_cast<std::size_t>(playPosition - 1)];
+}
+
+}  // namespace
+
+std::vector<ScreenContent> contentScreens() {
+  return {
+      narrative("preface", content::preface.lines),
+      level("hong-kong-1989", atPosition(1)),
+      level("hong-kong-1991", atPosition(2)),
+      narrative("foreign-interlude", content::foreignInterlude.lines),
+      level("united-states", atPosition(3)),
+      level("united-kingdom", atPosition(4)),
+      level("china", atPosition(5)),
+      level("france", atPosition(6)),
+      narrative("interlude-1997", content::interlude1997.lines),
+      level("proposal-89", atPosition(7)),
+      level("proposal-190", atPosition(8)),
+      narrative("mainstream-title", std::span(&content::mainstreamTitle, 1)),
+      narrative("mainstream-table", content::mainstreamTable),
+      narrative("conclusion", content::conclusion.lines),
+      {"marks", {asShown(content::rightMark), asShown(content::wrongMark)}},
+      {"report", {asShown(content::totalScoreLabel)}},
+  };
+}
+
+std::u32string decode(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    out.push_back(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+// Box drawing, arrows and the other chart strokes all lie below U+3000; CJK punctuation,
+// ideographs, full-width forms and the private-use pair lie above.
+bool isChinese(char32_t c) { return c >= 0x3000; }
+
+std::vector<std::string_view> pieces(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t from = 0;;) {
+    const auto end = text.find('\n', from);
+    out.push_back(text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+    if (end == std::string_view::npos) return out;
+    from = end + 1;
+  }
+}
+
+std::u32string compact(std::string_view utf8) {
+  std::u32string out = decode(utf8);
+  std::erase(out, U' ');
+  return out;
+}
+
+std::vector<Uncovered> uncoveredCharacters(const std::vector<std::string>& texts,
+                                           const std::vector<std::string_view>& pieces) {
+  std::vector<std::u32string> compactPieces;
+  for (auto piece : pieces) compactPieces.push_back(compact(piece));
+  std::vector<Uncovered> out;
+  for (const auto& text : texts) {
+    const std::u32string line = compact(text);
+    std::vector<bool> covered(line.size(), false);
+    for (const auto& piece : compactPieces) {
+      if (piece.empty()) continue;
+      for (auto at = line.find(piece); at != std::u32string::npos; at = line.find(piece, at + 1)) {
+        std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(at), piece.size(), true);
+      }
+    }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (isChinese(line[i]) && !covered[i]) out.push_back({text, line[i]});
+    }
+  }
+  return out;
+}
+
+bool occursIn(std::string_view piece, const std::vector<std::string>& texts) {
+  const std::u32string wanted = compact(piece);
+  return !wanted.empty() && std::ranges::any_of(texts, [&](const std::string& text) {
+    return compact(text).find(wanted) != std::u32string::npos;
+  });
+}
+
+std::vector<std::u32string> chineseRuns(std::string_view line) {
+  const std::u32string text = decode(line);
+  std::vector<std::u32string> runs;
+  std::u32string run;
+  auto close = [&] {
+    std::erase(run, U' ');
+    if (std::ranges::any_of(run, isChinese)) runs.push_back(run);
+    run.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    const bool stroke = (c >= 0x2190 && c <= 0x21FF) || c == 0x2223 || (c >= 0x2500 && c <= 0x259F);
+    const bool wideGap = c == U' ' && text.compare(i, 3, U"   ") == 0;
+    if (stroke || wideGap) {
+      close();
+    } else {
+      run.push_back(c);
+    }
+  }
+  close();
+  return runs;
+}
+
+}  // namespace polity::english::testing

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "content/english.h"
+#include "content/levels.h"
+#include "display/display.h"
+#include "content_texts.h"
+
+namespace polity::english {
+namespace {
+
+using testing::contentScreens;
+using testing::occursIn;
+using testing::pieces;
+using testing::ScreenContent;
+using testing::uncoveredCharacters;
+
+
+// Every Chinese piece of a screen's companion entry: its texts and its candidates.
+std::vector<std::string_view> piecesOf(const ScreenEnglish& screen) {
+  std::vector<std::string_view> out;
+  for (const auto& text : screen.texts) {
+    for (auto piece : pieces(text.chinese)) out.push_back(piece);
+  }
+  for (const auto& candidate : screen.candidates) out.push_back(candidate.label.chinese);
+  return out;
+}
+
+std::vector<const Rendering*> renderingsOf(const ScreenEnglish& screen) {
+  std::vector<const Rendering*> out;
+  for (const auto& text : screen.texts) out.push_back(&text);
+  for (const auto& candidate : screen.candidates) out.push_back(&candidate.label);
+  return out;
+}
+
+TEST(EnglishCoverage, FindsTheCharacterNoEntryCovers) {
+  const std::vector<std::string> screen{"│行 政 局││ 布 政 司 │", "最 高 人", "民 法 院"};
+  const auto missing = uncoveredCharacters(screen, {"行 政 局", "布政", "最 高 人", "民 法 院"});
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].character, U'司');
+  EXPECT_TRUE(uncoveredCharacters(screen, {"行政局", "布 政 司", "最高人", "民法院"}).empty());
+  EXPECT_TRUE(occursIn("港 督", {"│  港    督  │"}));
+  EXPECT_FALSE(occursIn("港督府", {"│  港    督  │"}));
+}
+
+TEST(English, EveryScreenOfTheGameHasItsEntryInOrder) {
+  const auto content = contentScreens();
+  ASSERT_EQ(screens().size(), content.size());
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    EXPECT_EQ(screens()[i].key, content[i].key);
+    EXPECT_EQ(findScreen(content[i].key), &screens()[i]) << "keys are unique";
+    // a key a page can carry anywhere: an attribute, a URL, a JSON string
+    EXPECT_EQ(screens()[i].key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos);
+  }
+  EXPECT_EQ(findScreen("hong-kong-1992"), nullptr);
+}
+
+TEST(English, EveryChineseCharacterOnEveryScreenHasEnglish) {
+  int texts = 0;
+  std::set<std::string_view> distinct;
+  for (const auto& content : contentScreens()) {
+    const ScreenEnglish* screen = findScreen(content.key);
+    ASSERT_NE(screen, nullptr) << content.key;
+    for (const auto& missing : uncoveredCharacters(content.texts, piecesOf(*screen))) {
+      std::string character;
+      display::appendUtf8(character, missing.character);
+      ADD_FAILURE() << content.key << ": no English for " << character << " in \""
+                    << missing.text << "\"";
+    }
+    for (const Rendering* text : renderingsOf(*screen)) distinct.insert(text->chinese);
+    texts += static_cast<int>(renderingsOf(*screen).size());
+  }
+  std::cout << "texts translated: " << texts << " entries, " << distinct.size()
+            << " distinct Chinese texts\n";
+}
+
+TEST(English, EveryEntryBelongsToATextOfItsScreen) {
+  for (const auto& content : contentScreens()) {
+    const ScreenEnglish* screen = findScreen(content.key);
+    ASSERT_NE(screen, nullptr) << content.key;
+    EXPECT_FALSE(screen->heading.empty()) << content.key;
+    for (const Rendering* text : renderingsOf(*screen)) {
+      EXPECT_FALSE(text->english.empty()) << content.key << ": " << text->chinese;
+      for (auto piece : pieces(text->chinese)) {
+        EXPECT_TRUE(occursIn(piece, content.texts))
+            << content.key << ": \"" << piece << "\" is on no line of the screen";
+      }
+    }
+  }
+}
+
+TEST(English, LevelsFollowThePlayOrderWithTheirTitlesAndCandidates) {
+  for (int position = 1; position <= 8; ++position) {
+    const auto& spec = content::LevelCatalogue[static_cast<std::size_t>(position - 1)];
+    const ScreenEnglish* screen = levelScreen(position);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->texts.empty());
+    EXPECT_EQ(screen->texts[0].chinese, spec.chartTitle) << "title first";
+    std::vector<std::pair<int, std::string_view>> expected, listed;
+    for (const auto& label : spec.candidateLabels) {
+      if (!label.text.empty()) expected.emplace_back(label.slot, label.text);
+    }
+    for (const auto& candidate : screen->candidates) listed.emplace_back(candidate.slot, candidate.label.chinese);
+    EXPECT_EQ(listed, expected) << spec.chartTitle;
+  }
+  EXPECT_EQ(levelScreen(0), nullptr);
+  EXPECT_EQ(levelScreen(9), nullptr);
+}
+
+std::string_view englishOf(std::string_view key, std::string_view chinese) {
+  const ScreenEnglish* screen = findScreen(key);
+  if (!screen) return "(no screen)";
+  for (const Rendering* text : renderingsOf(*screen)) {
+    if (text->chinese == chinese) return text->english;
+  }
+  return "(no entry)";
+}
+
+TEST(English, ChosenTextsReadAsExpected) {
+  struct Case {
+    std::string_view key, chinese, english;
+  };
+  const Case cases[] = {
+      {"hong-kong-1989", "香港政制(1989)", "Hong Kong's political system (1989)"},
+      {"hong-kong-1989", "立 法 局 議 員", "Members of the Legislative Council"},
+      {"hong-kong-1989", "布 政 司", "Chief Secretary"},
+      {"hong-kong-1991", "區 域 市 政 局", "Regional Council"},
+      {"china", "最 高 人\n民 法 院", "Supreme People's Court"},
+      {"china", "人 大 常 委 會", "Standing Committee of the National People's Congress"},
+      // the same Chinese, each state's own name
+      {"united-kingdom", "上 議 院", "House of Lords"},
+      {"france", "上 議 院", "Senate"},
+      {"united-states", "總 統", "President"},
+      {"france", "總 統", "President of the Republic"},
+      {"france", "直\n選\n產\n生", "directly elected"},
+      {"conclusion", "祝 你 好 運 !", "Good luck!"},
+      {"preface", "你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?",
+       "Do you know how to draw up a democratic and free political system?"},
+      {"mainstream-table", "(二).工商金融界", "(2) Industrial, commercial and financial sectors"},
+      {"marks", "錯", "Wrong"},
+      {"united-states", "/70 分", "/70 points"},
+      {"report", "總 分 =", "Total score ="},
+  };
+  for (const auto& c : cases) EXPECT_EQ(englishOf(c.key, c.chinese), c.english) << c.key << ": " << c.chinese;
+}
+
+TEST(English, CandidatesKeepTheirNumbers) {
+  const ScreenEnglish* screen = findScreen("hong-kong-1989");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->candidates.size(), 9u);
+  EXPECT_EQ(screen->candidates[6].slot, 7);
+  EXPECT_EQ(screen->candidates[6].label.english, "Governor");
+}
+
+}  // namespace
+}  // namespace polity::english

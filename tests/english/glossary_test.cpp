@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "content/english.h"
+#include "content_texts.h"
+#include "display/display.h"
+#include "host/terminal/glossary.h"
+#include "host/terminal/options.h"
+
+namespace polity::terminal {
+namespace {
+
+using english::testing::chineseRuns;
+using english::testing::compact;
+using english::testing::contentScreens;
+using english::testing::decode;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+    out.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  EXPECT_EQ(from, text.size()) << "the text ends with a line end";
+  return out;
+}
+
+int columns(const std::string& line) {
+  int width = 0;
+  for (char32_t c : decode(line)) width += display::terminalColumns(c, display::AmbiguousWidth::narrow);
+  return width;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : text + ' ') {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return out;
+}
+
+TEST(Glossary, HoldsEveryContentTextAndEveryEnglish) {
+  const std::string text = glossaryText(0);
+  const std::u32string shown = compact(text);
+  for (const auto& screen : contentScreens()) {
+    for (const auto& line : screen.texts) {
+      for (const auto& run : chineseRuns(line)) {
+        EXPECT_NE(shown.find(run), std::u32string::npos) << screen.key << ": a text of \"" << line << "\"";
+      }
+    }
+  }
+  for (const auto& screen : english::screens()) {
+    EXPECT_NE(text.find("== " + std::string(screen.heading) + " =="), std::string::npos);
+    auto holdsEnglish = [&](const english::Rendering& rendering) {
+      std::string line(" ");
+      line.append(rendering.english).push_back('\n');
+      EXPECT_NE(text.find(line), std::string::npos)
+          << screen.key << ": " << rendering.english;
+    };
+    for (const auto& rendering : screen.texts) holdsEnglish(rendering);
+    for (const auto& candidate : screen.candidates) holdsEnglish(candidate.label);
+  }
+}
+
+TEST(Glossary, CandidatesStandUnderTheirNumbersWithTheirEnglishBelow) {
+  const std::string text = glossaryText(0);
+  EXPECT_NE(text.find("  Candidates:\n    1. 14 名 民 選\n        14 elected members\n"), std::string::npos);
+  EXPECT_NE(text.find("    8. 人 大 常 委 會\n        Standing Committee of the National People's Congress\n"),
+            std::string::npos);
+  // a name the chart breaks over two lines of its box, and a word written downwards
+  EXPECT_NE(text.find("    最 高 人 / 民 法 院\n        Supreme People's Court\n"), std::string::npos);
+  EXPECT_NE(text.find("    直選產生\n        directly elected\n"), std::string::npos);
+}
+
+TEST(Glossary, WrapsToTheWidthGivenAndLosesNothing) {
+  const std::string whole = glossaryText(0);
+  std::u32string wholeText = compact(whole);
+  std::erase(wholeText, U'\n');
+  for (int width : {12, 40, 80}) {
+    const std::string wrapped = glossaryText(width);
+    for (const auto& line : lines(wrapped)) EXPECT_LE(columns(line), width) << width << ": " << line;
+    std::u32string wrappedText = compact(wrapped);
+    std::erase(wrappedText, U'\n');
+    EXPECT_EQ(wrappedText, wholeText) << width;
+  }
+  // Where every word fits, lines break only between words.
+  EXPECT_EQ(words(glossaryText(80)), words(whole));
+  EXPECT_NE(glossaryText(40).find("      To fit \"one country, two systems\"\n"
+                                  "        after 1997, Hong Kong's\n"
+                                  "        political system will face many\n"),
+            std::string::npos);
+}
+
+TEST(Glossary, AWordWiderThanTheLineIsSplitBetweenCharacters) {
+  const auto wrapped = lines(glossaryText(40));
+  const auto title = std::find_if(wrapped.begin(), wrapped.end(), [](const std::string& l) { return l.starts_with("  89年經修政後"); });
+  ASSERT_NE(title, wrapped.end());
+  EXPECT_GE(columns(*title), 39);
+  EXPECT_TRUE(title[1].starts_with("    ") && !title[1].starts_with("     ")) << title[1];
+}
+
+TEST(GlossaryOption, IsParsedAndNamedInTheHelp) {
+  auto parse = [](std::vector<std::string_view> words) { return parseOptions(words, false); };
+  EXPECT_EQ(parse({"--glossary"}).options->action, Options::Action::glossary);
+  EXPECT_EQ(parse({"--glossary", "--help"}).options->action, Options::Action::help);
+  EXPECT_EQ(parse({"--glossary", "--version"}).options->action, Options::Action::version);
+  EXPECT_FALSE(parse({"--glossary=yes"}).options);
+  EXPECT_NE(usageText(true).find("  --glossary     "), std::string::npos);
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readAll(int fd) {
+  std::string out;
+  std::array<char, 4096> buffer;
+  for (;;) {
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n > 0) {
+      out.append(buffer.data(), static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return out;  // end of file, or EIO once a pty's other side has closed
+    }
+  }
+}
+
+// polity --glossary with standard output on `outPath` (a pipe when empty), standard error on a pipe.
+ProgramRun runGlossary(const char* outPath) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = outPath ? open(outPath, O_WRONLY) : outPipe[1];
+    dup2(out, STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    execl(POLITY_PROGRAM, POLITY_PROGRAM, "--glossary", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  ProgramRun run;
+  run.out = readAll(outPipe[0]);
+  run.err = readAll(errPipe[0]);
+  close(outPipe[0]);
+  close(errPipe[0]);
+  waitpid(pid, &run.status, 0);
+  return run;
+}
+
+TEST(GlossaryProgram, PrintsTheWholeTableUnwrappedIntoAPipe) {
+  const ProgramRun run = runGlossary(nullptr);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(run.out, glossaryText(0));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(GlossaryProgram, AFailedWriteIsAMessageAndStatusOne) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const ProgramRun run = runGlossary("/dev/full");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_TRUE(run.err.starts_with("polity: cannot write the glossary")) << run.err;
+}
+
+TEST(GlossaryProgram, WrapsToTheTerminalsWidth) {
+  winsize size{};
+  size.ws_col = 50;
+  size.ws_row = 25;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(POLITY_PROGRAM, POLITY_PROGRAM, "--glossary", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out = readAll(master);
+  close(master);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::erase(out, '\r');  // the terminal's own line ends
+  EXPECT_EQ(out, glossaryText(50));
+}
+
+}  // namespace
+}  // namespace polity::terminal
