@@ -27,7 +27,7 @@ console::Nanos now() {
 std::string yes(bool b) { return b ? "yes" : "no"; }
 
 TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
-  if (!toneAvailable()) GTEST_SKIP() << "built without PortAudio";
+  if (!toneAvailable()) GTEST_SKIP() << "built without ALSA";
   const ChildRun run = testing::runInChild(
       [] {
         Fd2Probe terminal;

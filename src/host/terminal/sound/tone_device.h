@@ -1,6 +1,6 @@
 #pragma once
 // What the terminal host's tone output needs of a sound device once it is open: the
-// PortAudio player in the program, a stand-in in tests.
+// ALSA player in the program, a stand-in in tests.
 
 #include <string>
 

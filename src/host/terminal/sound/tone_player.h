@@ -9,17 +9,17 @@
 
 namespace polity::sound {
 
-// Whether this build can play tones at all (it was built with PortAudio's header; the
+// Whether this build can play tones at all (it was built with ALSA's header; the
 // library itself is loaded when a device is first opened).
 bool toneAvailable();
 
 class TonePlayer final : public ToneDevice {
  public:
-  // Opens the default output device and starts a stream that runs until the player
-  // is closed. nullptr, with the reason in `whyNot`, when none opens (the library missing
-  // included). Writes nothing to the terminal: from the first library call until close(),
-  // fd 2 is pointed away from it. May block without limit inside the sound library
-  // (a JACK client waiting on a stale lock): call it off the game's thread.
+  // Opens the default output device; its stream runs only while tones are due (and a
+  // short hold after them). nullptr, with the reason in `whyNot`, when none opens (the
+  // library missing included). Writes nothing to the terminal: from the first library call
+  // until close(), fd 2 is pointed away from it. May block without limit inside the sound
+  // library (a plug-in waiting on its server): call it off the game's thread.
   static std::unique_ptr<TonePlayer> open(std::string& whyNot);
   ~TonePlayer() override;
   TonePlayer(const TonePlayer&) = delete;

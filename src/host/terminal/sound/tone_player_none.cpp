@@ -1,4 +1,4 @@
-// The player of a build without PortAudio: no device ever opens.
+// The player of a build without ALSA: no device ever opens.
 #include "host/terminal/sound/tone_player.h"
 
 namespace polity::sound {
@@ -8,7 +8,7 @@ struct TonePlayer::Impl {};
 bool toneAvailable() { return false; }
 
 std::unique_ptr<TonePlayer> TonePlayer::open(std::string& whyNot) {
-  whyNot = "this build has no sound device support (built without PortAudio)";
+  whyNot = "this build has no sound device support (built without ALSA)";
   return nullptr;
 }
 
