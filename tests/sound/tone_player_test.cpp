@@ -19,7 +19,7 @@ TEST(TonePlayer, OpeningWithoutADeviceFailsSilently) {
       [] {
         Fd2Probe terminal;
         std::string whyNot;
-        std::unique_ptr<TonePlayer> player = TonePlayer::open(whyNot);
+        std::unique_ptr<TonePlayer> player = openTonePlayer(whyNot);
         const std::string printed = terminal.take();
         const bool opened = player != nullptr;
         player.reset();
@@ -39,7 +39,7 @@ TEST(TonePlayer, OpeningWithoutADeviceFailsSilently) {
 TEST(TonePlayer, WithoutAlsaNoPlayerOpens) {
   if (toneAvailable()) GTEST_SKIP() << "built with ALSA";
   std::string whyNot;
-  EXPECT_EQ(TonePlayer::open(whyNot), nullptr);
+  EXPECT_EQ(openTonePlayer(whyNot), nullptr);
   EXPECT_NE(whyNot.find("ALSA"), std::string::npos);
 }
 

@@ -62,10 +62,31 @@ std::string lastLine(const std::string& text) {
                      end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-}  // namespace
+class AlsaTonePlayer final : public TonePlayer {
+ public:
+  ~AlsaTonePlayer() override { shutdown(); }
+  bool play(const console::ToneEntry& tone, console::Nanos startsAt) override;
+  void drain() override;
+  std::string close() override { return shutdown(); }
 
-struct TonePlayer::Impl {
+  // Opens the device and starts the player's thread; false, with the reason, when it cannot.
+  bool start(std::string& whyNot);
+  std::string shutdown();
+
+ private:
   enum class Failure { none, finished, stalled, overrun };
+
+  void fail(Failure why) {
+    Failure none = Failure::none;
+    failure.compare_exchange_strong(none, why);
+  }
+  bool failed() const { return failure.load() != Failure::none; }
+
+  void run();
+  void playOut();
+  bool takeHanded(Nanos bufferAt);
+  bool writePeriod();
+  Nanos queuedNanos();
 
   // First member, so fd 2 is away before any library call and back after the last.
   StderrCapture quiet;
@@ -93,23 +114,9 @@ struct TonePlayer::Impl {
   std::atomic<Failure> failure{Failure::none};
   Nanos expectedQuiet = 0;  // game side: when all given tones should be over
   bool closed = false;
-
-  bool start(std::string& whyNot);
-  std::string shutdown();
-  void fail(Failure why) {
-    Failure none = Failure::none;
-    failure.compare_exchange_strong(none, why);
-  }
-  bool failed() const { return failure.load() != Failure::none; }
-
-  void run();
-  void playOut();
-  bool takeHanded(Nanos bufferAt);
-  bool writePeriod();
-  Nanos queuedNanos();
 };
 
-bool TonePlayer::Impl::start(std::string& whyNot) {
+bool AlsaTonePlayer::start(std::string& whyNot) {
   alsa = sound::alsa(whyNot);
   if (!alsa) return false;
   // Non-blocking, so the thread waits on the device with a limit and never for good.
@@ -134,7 +141,7 @@ bool TonePlayer::Impl::start(std::string& whyNot) {
   return true;
 }
 
-void TonePlayer::Impl::run() {
+void AlsaTonePlayer::run() {
   std::unique_lock lock(mutex);
   for (;;) {
     wake.wait(lock, [&] { return closing || !handed.empty(); });
@@ -147,7 +154,7 @@ void TonePlayer::Impl::run() {
 }
 
 // One run of the stream: from the first tone handed over to the hold after the last.
-void TonePlayer::Impl::playOut() {
+void AlsaTonePlayer::playOut() {
   lastProgress.store(monotonicNow());
   running.store(true);
   int error = alsa->prepare(pcm);
@@ -172,7 +179,7 @@ void TonePlayer::Impl::playOut() {
 }
 
 // False when the player is closing or the tones overran the scheduler.
-bool TonePlayer::Impl::takeHanded(Nanos bufferAt) {
+bool AlsaTonePlayer::takeHanded(Nanos bufferAt) {
   std::vector<ScheduledTone> tones;
   {
     std::lock_guard lock(mutex);
@@ -188,13 +195,13 @@ bool TonePlayer::Impl::takeHanded(Nanos bufferAt) {
   return true;
 }
 
-Nanos TonePlayer::Impl::queuedNanos() {
+Nanos AlsaTonePlayer::queuedNanos() {
   snd_pcm_sframes_t frames = 0;
   if (alsa->delay(pcm, &frames) < 0 || frames <= 0) return 0;
   return static_cast<Nanos>(frames) * nanosPerSecond / scheduler->sampleRate();
 }
 
-bool TonePlayer::Impl::writePeriod() {
+bool AlsaTonePlayer::writePeriod() {
   const int n = scheduler->render(rendered);
   std::transform(rendered.begin(), rendered.end(), samples.begin(), sample16);
   snd_pcm_uframes_t done = 0;
@@ -230,7 +237,7 @@ bool TonePlayer::Impl::writePeriod() {
   return true;
 }
 
-std::string TonePlayer::Impl::shutdown() {
+std::string AlsaTonePlayer::shutdown() {
   if (closed) return {};
   closed = true;
   if (thread.joinable()) {
@@ -263,58 +270,51 @@ std::string TonePlayer::Impl::shutdown() {
   return note;
 }
 
-bool toneAvailable() { return true; }
-
-std::unique_ptr<TonePlayer> TonePlayer::open(std::string& whyNot) {
-  auto impl = std::make_unique<Impl>();
-  if (!impl->start(whyNot)) {
-    impl->shutdown();
-    return nullptr;
-  }
-  return std::unique_ptr<TonePlayer>(new TonePlayer(std::move(impl)));
-}
-
-TonePlayer::TonePlayer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-TonePlayer::~TonePlayer() { impl_->shutdown(); }
-
-std::string TonePlayer::close() { return impl_->shutdown(); }
-
-bool TonePlayer::play(const console::ToneEntry& tone, console::Nanos startsAt) {
-  Impl& p = *impl_;
-  if (p.closed || p.failed()) return false;
+bool AlsaTonePlayer::play(const console::ToneEntry& tone, console::Nanos startsAt) {
+  if (closed || failed()) return false;
   const Nanos now = monotonicNow();
-  if (p.running.load() && now - p.lastProgress.load(std::memory_order_relaxed) > stallLimit + p.latency) {
-    p.fail(Impl::Failure::stalled);
+  if (running.load() && now - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency) {
+    fail(Failure::stalled);
     return false;
   }
   {
-    std::lock_guard lock(p.mutex);
-    if (p.handed.size() == mostWaiting) {
-      p.fail(Impl::Failure::overrun);
+    std::lock_guard lock(mutex);
+    if (handed.size() == mostWaiting) {
+      fail(Failure::overrun);
       return false;
     }
-    p.handed.push_back({tone, startsAt});
+    handed.push_back({tone, startsAt});
   }
-  p.wake.notify_one();
-  p.given.fetch_add(1, std::memory_order_relaxed);
-  const std::int64_t fastTicks =
-      static_cast<std::int64_t>(tone.lengthFastTicks) + tone.silenceFastTicks;
-  p.expectedQuiet = std::max(p.expectedQuiet, std::max(startsAt, now)) +
-                    console::timerClocksToNanos(fastTicks * console::fastTickDivisor);
+  wake.notify_one();
+  given.fetch_add(1, std::memory_order_relaxed);
+  const std::int64_t fastTicks = static_cast<std::int64_t>(tone.lengthFastTicks) + tone.silenceFastTicks;
+  expectedQuiet = std::max(expectedQuiet, std::max(startsAt, now)) +
+                  console::timerClocksToNanos(fastTicks * console::fastTickDivisor);
   return true;
 }
 
-void TonePlayer::drain() {
-  Impl& p = *impl_;
-  if (p.closed) return;
-  const Nanos limit = std::max(p.expectedQuiet, monotonicNow()) + p.latency + stallLimit;
-  const std::uint64_t given = p.given.load(std::memory_order_relaxed);
-  while (!p.failed() && p.ended.load(std::memory_order_acquire) < given && monotonicNow() < limit) {
+void AlsaTonePlayer::drain() {
+  if (closed) return;
+  const Nanos limit = std::max(expectedQuiet, monotonicNow()) + latency + stallLimit;
+  const std::uint64_t givenSoFar = given.load(std::memory_order_relaxed);
+  while (!failed() && ended.load(std::memory_order_acquire) < givenSoFar && monotonicNow() < limit) {
     sleepFor(drainPoll);
   }
-  if (p.failed() || p.ended.load() < given) return;
-  sleepFor(std::min(p.quietAt.load(std::memory_order_relaxed), limit) - monotonicNow());
+  if (failed() || ended.load() < givenSoFar) return;
+  sleepFor(std::min(quietAt.load(std::memory_order_relaxed), limit) - monotonicNow());
+}
+
+}  // namespace
+
+bool toneAvailable() { return true; }
+
+std::unique_ptr<TonePlayer> openTonePlayer(std::string& whyNot) {
+  auto player = std::make_unique<AlsaTonePlayer>();
+  if (!player->start(whyNot)) {
+    player->shutdown();
+    return nullptr;
+  }
+  return player;
 }
 
 }  // namespace polity::sound

@@ -32,7 +32,7 @@ TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
       [] {
         Fd2Probe terminal;
         std::string whyNot;
-        std::unique_ptr<TonePlayer> player = TonePlayer::open(whyNot);
+        std::unique_ptr<TonePlayer> player = openTonePlayer(whyNot);
         if (!player) return std::vector<std::string>{"not opened: " + whyNot};
         const console::Nanos first = now();
         const bool played = player->play(console::beepTone, first);
