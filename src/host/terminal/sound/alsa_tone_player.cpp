@@ -287,9 +287,7 @@ bool AlsaTonePlayer::play(const console::ToneEntry& tone, console::Nanos startsA
   }
   wake.notify_one();
   given.fetch_add(1, std::memory_order_relaxed);
-  const std::int64_t fastTicks = static_cast<std::int64_t>(tone.lengthFastTicks) + tone.silenceFastTicks;
-  expectedQuiet = std::max(expectedQuiet, std::max(startsAt, now)) +
-                  console::timerClocksToNanos(fastTicks * console::fastTickDivisor);
+  expectedQuiet = std::max(expectedQuiet, std::max(startsAt, now)) + console::entryNanos(tone);
   return true;
 }
 
