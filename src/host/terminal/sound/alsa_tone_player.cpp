@@ -16,6 +16,7 @@
 
 #include "console/tone_queue.h"
 #include "host/terminal/sound/alsa_library.h"
+#include "host/terminal/sound/alsa_tone_player.h"
 #include "host/terminal/sound/scheduled_tone.h"
 #include "host/terminal/sound/stderr_capture.h"
 #include "host/terminal/sound/tone_player.h"
@@ -30,8 +31,8 @@ constexpr Nanos nanosPerSecond = 1'000'000'000;
 constexpr unsigned int sampleRate = 48000;
 // What the device is asked to buffer: the lead every tone has over the speaker.
 constexpr unsigned int bufferMicros = 40'000;
-// Silence kept running after the last tone, longer than the buffer, so the tail is
-// heard before the stream stops and tones a moment apart share one run.
+// Silence kept running after the last tone is heard, so tones a moment apart share one
+// run of the stream; when it stops, what it drops from the buffer is this silence.
 constexpr Nanos holdNanos = 250'000'000;
 // A running stream takes samples every few milliseconds; this long without taking any
 // means the device has gone (unplugged, or its server died) even if the library has not said so.
@@ -70,7 +71,7 @@ class AlsaTonePlayer final : public TonePlayer {
   std::string close() override { return shutdown(); }
 
   // Opens the device and starts the player's thread; false, with the reason, when it cannot.
-  bool start(std::string& whyNot);
+  bool start(const AlsaLibrary& library, std::string& whyNot);
   std::string shutdown();
 
  private:
@@ -116,9 +117,8 @@ class AlsaTonePlayer final : public TonePlayer {
   bool closed = false;
 };
 
-bool AlsaTonePlayer::start(std::string& whyNot) {
-  alsa = sound::alsa(whyNot);
-  if (!alsa) return false;
+bool AlsaTonePlayer::start(const AlsaLibrary& library, std::string& whyNot) {
+  alsa = &library;
   // Non-blocking, so the thread waits on the device with a limit and never for good.
   int error = alsa->open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (error < 0) {
@@ -162,7 +162,8 @@ void AlsaTonePlayer::playOut() {
   if (error < 0) {
     fail(Failure::finished);
   } else {
-    const std::int64_t hold = samplesOfNanos(holdNanos, scheduler->sampleRate());
+    // Counted in samples written, which run a buffer ahead of those heard.
+    const std::int64_t hold = samplesOfNanos(holdNanos + latency, scheduler->sampleRate());
     for (;;) {
       const Nanos bufferAt = monotonicNow() + queuedNanos();
       if (!takeHanded(bufferAt)) break;
@@ -187,7 +188,9 @@ bool AlsaTonePlayer::takeHanded(Nanos bufferAt) {
     tones.swap(handed);
   }
   for (const ScheduledTone& tone : tones) {
-    if (!scheduler->place(tone, bufferAt)) {
+    // Every tone sounds one buffer after its time, the lead a running stream needs: so a
+    // tone that starts the stream and one handed to a full buffer keep their spacing.
+    if (!scheduler->place({tone.entry, tone.startsAt + latency}, bufferAt)) {
       fail(Failure::overrun);
       return false;
     }
@@ -306,13 +309,21 @@ void AlsaTonePlayer::drain() {
 
 bool toneAvailable() { return true; }
 
-std::unique_ptr<TonePlayer> openTonePlayer(std::string& whyNot) {
+std::unique_ptr<TonePlayer> openAlsaTonePlayer(const AlsaLibrary& library, std::string& whyNot) {
   auto player = std::make_unique<AlsaTonePlayer>();
-  if (!player->start(whyNot)) {
+  if (!player->start(library, whyNot)) {
     player->shutdown();
     return nullptr;
   }
   return player;
+}
+
+std::unique_ptr<TonePlayer> openTonePlayer(std::string& whyNot) {
+  // fd 2 is pointed away before the library is loaded: loading it can already print.
+  StderrCapture quiet;
+  const AlsaLibrary* library = alsa(whyNot);
+  quiet.restore();
+  return library ? openAlsaTonePlayer(*library, whyNot) : nullptr;
 }
 
 }  // namespace polity::sound
