@@ -64,7 +64,7 @@ TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
   EXPECT_EQ(run.fields[3], "yes");
   // The null device has no clock and takes the stream as fast as it is made, so when the
   // tones are heard cannot be told here; returning well before drain's give-up time
-  // (the tones' end plus a second) shows the callback took and finished both.
+  // (the tones' end plus a second) shows the player's thread took and finished both.
   EXPECT_LT(std::stoll(run.fields[4]), 1'000'000'000);
   EXPECT_EQ(run.fields[5], "");  // the device never failed
   EXPECT_EQ(run.fields[6], "");

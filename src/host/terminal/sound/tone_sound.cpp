@@ -18,8 +18,8 @@ namespace polity::terminal {
 namespace {
 
 // How long the end of the program waits for an open still under way. A device that has
-// not opened by then is taken to be stuck (a JACK client waiting on a stale lock does
-// so for good) and is left behind; waiting longer would only delay every way out.
+// not opened by then is taken to be stuck (a plug-in waiting on a sound server's stale
+// lock does so for good) and is left behind; waiting longer would only delay every way out.
 constexpr auto openGrace = std::chrono::milliseconds(200);
 
 // A device that opened after the program gave up on it is kept, never closed: closing it
