@@ -1,5 +1,6 @@
 #include "start_figures.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,6 +63,17 @@ StartFigures measureStart(const terminal::Frame& preface, int runs, bool countIn
     }
     figures.emptyMs.push_back(static_cast<double>(*run.hungUpAt() - cost->startedAt) / 1e6);
     figures.emptyPeakKilobytes.push_back(static_cast<double>(cost->peakKilobytes));
+#ifdef POLITY_BENCH_ALSA_FLOOR
+    PtyRun floor(Command{{POLITY_BENCH_ALSA_FLOOR}});
+    const auto floorCost = floor.finish(15s);
+    if (!floorCost) {
+      figures.problem = "the ALSA floor program did not end";
+      break;
+    }
+    const bool opened = WIFEXITED(floorCost->status) && WEXITSTATUS(floorCost->status) == 0;
+    figures.alsaFloorOpened = (figures.alsaFloorPeakKilobytes.empty() || figures.alsaFloorOpened) && opened;
+    figures.alsaFloorPeakKilobytes.push_back(static_cast<double>(floorCost->peakKilobytes));
+#endif
   }
   if (countInstructions && figures.problem.empty()) {
     if (const auto valgrind = valgrindPath()) {

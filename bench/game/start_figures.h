@@ -1,6 +1,7 @@
 #pragma once
 // Time from exec to the preface fully drawn, beside an empty C++ program's exec to
-// exit, runs interleaved; and the empty program's peak memory. Both ends are seen the
+// exit, runs interleaved; the empty program's peak memory, and that of a program that
+// only opens the default sound device through ALSA (the floor for a program with sound). Both ends are seen the
 // same way: by the driver reading the terminal (the last byte of the preface, or the
 // hang-up when the empty program ends).
 
@@ -24,6 +25,8 @@ struct StartFigures {
   std::vector<StartVariant> variants;
   std::vector<double> emptyMs;
   std::vector<double> emptyPeakKilobytes;
+  std::vector<double> alsaFloorPeakKilobytes;  // empty in a build without ALSA's header
+  bool alsaFloorOpened = false;                // whether the device opened in every run
   std::optional<long long> prefaceInstructions;  // callgrind: start, preface, Ctrl+C, end
   std::string problem;
 };

@@ -156,14 +156,15 @@ int printTable(std::ostream& out, const AllFigures& f) {
   printMicro(out, f.micro);
   for (const auto& g : f.games) printGame(out, g, f.start, f.gameRuns, verdict);
 
-  out << "\n### Start and memory, beside an empty C++ program built with the same flags (runs interleaved)\n\n";
+  out << "\n### Start and memory, beside an empty C++ program built with the same flags and a program that only "
+         "opens the sound device (runs interleaved)\n\n";
   const auto& s = f.start;
   if (!s.problem.empty()) {
     out << "Not measured: " << s.problem << "\n";
     verdict(false);
   } else {
     const double empty = median(s.emptyMs);
-    row(out, {"figure", "polity", "empty program", "difference or ratio", "target", ""});
+    row(out, {"figure", "polity", "empty program, or floor", "difference or ratio", "target", ""});
     row(out, {"---", "---:", "---:", "---:", "---", "---"});
     const std::string runs = " (median of " + std::to_string(f.startRuns) + ")";
     for (std::size_t i = 0; i < s.variants.size(); ++i) {
@@ -174,17 +175,32 @@ int printTable(std::ostream& out, const AllFigures& f) {
                 i == 0 ? "≤ +2 ms" : "", i == 0 ? verdict(ours - empty <= 2.0) : ""});
     }
     const double emptyPeak = median(s.emptyPeakKilobytes);
+    const std::string emptyText = count(static_cast<long long>(emptyPeak)) + " kB";
+    // As played, the program opens the sound device: its yardstick is the ALSA floor.
+    // Without sound it is held to the empty program.
+    const bool hasFloor = !s.alsaFloorPeakKilobytes.empty();
+    const double floorPeak = hasFloor ? median(s.alsaFloorPeakKilobytes) : emptyPeak;
+    const std::string floorText = count(static_cast<long long>(floorPeak)) + " kB";
+    if (hasFloor) {
+      row(out, {std::string("peak resident memory, ALSA floor: the default playback device opened") +
+                    (s.alsaFloorOpened ? "" : " (no device opened here)"),
+                floorText, emptyText, format("%.2f ×", floorPeak / emptyPeak), "", ""});
+    }
+    const std::string floorTarget = hasFloor ? "≤ 1.5 × ALSA floor" : "≤ 1.5 ×";
     for (const auto& g : f.games) {
       if (!g.problem.empty()) continue;
       const double peak = median(g.programPeakKilobytes);
       row(out, {"peak resident memory, " + g.name + " game", count(static_cast<long long>(peak)) + " kB",
-                count(static_cast<long long>(emptyPeak)) + " kB", format("%.2f ×", peak / emptyPeak), "≤ 1.5 ×",
-                verdict(peak <= 1.5 * emptyPeak)});
+                hasFloor ? floorText + " (floor)" : emptyText, format("%.2f ×", peak / floorPeak), floorTarget,
+                verdict(peak <= 1.5 * floorPeak)});
     }
     for (const auto& v : s.variants) {
       const double peak = median(v.peakKilobytes);
+      const bool silent = std::find(v.arguments.begin(), v.arguments.end(), "--sound=off") != v.arguments.end();
+      const double yardstick = silent ? emptyPeak : floorPeak;
       row(out, {"peak resident memory, start to preface, " + v.label, count(static_cast<long long>(peak)) + " kB",
-                count(static_cast<long long>(emptyPeak)) + " kB", format("%.2f ×", peak / emptyPeak), "", ""});
+                silent || !hasFloor ? emptyText : floorText + " (floor)", format("%.2f ×", peak / yardstick),
+                silent ? "≤ 1.5 ×" : "", silent ? verdict(peak <= 1.5 * emptyPeak) : ""});
     }
     row(out, {"instructions, exec to preface then Ctrl+C (callgrind)", instructions(s.prefaceInstructions), "", "", "",
               ""});

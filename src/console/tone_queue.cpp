@@ -1,4 +1,4 @@
-#include "tone_queue.h"
+#include "console/tone_queue.h"
 
 #include <algorithm>
 
@@ -24,6 +24,15 @@ std::int64_t tickCountAt(Nanos t) {
 
 Nanos tickStart(std::int64_t tick) { return timerClocksToNanos(tick * normalTickDivisor); }
 
+Nanos toneNanos(const ToneEntry& entry) {
+  return timerClocksToNanos(static_cast<std::int64_t>(entry.lengthFastTicks) * fastTickDivisor);
+}
+
+Nanos entryNanos(const ToneEntry& entry) {
+  const std::int64_t fastTicks = static_cast<std::int64_t>(entry.lengthFastTicks) + entry.silenceFastTicks;
+  return timerClocksToNanos(fastTicks * fastTickDivisor);
+}
+
 void ToneQueue::forgetStarted(Nanos now) {
   while (!waitingStarts_.empty() && waitingStarts_.front() <= now) waitingStarts_.pop_front();
 }
@@ -38,9 +47,7 @@ Nanos ToneQueue::roomAt(Nanos now) const {
 Nanos ToneQueue::add(ToneEntry entry, Nanos now) {
   forgetStarted(now);
   const Nanos start = std::max(now, quietAt_);
-  const std::int64_t fastTicks =
-      static_cast<std::int64_t>(entry.lengthFastTicks) + entry.silenceFastTicks;
-  quietAt_ = start + timerClocksToNanos(fastTicks * fastTickDivisor);
+  quietAt_ = start + entryNanos(entry);
   if (start > now) waitingStarts_.push_back(start);
   return start;
 }

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "host.h"
+#include "console/host.h"
 
 namespace polity::console {
 
@@ -17,6 +17,10 @@ inline constexpr ToneEntry beepTone{1492, 144, 0};
 
 // Time of `count` timer clocks, in nanoseconds, rounded up.
 Nanos timerClocksToNanos(std::int64_t count);
+// How long an entry holds the speaker: its tone, then its silence, before the next entry
+// starts. `toneNanos` is the tone alone. Both rounded up to the nanosecond.
+Nanos toneNanos(const ToneEntry& entry);
+Nanos entryNanos(const ToneEntry& entry);
 // The system tick count (18.2065 Hz) at monotonic time `t`, and the time that tick begins.
 std::int64_t tickCountAt(Nanos t);
 Nanos tickStart(std::int64_t tick);

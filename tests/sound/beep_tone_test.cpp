@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/terminal/sound/tone_mixer.h"
-#include "host/terminal/sound/tone_render.h"
 #include "sound/beep_tones.h"
 #include "sound/tone_measure.h"
 

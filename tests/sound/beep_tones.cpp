@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "host/terminal/sound/tone_mixer.h"
-#include "host/terminal/sound/tone_render.h"
+#include "sound/tone_render.h"
 #include "support/console_run.h"
 
 namespace polity::sound::testing {

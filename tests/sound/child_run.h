@@ -1,6 +1,6 @@
 #pragma once
 // Runs code that may block for good in a child process: opening a real sound device can
-// hang inside the sound libraries (a JACK client waiting on a stale lock), and a test
+// hang inside the sound libraries (a plug-in waiting on a sound server's stale lock), and a test
 // must then still end.
 
 #include <chrono>

@@ -6,9 +6,9 @@
 
 #include "console/tone_queue.h"
 #include "host/terminal/sound/tone_mixer.h"
-#include "host/terminal/sound/tone_render.h"
 #include "sound/beep_tones.h"
 #include "sound/tone_measure.h"
+#include "sound/tone_render.h"
 
 namespace polity::sound {
 namespace {

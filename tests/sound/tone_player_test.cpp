@@ -19,7 +19,7 @@ TEST(TonePlayer, OpeningWithoutADeviceFailsSilently) {
       [] {
         Fd2Probe terminal;
         std::string whyNot;
-        std::unique_ptr<TonePlayer> player = TonePlayer::open(whyNot);
+        std::unique_ptr<TonePlayer> player = openTonePlayer(whyNot);
         const std::string printed = terminal.take();
         const bool opened = player != nullptr;
         player.reset();
@@ -36,11 +36,11 @@ TEST(TonePlayer, OpeningWithoutADeviceFailsSilently) {
   EXPECT_EQ(run.fields[3], "after\n");  // fd 2 was given back
 }
 
-TEST(TonePlayer, WithoutPortAudioNoPlayerOpens) {
-  if (toneAvailable()) GTEST_SKIP() << "built with PortAudio";
+TEST(TonePlayer, WithoutAlsaNoPlayerOpens) {
+  if (toneAvailable()) GTEST_SKIP() << "built with ALSA";
   std::string whyNot;
-  EXPECT_EQ(TonePlayer::open(whyNot), nullptr);
-  EXPECT_NE(whyNot.find("PortAudio"), std::string::npos);
+  EXPECT_EQ(openTonePlayer(whyNot), nullptr);
+  EXPECT_NE(whyNot.find("ALSA"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The tone output over stand-in devices that open at once, late, never, or not at all:
 // no tone and no way out of the program waits on the device.
-#include "host/terminal/tone_sound.h"
+#include "host/terminal/sound/tone_sound.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,9 @@ struct DeviceLog {
 };
 
 // Holds fd 2 away from the terminal from its open until its close, as the player does.
-class FakeDevice final : public sound::ToneDevice {
+class FakePlayer final : public sound::TonePlayer {
  public:
-  FakeDevice(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails)
+  FakePlayer(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails)
       : log_(std::move(log)), quiet_(std::move(quiet)), fails_(fails) {}
   bool play(const console::ToneEntry&, Nanos startsAt) override {
     if (fails_) return false;
@@ -108,7 +108,7 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
   auto log = std::make_shared<DeviceLog>();
   auto gate = std::make_shared<Gate>();
   auto calls = std::make_shared<int>(0);  // also tells, by its count of owners, when the opener has let go
-  ToneSound::Opener opener = [log, gate, calls, open = c.open](std::string& whyNot) -> std::unique_ptr<sound::ToneDevice> {
+  ToneSound::Opener opener = [log, gate, calls, open = c.open](std::string& whyNot) -> std::unique_ptr<sound::TonePlayer> {
     ++*calls;
     auto quiet = std::make_unique<sound::StderrCapture>();
     if (open == Open::afterFirstTone || open == Open::never) gate->pass();
@@ -116,7 +116,7 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
       whyNot = "no device here";
       return nullptr;
     }
-    return std::make_unique<FakeDevice>(log, std::move(quiet), open == Open::deviceFails);
+    return std::make_unique<FakePlayer>(log, std::move(quiet), open == Open::deviceFails);
   };
   ToneSound sound(c.explainFallback, std::move(opener));
   const long owners = calls.use_count();

@@ -9,11 +9,12 @@
 #include <unistd.h>
 
 #include "console/screen.h"
-#include "host/terminal/sound_choice.h"
-#include "host/terminal/sound_output.h"
+#include "host/terminal/sound/bell_sound.h"
+#include "host/terminal/sound/sound_choice.h"
+#include "host/terminal/sound/sound_output.h"
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/terminal_host.h"
-#include "host/terminal/tone_sound.h"
+#include "host/terminal/sound/tone_sound.h"
 
 namespace polity::terminal {
 namespace {

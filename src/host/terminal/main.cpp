@@ -10,11 +10,11 @@
 
 #include "console/program_end.h"
 #include "game/game.h"
-#include "glossary.h"
+#include "host/terminal/glossary.h"
+#include "host/terminal/options.h"
+#include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/tone_player.h"
-#include "options.h"
-#include "sound_choice.h"
-#include "terminal_host.h"
+#include "host/terminal/terminal_host.h"
 
 namespace {
 

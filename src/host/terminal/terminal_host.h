@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "console/host.h"
-#include "frame_renderer.h"
-#include "key_decoder.h"
-#include "options.h"
-#include "signal_pipe.h"
-#include "sound_output.h"
-#include "terminal_mode.h"
+#include "host/terminal/frame_renderer.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/options.h"
+#include "host/terminal/signal_pipe.h"
+#include "host/terminal/sound/sound_output.h"
+#include "host/terminal/terminal_mode.h"
 
 namespace polity::terminal {
 

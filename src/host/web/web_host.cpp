@@ -1,4 +1,4 @@
-#include "web_host.h"
+#include "host/web/web_host.h"
 
 #include <emscripten.h>
 
@@ -106,8 +106,7 @@ console::TimeOfDay WebHost::timeOfDay() {
 
 void WebHost::startTone(const console::ToneEntry& tone, console::Nanos startsAt) {
   const double frequency = static_cast<double>(console::timerClockHz) / tone.divisor;
-  const double seconds = static_cast<double>(tone.lengthFastTicks) * console::fastTickDivisor /
-                         static_cast<double>(console::timerClockHz);
+  const double seconds = static_cast<double>(console::toneNanos(tone)) / 1e9;
   polity_start_tone(frequency, seconds, static_cast<double>(startsAt) / nanosPerMilli);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Points file descriptor 2 away from the terminal while it lives. Sound libraries
-// (ALSA, JACK) print their probing and errors there, from any thread, and the game's
-// screen must not be scribbled on; what they print is kept for after the terminal is restored.
+// Points file descriptor 2 away from the terminal while it lives. ALSA's library and its
+// plug-ins print their probing and errors there, from any thread, and the game's screen
+// must not be scribbled on; what they print is kept for after the terminal is restored.
 
 #include <string>
 

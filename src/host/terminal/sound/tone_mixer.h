@@ -31,7 +31,7 @@ std::int64_t samplesOfFastTicks(std::int64_t fastTicks, int sampleRate);
 // The sample at `nanos` after the stream origin, rounded to nearest.
 std::int64_t samplesOfNanos(std::int64_t nanos, int sampleRate);
 
-// Mixes the tones it holds into buffers rendered in order. Allocation-free, for the audio callback.
+// Mixes the tones it holds into buffers rendered in order. Allocation-free, for the player's thread.
 class ToneMixer {
  public:
   static constexpr std::size_t capacity = 64;

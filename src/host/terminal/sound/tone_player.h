@@ -1,45 +1,36 @@
 #pragma once
-// The game's own tone through the sound device, for the terminal host.
+// The player: the game's tones through the sound device, for the tone output. The ALSA
+// player in the program, stand-ins in tests.
 
 #include <memory>
 #include <string>
 
 #include "console/host.h"
-#include "host/terminal/sound/tone_device.h"
 
 namespace polity::sound {
 
-// Whether this build can play tones at all (it was built with PortAudio's header; the
+class TonePlayer {
+ public:
+  virtual ~TonePlayer() = default;
+  // Schedules a tone to start at `startsAt` (CLOCK_MONOTONIC nanoseconds); returns at once.
+  // False once the device has failed; every later call is false too.
+  virtual bool play(const console::ToneEntry& tone, console::Nanos startsAt) = 0;
+  // Waits until every tone given so far has sounded (or the device has failed).
+  virtual void drain() = 0;
+  // Closes the device. Returns one line worth showing once the terminal is restored
+  // (why the device failed), or "".
+  virtual std::string close() = 0;
+};
+
+// Whether this build can play tones at all (it was built with ALSA's header; the
 // library itself is loaded when a device is first opened).
 bool toneAvailable();
 
-class TonePlayer final : public ToneDevice {
- public:
-  // Opens the default output device and starts a stream that runs until the player
-  // is closed. nullptr, with the reason in `whyNot`, when none opens (the library missing
-  // included). Writes nothing to the terminal: from the first library call until close(),
-  // fd 2 is pointed away from it. May block without limit inside the sound library
-  // (a JACK client waiting on a stale lock): call it off the game's thread.
-  static std::unique_ptr<TonePlayer> open(std::string& whyNot);
-  ~TonePlayer() override;
-  TonePlayer(const TonePlayer&) = delete;
-  TonePlayer& operator=(const TonePlayer&) = delete;
-
-  // Schedules a tone to start at `startsAt` (CLOCK_MONOTONIC nanoseconds); returns at once.
-  // False once the device has failed; every later call is false too.
-  bool play(const console::ToneEntry& tone, console::Nanos startsAt) override;
-  // Waits until every tone given so far has sounded (or the device has failed).
-  void drain() override;
-  // Stops the stream, closes the device and gives fd 2 back. Returns one line worth
-  // showing once the terminal is restored (why the device failed), or "". The destructor
-  // closes too, dropping the line.
-  std::string close() override;
-
-  struct Impl;
-
- private:
-  explicit TonePlayer(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
-};
+// Opens the default output device; its stream runs only while tones are due (and a short
+// hold after them). nullptr, with the reason in `whyNot`, when none opens (the library
+// missing included). Writes nothing to the terminal: from the first library call until
+// close(), fd 2 is pointed away from it. May block without limit inside the sound library
+// (a plug-in waiting on its server): call it off the game's thread.
+std::unique_ptr<TonePlayer> openTonePlayer(std::string& whyNot);
 
 }  // namespace polity::sound

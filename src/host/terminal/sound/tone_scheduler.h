@@ -1,6 +1,6 @@
 #pragma once
 // Turns tones scheduled by the monotonic clock into samples of a running output stream.
-// Owned by the audio callback; allocation-free.
+// Owned by the player's thread; allocation-free.
 
 #include <cstdint>
 #include <span>

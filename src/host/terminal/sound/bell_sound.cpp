@@ -1,4 +1,4 @@
-#include "sound_output.h"
+#include "host/terminal/sound/bell_sound.h"
 
 #include <algorithm>
 

@@ -1,9 +1,10 @@
-#include "sound_choice.h"
+#include "host/terminal/sound/sound_choice.h"
 
 #include <cstdlib>
 
+#include "host/terminal/sound/bell_sound.h"
 #include "host/terminal/sound/tone_player.h"
-#include "tone_sound.h"
+#include "host/terminal/sound/tone_sound.h"
 
 namespace polity::terminal {
 

@@ -7,11 +7,11 @@
 
 #include "host/terminal/sound/scheduled_tone.h"
 
-namespace polity::sound {
+namespace polity::sound::testing {
 
 // `sampleCount` mono samples at `sampleRate`; sample 0 is time 0 of the tones' start times.
 // Each tone sounds for its length; its silence, like the gap to the next start, is silent.
 std::vector<float> renderTones(std::span<const ScheduledTone> tones, int sampleRate,
                                std::int64_t sampleCount);
 
-}  // namespace polity::sound
+}  // namespace polity::sound::testing

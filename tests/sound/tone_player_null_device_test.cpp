@@ -27,12 +27,12 @@ console::Nanos now() {
 std::string yes(bool b) { return b ? "yes" : "no"; }
 
 TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
-  if (!toneAvailable()) GTEST_SKIP() << "built without PortAudio";
+  if (!toneAvailable()) GTEST_SKIP() << "built without ALSA";
   const ChildRun run = testing::runInChild(
       [] {
         Fd2Probe terminal;
         std::string whyNot;
-        std::unique_ptr<TonePlayer> player = TonePlayer::open(whyNot);
+        std::unique_ptr<TonePlayer> player = openTonePlayer(whyNot);
         if (!player) return std::vector<std::string>{"not opened: " + whyNot};
         const console::Nanos first = now();
         const bool played = player->play(console::beepTone, first);
@@ -64,7 +64,7 @@ TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
   EXPECT_EQ(run.fields[3], "yes");
   // The null device has no clock and takes the stream as fast as it is made, so when the
   // tones are heard cannot be told here; returning well before drain's give-up time
-  // (the tones' end plus a second) shows the callback took and finished both.
+  // (the tones' end plus a second) shows the player's thread took and finished both.
   EXPECT_LT(std::stoll(run.fields[4]), 1'000'000'000);
   EXPECT_EQ(run.fields[5], "");  // the device never failed
   EXPECT_EQ(run.fields[6], "");

@@ -1,10 +1,10 @@
-#include "host/terminal/sound/tone_render.h"
+#include "sound/tone_render.h"
 
 #include <algorithm>
 
 #include "host/terminal/sound/tone_mixer.h"
 
-namespace polity::sound {
+namespace polity::sound::testing {
 
 std::vector<float> renderTones(std::span<const ScheduledTone> tones, int sampleRate,
                                std::int64_t sampleCount) {
@@ -28,4 +28,4 @@ std::vector<float> renderTones(std::span<const ScheduledTone> tones, int sampleR
   return samples;
 }
 
-}  // namespace polity::sound
+}  // namespace polity::sound::testing

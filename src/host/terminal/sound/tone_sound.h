@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "host/terminal/sound/tone_device.h"
-#include "sound_output.h"
+#include "host/terminal/sound/bell_sound.h"
+#include "host/terminal/sound/sound_output.h"
+#include "host/terminal/sound/tone_player.h"
 
 namespace polity::terminal {
 
@@ -15,7 +16,7 @@ class ToneSound final : public SoundOutput {
  public:
   // Opens a device, or gives nullptr with the reason in `whyNot`. Runs on a thread of its
   // own and may never return.
-  using Opener = std::function<std::unique_ptr<sound::ToneDevice>(std::string& whyNot)>;
+  using Opener = std::function<std::unique_ptr<sound::TonePlayer>(std::string& whyNot)>;
 
   // `explainFallback`: whether close() reports why the bell was used (when the player
   // asked for the tone itself rather than leaving the choice to us).
@@ -40,7 +41,7 @@ class ToneSound final : public SoundOutput {
   // Shared with the opening thread, which is detached: a sound library can block it for
   // good, and neither a tone nor the end of the program may wait on that.
   std::shared_ptr<Opening> opening_;
-  std::unique_ptr<sound::ToneDevice> device_;
+  std::unique_ptr<sound::TonePlayer> device_;
   int savedStderr_ = -1;  // fd 2 as it was before the opening thread pointed it away
   std::string whyNot_;
   bool explainFallback_;

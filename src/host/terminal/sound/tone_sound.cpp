@@ -1,4 +1,4 @@
-#include "tone_sound.h"
+#include "host/terminal/sound/tone_sound.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,17 +18,15 @@ namespace polity::terminal {
 namespace {
 
 // How long the end of the program waits for an open still under way. A device that has
-// not opened by then is taken to be stuck (a JACK client waiting on a stale lock does
-// so for good) and is left behind; waiting longer would only delay every way out.
+// not opened by then is taken to be stuck (a plug-in waiting on a sound server's stale
+// lock does so for good) and is left behind; waiting longer would only delay every way out.
 constexpr auto openGrace = std::chrono::milliseconds(200);
-
-std::unique_ptr<sound::ToneDevice> openPlayer(std::string& whyNot) { return sound::TonePlayer::open(whyNot); }
 
 // A device that opened after the program gave up on it is kept, never closed: closing it
 // would race the process's exit. Held from a global, so leak checkers see it as kept.
-void keepUnclosed(std::unique_ptr<sound::ToneDevice> device) {
+void keepUnclosed(std::unique_ptr<sound::TonePlayer> device) {
   static std::mutex guard;
-  static auto* kept = new std::vector<std::unique_ptr<sound::ToneDevice>>;
+  static auto* kept = new std::vector<std::unique_ptr<sound::TonePlayer>>;
   std::lock_guard lock(guard);
   kept->push_back(std::move(device));
 }
@@ -40,11 +38,11 @@ struct ToneSound::Opening {
   std::condition_variable finishedOrGivenUp;
   bool finished = false;
   bool givenUp = false;
-  std::unique_ptr<sound::ToneDevice> device;
+  std::unique_ptr<sound::TonePlayer> device;
   std::string whyNot;
 };
 
-ToneSound::ToneSound(bool explainFallback) : ToneSound(explainFallback, openPlayer) {}
+ToneSound::ToneSound(bool explainFallback) : ToneSound(explainFallback, sound::openTonePlayer) {}
 
 ToneSound::ToneSound(bool explainFallback, Opener opener)
     : opener_(std::move(opener)), explainFallback_(explainFallback) {}
@@ -64,7 +62,7 @@ void ToneSound::prepare() {
       if (opening->givenUp) return;
     }
     std::string whyNot;
-    std::unique_ptr<sound::ToneDevice> device = opener(whyNot);
+    std::unique_ptr<sound::TonePlayer> device = opener(whyNot);
     std::lock_guard lock(opening->mutex);
     if (opening->givenUp) {
       if (device) keepUnclosed(std::move(device));

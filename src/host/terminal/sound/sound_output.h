@@ -3,7 +3,6 @@
 // with its next write (the bell) and for the time it must wake up to send them; an
 // output that plays sound by itself (a tone player) needs neither.
 
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -32,17 +31,7 @@ class SoundOutput {
   virtual bool abandoned() const { return false; }
 };
 
-// One BEL per tone, sent when the tone starts.
-class BellSound final : public SoundOutput {
- public:
-  void schedule(const console::ToneEntry& tone, Nanos startsAt) override;
-  void appendDue(Nanos now, std::string& out) override;
-  std::optional<Nanos> nextDue() const override;
-
- private:
-  std::deque<Nanos> starts_;
-};
-
+// Silent: --sound=off.
 class NoSound final : public SoundOutput {
  public:
   void schedule(const console::ToneEntry&, Nanos) override {}

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "options.h"
-#include "sound_output.h"
+#include "host/terminal/options.h"
+#include "host/terminal/sound/sound_output.h"
 
 namespace polity::terminal {
 
