@@ -1,6 +1,8 @@
 # The two commands: `make play` and `make test`; then `make install` and `make package`.
 BUILD ?= build
 PREFIX ?= /usr/local
+# cmake --build runs make beneath this one: no "Entering directory" lines before the game.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
