@@ -1,11 +1,13 @@
 # Run by CPack on the staged tree before it is packed: lays the tree out as Debian's
 # games packages are (the program in /usr/games; manual page and changelog compressed
 # with gzip -9n, so the package does not depend on when it was built).
+set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 if(CPACK_POLITY_ICON_MISSING)
   message(FATAL_ERROR "polity: the package needs the icon, and ${CPACK_POLITY_ICON_MISSING}")
 endif()
-
-set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+if(NOT EXISTS ${root}/share/icons/hicolor/scalable/apps/polity.svg)
+  message(FATAL_ERROR "polity: the package needs the icon: make package draws it")
+endif()
 file(MAKE_DIRECTORY ${root}/games)
 file(RENAME ${root}/bin/polity ${root}/games/polity)
 file(GLOB left ${root}/bin/*)
