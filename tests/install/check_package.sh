@@ -1,9 +1,9 @@
 #!/bin/sh
 # The Debian package that `make package` writes: its fields, its files, a program that
 # runs from it, and lintian.
-# Usage: check_package.sh fields|contents|runs|lintian DEB VERSION SCRATCH
+# Usage: check_package.sh fields|contents|runs|lintian DEB VERSION SCRATCH RECOMMENDS
 set -eu
-what=$1 deb=$2 version=$3 scratch=$4
+what=$1 deb=$2 version=$3 scratch=$4 recommends=${5-}
 [ -f "$deb" ] || { echo "no package $deb"; exit 1; }
 
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -19,7 +19,8 @@ fields)
   expect_field Version "$version"
   expect_field Architecture "$(dpkg --print-architecture)"
   expect_field Section games
-  expect_field Recommends libasound2
+  [ -n "$recommends" ] || { echo "no Recommends given to check"; exit 1; }
+  expect_field Recommends "$recommends"
   # Computed from the binary by dpkg-shlibdeps: the C library, with a version.
   field Depends | grep -Eq '(^|, )libc6 \(>= [0-9.]+\)' || { echo "Depends lacks libc6 (>= ...): $(field Depends)"; exit 1; }
   # No maintainer scripts: the control archive holds the control file and checksums alone.
