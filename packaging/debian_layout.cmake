@@ -15,6 +15,13 @@ if(NOT left)
   file(REMOVE_RECURSE ${root}/bin)
 endif()
 
+# As Debian's dh_strip leaves a program: CPack has stripped it; the compiler's notes go too.
+execute_process(COMMAND ${CPACK_POLITY_STRIP} --remove-section=.comment --remove-section=.note ${root}/games/polity
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "polity: strip failed")
+endif()
+
 foreach(file share/man/man6/polity.6 share/doc/polity/changelog)
   execute_process(COMMAND gzip -9nf ${root}/${file} RESULT_VARIABLE failed)
   if(failed)
