@@ -22,7 +22,7 @@ play:
 	@cmake --build $(BUILD) -j$(JOBS) --target polity
 	@./$(BUILD)/polity
 
-# PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
+# PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=$PWD/stage
 install:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
