@@ -1,11 +1,14 @@
-# The two commands: `make play` and `make test`.
+# The two commands: `make play` and `make test`; then `make install` and `make package`.
 BUILD ?= build
+PREFIX ?= /usr/local
+# cmake --build runs make beneath this one: no "Entering directory" lines before the game.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
 
-.PHONY: all build play test bench fuzz clean
+.PHONY: all build play test install package bench fuzz clean
 
 all: build
 
@@ -13,8 +16,23 @@ build:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+# The game alone: none of the tests, fuzz targets or benchmarks, nor what they need.
+play:
+	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target polity
 	@./$(BUILD)/polity
+
+# PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=$PWD/stage
+install:
+	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# $(BUILD)/polity_VERSION_ARCH.deb
+package:
+	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
+	@cd $(BUILD) && cpack -G DEB
 
 # The suite, then each fuzz target for a bounded time, then the whole suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
