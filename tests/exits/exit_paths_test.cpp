@@ -31,12 +31,7 @@ terminal::Frame expectedFrame(const Reply& keys) {
 // Waits until the terminal shows what the game shows after `typed`, cursor included.
 ::testing::AssertionResult reaches(PtySession& session, const std::string& typed) {
   const terminal::Frame frame = expectedFrame(typed);
-  const auto shows = [&] {
-    const TerminalModel& t = session.terminal();
-    return screenMismatch(t, frame.cells).empty() && t.cursorVisible() == frame.cursorVisible &&
-           (!frame.cursorVisible || (t.cursorRow() == frame.cursor.row && t.cursorColumn() == frame.cursor.column));
-  };
-  if (session.waitUntil(shows)) return ::testing::AssertionSuccess();
+  if (session.waitUntil([&] { return showsFrame(session.terminal(), frame); })) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << screenMismatch(session.terminal(), frame.cells) << "\nstderr "
                                        << session.errors();
 }
@@ -140,18 +135,16 @@ TEST(ExitDuringTheBeep, EndsBeforeTheMark) {
   }
 }
 
-TEST(ExitAfterSuspending, CtrlZThenResumeThenCtrlC) {
+// With no job control over it (its own session's leader) Ctrl+Z hands the terminal back
+// and takes it again at once; the game goes on from where it was.
+TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   PtySession session;
   ASSERT_TRUE(reaches(session, ""));
   session.send("\r4");
   ASSERT_TRUE(reaches(session, "\r4"));
+  const std::size_t mark = session.received().size();
   session.send("\x1a");
-  ASSERT_TRUE(session.waitForStop());
-  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart())) << "stopped in raw mode";
-  EXPECT_TRUE(session.terminal().cursorVisible());
-  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H[1]+  Stopped\r\n$ fg\r\n");  // the shell meanwhile
-  session.signal(SIGCONT);
-  ASSERT_TRUE(reaches(session, "\r4"));
+  ASSERT_TRUE(session.waitUntil([&] { return session.received().find("\x1b[?25h", mark) != std::string::npos; }));
   session.send("\x7f" "5\r");
   ASSERT_TRUE(reaches(session, "\r4\b5\r"));
   EXPECT_EQ(session.terminal().cell(3, 1).glyph, U'對');

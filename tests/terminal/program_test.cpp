@@ -14,16 +14,9 @@
 namespace polity::testing {
 namespace {
 
-bool shows(PtySession& session, const terminal::Frame& frame) {
-  return screenMismatch(session.terminal(), frame.cells).empty() &&
-         session.terminal().cursorVisible() == frame.cursorVisible &&
-         (!frame.cursorVisible || (session.terminal().cursorRow() == frame.cursor.row &&
-                                   session.terminal().cursorColumn() == frame.cursor.column));
-}
-
 // Waits until the terminal shows `frame`; on timeout, says how it differs.
 ::testing::AssertionResult showsEventually(PtySession& session, const terminal::Frame& frame) {
-  if (session.waitUntil([&] { return shows(session, frame); })) return ::testing::AssertionSuccess();
+  if (session.waitUntil([&] { return showsFrame(session.terminal(), frame); })) return ::testing::AssertionSuccess();
   const auto& t = session.terminal();
   return ::testing::AssertionFailure() << screenMismatch(t, frame.cells) << "\ncursor " << t.cursorRow() << ","
                                        << t.cursorColumn() << (t.cursorVisible() ? " shown" : " hidden")
@@ -196,33 +189,56 @@ struct Suspension {
 
 void PrintTo(const Suspension& c, std::ostream* os) { *os << c.name; }
 
-class ProgramSuspension : public ::testing::TestWithParam<Suspension> {};
+// Started as its own session's leader, as a terminal started with the game as its
+// command starts it: no shell has job control over it, so a stop would freeze the window.
+class SuspensionWithoutJobControl : public ::testing::TestWithParam<Suspension> {};
 
-TEST_P(ProgramSuspension, HandsTheTerminalBackAndRedrawsOnResume) {
+TEST_P(SuspensionWithoutJobControl, HandsTheTerminalBackThenStaysAndRedraws) {
   PtySession session;
   ASSERT_TRUE(showsEventually(session, preface()));
   session.send("4");
   const terminal::Frame typed = runGameOn("4").lastFrame;
   ASSERT_TRUE(showsEventually(session, typed));
+  const std::size_t mark = session.received().size();
   GetParam().cause(session);
-  ASSERT_TRUE(session.waitForStop());
-  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
-  EXPECT_TRUE(session.terminal().cursorVisible());
-  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H[1]+  Stopped\r\n$ fg\r\n");  // the shell meanwhile
-  session.signal(SIGCONT);
+  // The release, then everything drawn afresh: what follows the release alone shows the game.
+  const auto redrawnAfterRelease = [&] {
+    const auto release = session.received().find("\x1b[0m\x1b[?25h", mark);
+    if (release == std::string::npos) return false;
+    TerminalModel fresh(25, 80);
+    fresh.feed(session.received().substr(release));
+    return showsFrame(fresh, typed);
+  };
+  ASSERT_TRUE(session.waitUntil(redrawnAfterRelease)) << "no release and redraw";
+  EXPECT_FALSE(session.waitForStop(300ms));
   ASSERT_TRUE(showsEventually(session, typed));
-  EXPECT_FALSE(sameAttributes(session.attributes(), session.attributesAtStart()));
-  EXPECT_TRUE(session.terminal().cell(1, 1).gameColours);
+  EXPECT_FALSE(sameAttributes(session.attributes(), session.attributesAtStart()));  // raw again
   session.send("\x03");
   const auto status = session.waitForExit();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProgramSuspension,
+INSTANTIATE_TEST_SUITE_P(Ways, SuspensionWithoutJobControl,
                          ::testing::Values(Suspension{"CtrlZ", [](PtySession& s) { s.send("\x1a"); }},
                                            Suspension{"Sigtstp", [](PtySession& s) { s.signal(SIGTSTP); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stop that cannot be caught: on SIGCONT everything is drawn again over whatever the
+// terminal showed meanwhile.
+TEST(Program, ContinuedAfterSigstopRedraws) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("4");
+  const terminal::Frame typed = runGameOn("4").lastFrame;
+  ASSERT_TRUE(showsEventually(session, typed));
+  session.signal(SIGSTOP);
+  ASSERT_TRUE(session.waitForStop());
+  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H$ kill -CONT\r\n");  // someone else meanwhile
+  session.signal(SIGCONT);
+  ASSERT_TRUE(showsEventually(session, typed));
+  EXPECT_TRUE(session.terminal().cell(1, 1).gameColours);
+}
 
 bool noticeSays(PtySession& session, const std::string& size) {
   const std::string row = session.terminal().rowText(1, 200);

@@ -175,7 +175,7 @@ void TerminalHost::handleSignal(int signal) {
       suspend();
       break;
     case SIGCONT:
-      if (!std::exchange(continueHandled_, false)) resume();  // continued after a stop from outside
+      resume();  // continued after a stop from outside (SIGSTOP)
       break;
   }
 }
@@ -304,12 +304,14 @@ void TerminalHost::suspend() {
   renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice, out_);
   send(out_);
   mode_.restore(false);
-  raise(SIGSTOP);
-  // Running again. The SIGCONT that woke us is already on the signal pipe; resuming
-  // here, before any key typed ahead is taken, means the next present finds the
-  // terminal as it must be.
+  signals_->stopJob();
+  // Running again, or never stopped (no job control). Resuming here, before any key
+  // typed ahead is taken, means the next present finds the terminal as it must be.
   resume();
-  continueHandled_ = true;
+  // The SIGCONT that woke us is on the pipe by now: it asks for nothing more.
+  for (int signal : signals_->take()) {
+    if (signal != SIGCONT) handleSignal(signal);
+  }
 }
 
 void TerminalHost::resume() {

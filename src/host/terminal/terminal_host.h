@@ -90,7 +90,6 @@ class TerminalHost final : public console::Host {
   bool inputEnded_ = false;
   bool outputBroken_ = false;
   bool started_ = false;
-  bool continueHandled_ = false;  // our own stop was resumed; its SIGCONT is still queued
   std::optional<int> endingSignal_;
   std::string out_;
 };
