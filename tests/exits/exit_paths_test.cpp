@@ -1,7 +1,12 @@
 // Every way out of the real program, at every kind of wait, checked by endsInOrder.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <fstream>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -9,6 +14,7 @@
 #include "expected_screen.h"
 #include "game/game.h"
 #include "game/scenario.h"
+#include "host/terminal/sound/tone_player.h"
 #include "orderly_end.h"
 #include "pty_session.h"
 #include "screen_match.h"
@@ -151,6 +157,54 @@ TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   const auto screen = rowsOf(session.terminal());
   session.send("\x03");
   EXPECT_TRUE(endsInOrder(session, EndExpectation{{}, false, screen, 0, 0}));
+}
+
+// Started with a standard descriptor closed (polity 2>&-, 1>&-, 0<&-).
+std::string descriptorTarget(pid_t pid, int fd) {
+  char target[PATH_MAX] = {};
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+}
+
+// Standard error closed, and a sound device that opens: the signals still arrive, so
+// SIGTERM ends the game in order, and what goes to standard error goes nowhere.
+TEST(ExitWithADescriptorClosed, StandardErrorClosedSigtermStillEndsInOrder) {
+  if (!sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  PtySession session(SessionOptions{.arguments = {"--sound=tone"},
+                                    .environment = {{"ALSA_CONFIG_PATH", POLITY_NULL_SOUND_DEVICE}},
+                                    .closedDescriptor = 2});
+  ASSERT_TRUE(reaches(session, ""));
+  const std::string typed = std::string("\r") + wrong + "\r";
+  session.send(typed);
+  ASSERT_TRUE(reaches(session, typed));  // the tones played: the device was opened
+  // Our own descriptors (the signal pipe, the capture of the sound library's messages)
+  // are not inherited by anything the libraries start.
+  for (int fd = 3; fd < 256; ++fd) {
+    const std::string target = descriptorTarget(session.pid(), fd);
+    if (target.rfind("pipe:", 0) != 0 && target != "/dev/null") continue;
+    std::ifstream info("/proc/" + std::to_string(session.pid()) + "/fdinfo/" + std::to_string(fd));
+    std::string field;
+    unsigned long flags = 0;
+    while (info >> field && field != "flags:") {}
+    info >> std::oct >> flags;
+    EXPECT_NE(flags & O_CLOEXEC, 0u) << "descriptor " << fd << " (" << target << ") is inherited";
+  }
+  const auto screen = rowsOf(session.terminal());
+  session.signal(SIGTERM);
+  EXPECT_TRUE(endsInOrder(session, EndExpectation{SIGTERM, false, screen, 0, 0}));
+}
+
+TEST(ExitWithADescriptorClosed, InputOrOutputClosedIsNotATerminal) {
+  for (int closed : {0, 1}) {
+    SCOPED_TRACE(closed);
+    PtySession session(SessionOptions{.closedDescriptor = closed});
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status && WIFEXITED(*status)) << "did not end";
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_NE(session.errors().find("must be a terminal"), std::string::npos) << session.errors();
+  }
 }
 
 // Keys typed while the window keeps changing size, now and then below 80 x 25: none is

@@ -84,7 +84,7 @@ PtySession::PtySession(SessionOptions options)
     dup2(tty, STDOUT_FILENO);
     // A shell writes its prompt on standard error: that one is the terminal.
     dup2(options.command.empty() ? errorPipe[1] : tty, STDERR_FILENO);
-    if (options.closeStandardError) close(STDERR_FILENO);
+    if (options.closedDescriptor >= 0) close(options.closedDescriptor);
     for (int fd = 3; fd < 256; ++fd) close(fd);
     unsetenv("NO_COLOR");
     setenv("TERM", "xterm-256color", 1);

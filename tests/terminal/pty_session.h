@@ -33,7 +33,7 @@ struct SessionOptions {
   std::chrono::milliseconds answerDelay = 0ms;
   // Grow the window when the program asks with CSI 8 ; rows ; columns t, as xterm does.
   bool honourResizeRequests = false;
-  bool closeStandardError = false;  // the program starts with descriptor 2 closed
+  int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
   // Run instead of the program, as the session's leader (an interactive shell, say),
   // its standard error the terminal too.
   std::vector<std::string> command = {};

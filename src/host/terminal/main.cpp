@@ -1,7 +1,9 @@
 // polity: the game in a terminal.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +21,20 @@ namespace {
 
 constexpr int exitUsage = 2;
 constexpr int exitNotATerminal = 1;
+
+// A standard descriptor closed by whoever started the program would be taken by the
+// next descriptor opened (the signal pipe, a sound library's), and writes meant for
+// standard error would land there. /dev/null holds each place instead.
+void openMissingStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+    if (opened > fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 bool noColorSet() {
   const char* value = std::getenv("NO_COLOR");
@@ -75,6 +91,7 @@ int play(const polity::terminal::Options& options) {
 
 int main(int argc, char** argv) {
   using namespace polity::terminal;
+  openMissingStandardDescriptors();  // before anything opens a descriptor
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParsedOptions parsed = parseOptions(arguments, noColorSet());
   if (!parsed.options) {
