@@ -10,6 +10,7 @@
 #include "expected_screen.h"
 #include "pty_session.h"
 #include "screen_match.h"
+#include "wide_terminal.h"
 
 namespace polity::testing {
 namespace {
@@ -111,6 +112,30 @@ TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
 TEST(Program, AutomaticWidthIsWideWhenTheProbeAdvancesTwoColumns) {
   PtySession session(SessionOptions{.ambiguousWide = true});
   expectChartWithoutFillers(session);
+}
+
+// A terminal that draws ambiguous characters wide, over a link slower than the start
+// waits for: the chart is first drawn narrow, then again in the wide form once the
+// answer comes.
+TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
+  const terminal::Frame chart = runGameOn("\r").lastFrame;
+  for (const auto delay : {250ms, 2000ms}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " ms late");
+    PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = delay});
+    ASSERT_TRUE(showsEventually(session, preface()));
+    session.send("\r");
+    // Everything the program writes after the answer, on a terminal of its own that
+    // draws ambiguous characters wide, shows the chart right.
+    std::string mismatch = "no answer sent";
+    const bool right = session.waitUntil([&] {
+      if (session.answersSent() == 0) return false;
+      TerminalModel wide(25, 80);
+      wide.feed(forWideTerminal(session.received().substr(session.receivedBeforeLastAnswer())));
+      mismatch = wideScreenMismatch(wide, chart.cells);
+      return mismatch.empty() && wide.cursorRow() == chart.cursor.row && wide.cursorColumn() == chart.cursor.column;
+    }, 5s);
+    EXPECT_TRUE(right) << mismatch;
+  }
 }
 
 TEST(Program, NarrowOptionDoesNotAsk) {

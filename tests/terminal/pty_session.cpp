@@ -120,6 +120,7 @@ void PtySession::pump(std::chrono::milliseconds wait) {
 void PtySession::sendDueAnswers() {
   const auto now = std::chrono::steady_clock::now();
   while (!pendingAnswers_.empty() && pendingAnswers_.front().first <= now) {
+    receivedBeforeLastAnswer_ = received_.size();
     send(pendingAnswers_.front().second);
     pendingAnswers_.erase(pendingAnswers_.begin());
     ++answersSent_;

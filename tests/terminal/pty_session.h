@@ -61,6 +61,9 @@ class PtySession {
   void hangUp();
   // How many answers (cursor reports and the like) have reached the program.
   int answersSent() const { return answersSent_; }
+  // How much of received() had come when the last answer was sent: what follows is
+  // what the program wrote after it.
+  std::size_t receivedBeforeLastAnswer() const { return receivedBeforeLastAnswer_; }
 
   // The wait status once the program has ended; empty on timeout.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = patience);
@@ -84,6 +87,7 @@ class PtySession {
   bool honourResize_;
   std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> pendingAnswers_;
   int answersSent_ = 0;
+  std::size_t receivedBeforeLastAnswer_ = 0;
   std::size_t resizeScannedTo_ = 0;
   int master_ = -1;
   int slave_ = -1;   // kept open so the settings can be read after the program ends

@@ -22,6 +22,11 @@ constexpr int neededColumns = console::screenColumns;
 // size notice is shown: below it.
 constexpr Position belowNotice{2, 1};
 
+// Where the probe's one ambiguous character left the cursor.
+display::AmbiguousWidth widthFromColumn(int column) {
+  return column == 3 ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow;
+}
+
 Nanos readClock(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
@@ -49,8 +54,7 @@ TerminalHost::TerminalHost(int input, int output, WidthChoice width, Colours col
       widthChoice_(width),
       colours_(colours),
       sound_(std::move(sound)),
-      mode_(input),
-      renderer_(std::make_unique<FrameRenderer>(width_, colours)) {}
+      mode_(input) {}
 
 TerminalHost::~TerminalHost() { finish(); }
 
@@ -72,18 +76,22 @@ bool TerminalHost::start(std::string& error) {
   started_ = true;
   switch (widthChoice_) {
     case WidthChoice::automatic:
-      measureAmbiguousWidth();
+      useWidth(measureAmbiguousWidth());
       break;
     case WidthChoice::narrow:
-      width_ = display::AmbiguousWidth::narrow;
+      useWidth(display::AmbiguousWidth::narrow);
       break;
     case WidthChoice::wide:
-      width_ = display::AmbiguousWidth::wide;
+      useWidth(display::AmbiguousWidth::wide);
       break;
   }
-  renderer_ = std::make_unique<FrameRenderer>(width_, colours_);
   checkSize(false);
   return true;
+}
+
+void TerminalHost::useWidth(display::AmbiguousWidth width) {
+  width_ = width;
+  renderer_ = std::make_unique<FrameRenderer>(width_, colours_);
 }
 
 void TerminalHost::finish() {
@@ -151,8 +159,17 @@ void TerminalHost::handle(const InputEvent& event) {
       suspend();
       break;
     case InputEvent::Kind::cursorReport:
-      // Only the answer to our own question; a late one (after the probe gave up) is dropped.
-      if (probing_ && !probeAnswer_) probeAnswer_ = std::pair{event.row, event.column};
+      // Only the answer to our own question, the one we ever ask.
+      if (probing_) {
+        if (!probeAnswer_) probeAnswer_ = std::pair{event.row, event.column};
+      } else if (std::exchange(widthAnswerAwaited_, false)) {
+        // It came after the start gave up waiting (a slow link): the game is shown in
+        // the measured form from now on.
+        if (const auto width = widthFromColumn(event.column); width != width_) {
+          useWidth(width);
+          checkSize(true);
+        }
+      }
       break;
   }
 }
@@ -182,7 +199,7 @@ void TerminalHost::handleSignal(int signal) {
 
 // ---- Screen ----
 
-void TerminalHost::measureAmbiguousWidth() {
+display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   // One ambiguous character at the top left, then the cursor position: column 3 means
   // the terminal drew it two columns wide.
   send("\x1b[H\u2500\x1b[6n");
@@ -190,9 +207,9 @@ void TerminalHost::measureAmbiguousWidth() {
   const Nanos giveUpAt = monotonicNow() + probeWait;
   while (!probeAnswer_ && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt) waitOnce(giveUpAt);
   probing_ = false;
-  width_ = probeAnswer_ && probeAnswer_->second == 3 ? display::AmbiguousWidth::wide
-                                                      : display::AmbiguousWidth::narrow;
   send("\x1b[H  \x1b[H");
+  widthAnswerAwaited_ = !probeAnswer_;  // narrow until it comes
+  return probeAnswer_ ? widthFromColumn(probeAnswer_->second) : display::AmbiguousWidth::narrow;
 }
 
 void TerminalHost::checkSize(bool redrawAnyway) {
@@ -212,7 +229,7 @@ void TerminalHost::checkSize(bool redrawAnyway) {
   // Any change of size can move or reflow what the terminal shows: draw it all again.
   if (!wasLargeEnough || changed || redrawAnyway) {
     renderer_->forget();
-    redraw();
+    draw();
   }
 }
 
@@ -229,18 +246,13 @@ void TerminalHost::showSizeNotice() {
   send(out_);
 }
 
-void TerminalHost::redraw() {
-  if (!largeEnough_ || !lastFrame_) return;
-  out_.clear();
-  renderer_->render(*lastFrame_, out_);
-  sound_->appendDue(monotonicNow(), out_);
-  send(out_);
-  prepareSound();
-}
-
 void TerminalHost::present(const console::Screen& screen, bool cursorVisible) {
   lastFrame_ = Frame::of(screen, cursorVisible);
-  if (!largeEnough_) {
+  draw();
+}
+
+void TerminalHost::draw() {
+  if (!largeEnough_ || !lastFrame_) {
     sendDueBells();  // the frame waits for the terminal to grow
     return;
   }

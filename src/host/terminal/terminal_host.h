@@ -58,9 +58,11 @@ class TerminalHost final : public console::Host {
   void readInput();
   void handle(const InputEvent& event);
   void handleSignal(int signal);
-  void measureAmbiguousWidth();
+  display::AmbiguousWidth measureAmbiguousWidth();
+  void useWidth(display::AmbiguousWidth width);
   void checkSize(bool redrawAnyway);
-  void redraw();
+  // Sends the last frame as a diff of what the terminal shows, when it is large enough.
+  void draw();
   void showSizeNotice();
   void suspend();
   void resume();
@@ -85,6 +87,7 @@ class TerminalHost final : public console::Host {
   std::optional<TerminalSize> size_;
   std::optional<std::pair<int, int>> probeAnswer_;  // a cursor report while measuring
   bool probing_ = false;
+  bool widthAnswerAwaited_ = false;  // the probe gave up: a late answer still sets the width
   bool largeEnough_ = true;
   bool breakFlag_ = false;
   bool inputEnded_ = false;
