@@ -8,6 +8,7 @@
 #include <climits>
 #include <fstream>
 #include <random>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,27 @@ terminal::Frame expectedFrame(const Reply& keys) {
   return terminal::Frame::of(host.shown(), host.cursorShown());
 }
 
+// The report's time used is the real program's own, where the memory host's clock stands
+// still (and a second may tick over on the way to the report): that row is taken from the
+// terminal once it has the report's form; every other cell must still match.
+terminal::Frame withTimeUsedFrom(const TerminalModel& t, terminal::Frame frame) {
+  static const std::regex form(R"( *TOTAL TIME USED +[0-9]+ +HOUR +[0-9]+ +MIN +[0-9]+ +SEC *)");
+  for (int row = 1; row <= console::screenRows; ++row) {
+    const auto bytes = frame.row(row);
+    if (std::string(bytes.begin(), bytes.end()).find("TOTAL TIME USED") == std::string::npos) continue;
+    const std::string shown = t.rowText(row, console::screenColumns);
+    if (shown.size() != console::screenColumns || !std::regex_match(shown, form)) break;
+    std::copy(shown.begin(), shown.end(), frame.cells.begin() + (row - 1) * console::screenColumns);
+  }
+  return frame;
+}
+
 // Waits until the terminal shows what the game shows after `typed`, cursor included.
 ::testing::AssertionResult reaches(PtySession& session, const std::string& typed) {
   const terminal::Frame frame = expectedFrame(typed);
-  if (session.waitUntil([&] { return showsFrame(session.terminal(), frame); })) return ::testing::AssertionSuccess();
+  if (session.waitUntil([&] { return showsFrame(session.terminal(), withTimeUsedFrom(session.terminal(), frame)); })) {
+    return ::testing::AssertionSuccess();
+  }
   return ::testing::AssertionFailure() << screenMismatch(session.terminal(), frame.cells) << "\nstderr "
                                        << session.errors();
 }
