@@ -197,11 +197,11 @@ TEST(ExitWithADescriptorClosed, StandardErrorClosedSigtermStillEndsInOrder) {
   const std::string typed = std::string("\r") + wrong + "\r";
   session.send(typed);
   ASSERT_TRUE(reaches(session, typed));  // the tones played: the device was opened
-  // Our own descriptors (the signal pipe, the capture of the sound library's messages)
-  // are not inherited by anything the libraries start.
+  // Our own descriptors, pipes all (the signal pipe, the capture of the sound library's
+  // messages), are not inherited by anything the libraries start.
   for (int fd = 3; fd < 256; ++fd) {
     const std::string target = descriptorTarget(session.pid(), fd);
-    if (target.rfind("pipe:", 0) != 0 && target != "/dev/null") continue;
+    if (target.rfind("pipe:", 0) != 0) continue;  // a sound library's files and devices are its own
     std::ifstream info("/proc/" + std::to_string(session.pid()) + "/fdinfo/" + std::to_string(fd));
     std::string field;
     unsigned long flags = 0;

@@ -41,6 +41,7 @@ TEST(Options, EachValue) {
   EXPECT_EQ(parse({"--sound=bell"}).options->sound, SoundChoice::bell);
   EXPECT_EQ(parse({"--sound=tone"}).options->sound, SoundChoice::tone);
   EXPECT_EQ(parse({"--help"}).options->action, Options::Action::help);
+  EXPECT_EQ(parse({"-h"}).options->action, Options::Action::help);
   EXPECT_EQ(parse({"--version"}).options->action, Options::Action::version);
 }
 
@@ -50,7 +51,7 @@ TEST(Options, NoColorMeansTerminalColoursUnlessAskedOtherwise) {
 }
 
 TEST(Options, RefusesWhatItDoesNotKnow) {
-  for (std::string_view bad : {"--nope", "-h", "play", "--ambiguous-width", "--ambiguous-width=", "--colour=red",
+  for (std::string_view bad : {"--nope", "-x", "-hh", "play", "--ambiguous-width", "--ambiguous-width=", "--colour=red",
                                "--sound=loud", "--help=yes"}) {
     const auto parsed = parse({bad});
     EXPECT_FALSE(parsed.options) << bad;

@@ -3,6 +3,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <regex>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "display/display.h"
@@ -265,27 +268,84 @@ TEST(Program, ContinuedAfterSigstopRedraws) {
   EXPECT_TRUE(session.terminal().cell(1, 1).gameColours);
 }
 
-bool noticeSays(PtySession& session, const std::string& size) {
-  const std::string row = session.terminal().rowText(1, 200);
-  return row.find("80 x 25") != std::string::npos && row.find(size) != std::string::npos;
+// The notice is on the screen, whole: the size needed and `size` (columns x rows),
+// spelled with or without spaces, each on one row.
+bool noticeSays(PtySession& session, int rows, int columns) {
+  std::string screen;
+  for (int row = 1; row <= rows; ++row) screen += session.terminal().rowText(row, columns) + "\n";
+  const std::string spaced = std::to_string(columns) + " x " + std::to_string(rows);
+  const std::string tight = std::to_string(columns) + "x" + std::to_string(rows);
+  return (screen.find("80 x 25") != std::string::npos || screen.find("80x25") != std::string::npos) &&
+         (screen.find(spaced) != std::string::npos || screen.find(tight) != std::string::npos);
+}
+
+std::size_t occurrences(const std::string& text, std::string_view what) {
+  std::size_t count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// How often the program asked the terminal to resize (CSI 8 ; rows ; columns t).
+std::size_t resizeRequests(const std::string& text) {
+  static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+  return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), request),
+                                                std::sregex_iterator()));
 }
 
 TEST(Program, SmallWindowWaitsWithANoticeAndKeepsKeys) {
   PtySession session(SessionOptions{.rows = 20, .columns = 70});
-  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "70 x 20"); })) << session.terminal().rowText(1, 70);
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 20, 70); })) << session.terminal().rowText(1, 70);
   session.send("\r5");  // kept until the game can be seen
   session.resize(18, 60);
-  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "60 x 18"); })) << session.terminal().rowText(1, 60);
-  EXPECT_EQ(session.terminal().rowText(2, 60), std::string(60, ' '));
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 18, 60); })) << session.terminal().rowText(1, 60);
+  EXPECT_NE(session.terminal().rowText(2, 60).find("larger"), std::string::npos);  // what to do about it
+  for (int row = 3; row <= 18; ++row) EXPECT_EQ(session.terminal().rowText(row, 60), std::string(60, ' '));
   session.resize(25, 80);
   ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
+}
+
+// Down to 20 columns the size the terminal has is never cut off.
+TEST(Program, SizeNoticeFitsNarrowWindows) {
+  PtySession session(SessionOptions{.rows = 24, .columns = 58});
+  for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{
+           {24, 58}, {20, 45}, {10, 30}, {8, 24}, {6, 20}, {1, 40}, {2, 20}, {40, 79}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    session.resize(rows, columns);
+    EXPECT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }, 5s))
+        << session.terminal().rowText(1, columns) << "\n" << session.terminal().rowText(2, columns);
+  }
+}
+
+// Most terminals open at 80 x 24. Asked once to grow (never to shrink), one that can
+// starts the game at once; one that cannot shows the notice, and is not asked again.
+TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
+  for (const auto& [rows, columns, request] : std::vector<std::tuple<int, int, std::string>>{
+           {24, 80, "\x1b[8;25;80t"}, {30, 70, "\x1b[8;30;80t"}, {20, 100, "\x1b[8;25;100t"}}) {
+    SCOPED_TRACE(request.substr(1));
+    PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true});
+    ASSERT_TRUE(showsEventually(session, preface()));
+    EXPECT_EQ(occurrences(session.received(), request), 1u);
+    EXPECT_EQ(session.received().find("needs"), std::string::npos);
+  }
+}
+
+TEST(Program, TerminalThatIgnoresTheRequestShowsTheNoticeAndIsAskedOnce) {
+  PtySession session(SessionOptions{.rows = 24, .columns = 80});
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 24, 80); }));
+  EXPECT_EQ(resizeRequests(session.received()), 1u);
+  session.resize(24, 70);  // the player resizes, still too small
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 24, 70); }));
+  session.resize(25, 80);
+  ASSERT_TRUE(showsEventually(session, preface()));
+  EXPECT_EQ(resizeRequests(session.received()), 1u);
 }
 
 TEST(Program, ShrinkingAndGrowingRedrawsTheScreen) {
   PtySession session;
   ASSERT_TRUE(showsEventually(session, preface()));
   session.resize(24, 80);
-  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "80 x 24"); }));
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 24, 80); }));
+  EXPECT_EQ(resizeRequests(session.received()), 0u);  // the player's choice: not asked to grow
   session.resize(30, 100);
   ASSERT_TRUE(showsEventually(session, preface()));
   for (int row = 26; row <= 30; ++row) EXPECT_EQ(session.terminal().rowText(row, 100), std::string(100, ' '));
@@ -423,12 +483,35 @@ TEST(ProgramCommandLine, ToneOnlyWhereTheBuildHasIt) {
   }
 }
 
+TEST(ProgramCommandLine, FailedWriteOfHelpOrVersionIsStatus1) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--version"}}) {
+    SCOPED_TRACE(arguments.front());
+    const PlainRun run = runWithoutTerminal(arguments, false, "/dev/full");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  }
+}
+
+// An editor's shell buffer and the like: a message, not a screen of escape sequences.
+TEST(Program, DumbTerminalIsRefused) {
+  PtySession session(SessionOptions{.environment = {{"TERM", "dumb"}}});
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status)) << "did not end";
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_NE(session.errors().find("TERM=dumb"), std::string::npos) << session.errors();
+  EXPECT_EQ(session.received(), "");
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+}
+
 TEST(ProgramCommandLine, HelpAndVersion) {
-  const PlainRun help = runWithoutTerminal({"--help"});
-  ASSERT_TRUE(WIFEXITED(help.status));
-  EXPECT_EQ(WEXITSTATUS(help.status), 0);
-  EXPECT_NE(help.out.find("--ambiguous-width=auto|narrow|wide"), std::string::npos);
-  EXPECT_NE(help.out.find("--sound=auto|tone|bell|off"), std::string::npos);
+  for (const char* option : {"--help", "-h"}) {
+    const PlainRun help = runWithoutTerminal({option});
+    ASSERT_TRUE(WIFEXITED(help.status));
+    EXPECT_EQ(WEXITSTATUS(help.status), 0);
+    EXPECT_NE(help.out.find("--ambiguous-width=auto|narrow|wide"), std::string::npos);
+    EXPECT_NE(help.out.find("--sound=auto|tone|bell|off"), std::string::npos);
+  }
   const PlainRun version = runWithoutTerminal({"--version"});
   ASSERT_TRUE(WIFEXITED(version.status));
   EXPECT_EQ(WEXITSTATUS(version.status), 0);

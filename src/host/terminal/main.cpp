@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,14 @@ void openMissingStandardDescriptors() {
   }
 }
 
+// Help and version text: a write that fails (a full disk, a closed pipe) is reported
+// and is a failure, as GNU programs have it.
+int printText(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "polity: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
 bool noColorSet() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && value[0] != '\0';
@@ -64,6 +74,10 @@ int play(const polity::terminal::Options& options) {
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
+    return exitNotATerminal;
+  }
+  if (const char* term = std::getenv("TERM"); term != nullptr && std::string_view(term) == "dumb") {
+    std::fprintf(stderr, "polity: this terminal (TERM=dumb) cannot place text on the screen, which the game needs\n");
     return exitNotATerminal;
   }
   // From the first frame until the host is finished, a tone player may hold standard error.
@@ -100,11 +114,9 @@ int main(int argc, char** argv) {
   }
   switch (parsed.options->action) {
     case Options::Action::help:
-      std::fputs(usageText(polity::sound::toneAvailable()).c_str(), stdout);
-      return 0;
+      return printText(usageText(polity::sound::toneAvailable()));
     case Options::Action::version:
-      std::printf("polity %s\n", POLITY_VERSION);
-      return 0;
+      return printText(std::string("polity ") + POLITY_VERSION + "\n");
     case Options::Action::play:
       break;
   }

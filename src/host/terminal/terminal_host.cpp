@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -16,11 +17,11 @@ using console::Nanos;
 namespace {
 
 constexpr Nanos probeWait = 200'000'000;
-constexpr int neededRows = console::screenRows;
-constexpr int neededColumns = console::screenColumns;
-// Where the terminal cursor is left when the program ends or stops while only the
-// size notice is shown: below it.
-constexpr Position belowNotice{2, 1};
+// How long a terminal asked to grow has to do it before the size notice is shown.
+constexpr Nanos growWait = 400'000'000;
+constexpr TerminalSize needed{console::screenRows, console::screenColumns};
+
+bool largeEnough(TerminalSize size) { return size.rows >= needed.rows && size.columns >= needed.columns; }
 
 // Where the probe's one ambiguous character left the cursor.
 display::AmbiguousWidth widthFromColumn(int column) {
@@ -74,17 +75,10 @@ bool TerminalHost::start(std::string& error) {
     return false;
   }
   started_ = true;
-  switch (widthChoice_) {
-    case WidthChoice::automatic:
-      useWidth(measureAmbiguousWidth());
-      break;
-    case WidthChoice::narrow:
-      useWidth(display::AmbiguousWidth::narrow);
-      break;
-    case WidthChoice::wide:
-      useWidth(display::AmbiguousWidth::wide);
-      break;
-  }
+  // Narrow until measured: a signal during the measurement may already need a renderer.
+  useWidth(widthChoice_ == WidthChoice::wide ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow);
+  if (widthChoice_ == WidthChoice::automatic) useWidth(measureAmbiguousWidth());
+  askToGrow();
   checkSize(false);
   return true;
 }
@@ -99,7 +93,7 @@ void TerminalHost::finish() {
   started_ = false;
   out_.clear();
   if (lastFrame_ || !largeEnough_) {
-    renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice, out_);
+    renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice_, out_);
   } else {
     out_ += "\x1b[0m\x1b[?25h";
   }
@@ -186,7 +180,7 @@ void TerminalHost::handleSignal(int signal) {
       if (!endingSignal_) endingSignal_ = signal;
       break;
     case SIGWINCH:
-      checkSize(false);
+      if (!askingToGrow_) checkSize(false);
       break;
     case SIGTSTP:
       suspend();
@@ -212,14 +206,33 @@ display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   return probeAnswer_ ? widthFromColumn(probeAnswer_->second) : display::AmbiguousWidth::narrow;
 }
 
-void TerminalHost::checkSize(bool redrawAnyway) {
+std::optional<TerminalSize> TerminalHost::readSize() const {
   winsize ws{};
-  const bool known = ioctl(output_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+  if (ioctl(output_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+  return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+// Most terminals open at 80 x 24, a row short. Many grow when asked (xterm's window
+// operations, VTE); asked once, at start, never to shrink in either direction.
+void TerminalHost::askToGrow() {
+  const auto size = readSize();
+  if (!size || largeEnough(*size)) return;
+  send("\x1b[8;" + std::to_string(std::max(size->rows, needed.rows)) + ";" +
+       std::to_string(std::max(size->columns, needed.columns)) + "t");
+  askingToGrow_ = true;
+  const Nanos giveUpAt = monotonicNow() + growWait;
+  for (auto now = readSize(); !(now && largeEnough(*now)) && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt;
+       now = readSize()) {
+    waitOnce(giveUpAt);
+  }
+  askingToGrow_ = false;
+}
+
+void TerminalHost::checkSize(bool redrawAnyway) {
   const bool wasLargeEnough = largeEnough_;
-  std::optional<TerminalSize> size;
-  if (known) size = TerminalSize{ws.ws_row, ws.ws_col};
+  const std::optional<TerminalSize> size = readSize();
   // A terminal that does not tell its size is taken to be large enough.
-  largeEnough_ = !size || (size->rows >= neededRows && size->columns >= neededColumns);
+  largeEnough_ = !size || largeEnough(*size);
   const bool changed = size != size_;
   size_ = size;
   if (!largeEnough_) {
@@ -234,16 +247,14 @@ void TerminalHost::checkSize(bool redrawAnyway) {
 }
 
 void TerminalHost::showSizeNotice() {
-  std::string notice = "This game needs a terminal of " + std::to_string(neededColumns) + " x " +
-                       std::to_string(neededRows) + "; this one is " + std::to_string(size_->columns) + " x " +
-                       std::to_string(size_->rows) + ".";
-  if (notice.size() > static_cast<std::size_t>(size_->columns)) notice.resize(static_cast<std::size_t>(size_->columns));
+  const std::vector<std::string> lines = sizeNotice(needed, *size_);
   renderer_->forget();
   out_.clear();
   out_ += renderer_->colourSetting();
-  out_ += "\x1b[?25l\x1b[H\x1b[2J";
-  out_ += notice;
+  out_ += "\x1b[?25l\x1b[2J";
+  for (std::size_t i = 0; i < lines.size(); ++i) out_ += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
   send(out_);
+  belowNotice_ = Position{std::min(static_cast<int>(lines.size()) + 1, size_->rows), 1};
 }
 
 void TerminalHost::present(const console::Screen& screen, bool cursorVisible) {
@@ -313,7 +324,7 @@ bool TerminalHost::takeBreak() {
 
 void TerminalHost::suspend() {
   out_.clear();
-  renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice, out_);
+  renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice_, out_);
   send(out_);
   mode_.restore(false);
   signals_->stopJob();

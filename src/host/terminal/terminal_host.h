@@ -14,15 +14,11 @@
 #include "key_decoder.h"
 #include "options.h"
 #include "signal_pipe.h"
+#include "size_notice.h"
 #include "sound_output.h"
 #include "terminal_mode.h"
 
 namespace polity::terminal {
-
-struct TerminalSize {
-  int rows = 0, columns = 0;
-  bool operator==(const TerminalSize&) const = default;
-};
 
 class TerminalHost final : public console::Host {
  public:
@@ -60,6 +56,8 @@ class TerminalHost final : public console::Host {
   void handleSignal(int signal);
   display::AmbiguousWidth measureAmbiguousWidth();
   void useWidth(display::AmbiguousWidth width);
+  std::optional<TerminalSize> readSize() const;
+  void askToGrow();
   void checkSize(bool redrawAnyway);
   // Sends the last frame as a diff of what the terminal shows, when it is large enough.
   void draw();
@@ -89,6 +87,8 @@ class TerminalHost final : public console::Host {
   bool probing_ = false;
   bool widthAnswerAwaited_ = false;  // the probe gave up: a late answer still sets the width
   bool largeEnough_ = true;
+  bool askingToGrow_ = false;  // a size change now is the answer, not the player's doing
+  Position belowNotice_{2, 1};  // where the cursor is left while only the notice is shown
   bool breakFlag_ = false;
   bool inputEnded_ = false;
   bool outputBroken_ = false;
