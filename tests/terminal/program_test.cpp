@@ -217,16 +217,22 @@ struct Suspension {
 
 void PrintTo(const Suspension& c, std::ostream* os) { *os << c.name; }
 
+// A 4 typed at the preface's prompt, and `typed` the frame that shows it.
+void typeAtThePreface(PtySession& session, terminal::Frame& typed) {
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("4");
+  typed = runGameOn("4").lastFrame;
+  ASSERT_TRUE(showsEventually(session, typed));
+}
+
 // Started as its own session's leader, as a terminal started with the game as its
 // command starts it: no shell has job control over it, so a stop would freeze the window.
 class SuspensionWithoutJobControl : public ::testing::TestWithParam<Suspension> {};
 
 TEST_P(SuspensionWithoutJobControl, HandsTheTerminalBackThenStaysAndRedraws) {
   PtySession session;
-  ASSERT_TRUE(showsEventually(session, preface()));
-  session.send("4");
-  const terminal::Frame typed = runGameOn("4").lastFrame;
-  ASSERT_TRUE(showsEventually(session, typed));
+  terminal::Frame typed;
+  ASSERT_NO_FATAL_FAILURE(typeAtThePreface(session, typed));
   const std::size_t mark = session.received().size();
   GetParam().cause(session);
   // The release, then everything drawn afresh: what follows the release alone shows the game.
@@ -256,10 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, SuspensionWithoutJobControl,
 // terminal showed meanwhile.
 TEST(Program, ContinuedAfterSigstopRedraws) {
   PtySession session;
-  ASSERT_TRUE(showsEventually(session, preface()));
-  session.send("4");
-  const terminal::Frame typed = runGameOn("4").lastFrame;
-  ASSERT_TRUE(showsEventually(session, typed));
+  terminal::Frame typed;
+  ASSERT_NO_FATAL_FAILURE(typeAtThePreface(session, typed));
   session.signal(SIGSTOP);
   ASSERT_TRUE(session.waitForStop());
   session.terminal().feed("\x1b[0m\x1b[2J\x1b[H$ kill -CONT\r\n");  // someone else meanwhile
