@@ -31,6 +31,7 @@ std::string quoted(std::string_view word) {
 struct Parent {
   const char* name;
   std::string commandLine;  // typed at the shell's prompt
+  std::size_t processes;    // at least, in the shell's session while the game runs, the shell included
 };
 
 void PrintTo(const Parent& p, std::ostream* os) { *os << p.name; }
@@ -61,7 +62,7 @@ TEST_P(SuspendUnderAShell, StopsTheWholeJobAndComesBackRedrawn) {
   ASSERT_TRUE(session.waitUntil([&] { return anyRowHas(session.terminal(), "Stopped"); }))
       << "the shell never saw its job stop";
   const auto job = processesLeftBy(shell_);
-  ASSERT_GE(job.size(), 3u);  // the shell, the parent it started, the game
+  ASSERT_GE(job.size(), GetParam().processes);  // make may run the recipe through a shell of its own
   for (pid_t pid : job) {
     if (pid != shell_) {
       EXPECT_EQ(processState(pid), 'T') << pid;
@@ -80,8 +81,9 @@ TEST_P(SuspendUnderAShell, StopsTheWholeJobAndComesBackRedrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parents, SuspendUnderAShell,
-    ::testing::Values(Parent{"Make", "make -s -f " + quoted(POLITY_PLAY_MAKEFILE) + " POLITY=" + quoted(POLITY_BINARY)},
-                      Parent{"WrapperScript", "sh -c '\"$0\"; echo wrapper ended' " + quoted(POLITY_BINARY)}),
+    ::testing::Values(Parent{"Directly", quoted(POLITY_BINARY), 2},
+                      Parent{"Make", "make -s -f " + quoted(POLITY_PLAY_MAKEFILE) + " POLITY=" + quoted(POLITY_BINARY), 3},
+                      Parent{"WrapperScript", "sh -c '\"$0\"; echo wrapper ended' " + quoted(POLITY_BINARY), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
