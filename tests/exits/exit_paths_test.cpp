@@ -168,7 +168,16 @@ TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   ASSERT_TRUE(reaches(session, "\r4"));
   const std::size_t mark = session.received().size();
   session.send("\x1a");
-  ASSERT_TRUE(session.waitUntil([&] { return session.received().find("\x1b[?25h", mark) != std::string::npos; }));
+  // Handed back (the release), then drawn afresh once raw again: keys typed before that
+  // would meet the terminal's own line editing.
+  const terminal::Frame typed = expectedFrame("\r4");
+  ASSERT_TRUE(session.waitUntil([&] {
+    const auto release = session.received().find("\x1b[?25h", mark);
+    if (release == std::string::npos) return false;
+    TerminalModel fresh(25, 80);
+    fresh.feed(session.received().substr(release));
+    return showsFrame(fresh, typed);
+  }));
   session.send("\x7f" "5\r");
   ASSERT_TRUE(reaches(session, "\r4\b5\r"));
   EXPECT_EQ(session.terminal().cell(3, 1).glyph, U'對');
