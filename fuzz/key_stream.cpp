@@ -92,17 +92,19 @@ Token nextToken(FuzzedDataProvider& in) {
       maybeSuspendInside(in, t);
       break;
     }
-    case 9: {  // ESC, intermediates, final (ESC ( B)
-      std::string intermediates = bytesIn(in, 3, 0x20, 0x2f);
-      if (intermediates.empty()) intermediates = " ";
-      t.bytes = esc + intermediates + byteIn(in, 0x30, 0x7e);
+    case 9:  // the Linux console's F1-F5 (ESC [ [ A-E), or an X10 mouse report (ESC [ M and three bytes)
+      if (in.ConsumeBool()) {
+        t.bytes = std::string("\x1b[[") + byteIn(in, 'A', 'E');
+      } else {
+        t.bytes = "\x1b[M" + std::string(1, byteIn(in, 0x20, 0xff)) + byteIn(in, 0x20, 0xff) + byteIn(in, 0x20, 0xff);
+      }
       maybeSuspendInside(in, t);
       break;
-    }
-    case 10: {  // Alt+key: ESC and one byte that starts no longer sequence
-      char c = byteIn(in, 0x30, 0x7f);
+    case 10: {  // Esc quickly followed by a byte that starts no sequence: both are keys
+      char c = byteIn(in, 0x20, 0x7f);
       if (std::string_view("[O]PX^_").find(c) != std::string_view::npos) c = 'a';
       t.bytes = std::string(1, esc) + c;
+      t.events = {keyOf(Key::Kind::escape), c == '\x7f' ? keyOf(Key::Kind::backspace) : key(Key::printable(c))};
       break;
     }
     case 11: {  // OSC, DCS, SOS, PM, APC up to BEL or ST

@@ -117,6 +117,24 @@ TEST(DisplayLayout, UnitsCoverTheRowInOrder) {
   EXPECT_EQ(column, 81);
 }
 
+// The bounds of the trail byte, each side of each of its two ranges (40-7E, A1-FE),
+// written out rather than taken from the predicate under test.
+TEST(DisplayLayout, TrailByteBoundsAfterLeadA4) {
+  const struct {
+    std::uint8_t trail;
+    bool pairs;
+  } cases[] = {{0x3F, false}, {0x40, true}, {0x7E, true}, {0x7F, false},
+               {0xA0, false}, {0xA1, true}, {0xFE, true}, {0xFF, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "A4 " << std::hex << int{c.trail});
+    const Bytes row = rowWith(std::string{'\xA4', static_cast<char>(c.trail)});
+    const std::vector<Unit> units = layoutRow(row, narrow);
+    EXPECT_EQ(units.front().cells, c.pairs ? 2 : 1);
+    EXPECT_EQ(units[1].column, c.pairs ? 3 : 2);  // unpaired, the trail is a cell of its own
+    EXPECT_EQ(units.size(), c.pairs ? 79u : 80u);
+  }
+}
+
 TEST(DisplayLayout, LeadByteInColumn80IsOneCell) {
   const Bytes row = rowWith("\xA4", 80);
   const std::vector<Unit> units = layoutRow(row, narrow);

@@ -1,14 +1,21 @@
 // Every way out of the real program, at every kind of wait, checked by endsInOrder.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <fstream>
 #include <random>
+#include <regex>
 
 #include <gtest/gtest.h>
 
 #include "expected_screen.h"
 #include "game/game.h"
 #include "game/scenario.h"
+#include "host/terminal/sound/tone_player.h"
 #include "orderly_end.h"
 #include "pty_session.h"
 #include "screen_match.h"
@@ -28,15 +35,27 @@ terminal::Frame expectedFrame(const Reply& keys) {
   return terminal::Frame::of(host.shown(), host.cursorShown());
 }
 
+// The report's time used is the real program's own, where the memory host's clock stands
+// still (and a second may tick over on the way to the report): that row is taken from the
+// terminal once it has the report's form; every other cell must still match.
+terminal::Frame withTimeUsedFrom(const TerminalModel& t, terminal::Frame frame) {
+  static const std::regex form(R"( *TOTAL TIME USED +[0-9]+ +HOUR +[0-9]+ +MIN +[0-9]+ +SEC *)");
+  for (int row = 1; row <= console::screenRows; ++row) {
+    const auto bytes = frame.row(row);
+    if (std::string(bytes.begin(), bytes.end()).find("TOTAL TIME USED") == std::string::npos) continue;
+    const std::string shown = t.rowText(row, console::screenColumns);
+    if (shown.size() != console::screenColumns || !std::regex_match(shown, form)) break;
+    std::copy(shown.begin(), shown.end(), frame.cells.begin() + (row - 1) * console::screenColumns);
+  }
+  return frame;
+}
+
 // Waits until the terminal shows what the game shows after `typed`, cursor included.
 ::testing::AssertionResult reaches(PtySession& session, const std::string& typed) {
   const terminal::Frame frame = expectedFrame(typed);
-  const auto shows = [&] {
-    const TerminalModel& t = session.terminal();
-    return screenMismatch(t, frame.cells).empty() && t.cursorVisible() == frame.cursorVisible &&
-           (!frame.cursorVisible || (t.cursorRow() == frame.cursor.row && t.cursorColumn() == frame.cursor.column));
-  };
-  if (session.waitUntil(shows)) return ::testing::AssertionSuccess();
+  if (session.waitUntil([&] { return showsFrame(session.terminal(), withTimeUsedFrom(session.terminal(), frame)); })) {
+    return ::testing::AssertionSuccess();
+  }
   return ::testing::AssertionFailure() << screenMismatch(session.terminal(), frame.cells) << "\nstderr "
                                        << session.errors();
 }
@@ -140,24 +159,79 @@ TEST(ExitDuringTheBeep, EndsBeforeTheMark) {
   }
 }
 
-TEST(ExitAfterSuspending, CtrlZThenResumeThenCtrlC) {
+// With no job control over it (its own session's leader) Ctrl+Z hands the terminal back
+// and takes it again at once; the game goes on from where it was.
+TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   PtySession session;
   ASSERT_TRUE(reaches(session, ""));
   session.send("\r4");
   ASSERT_TRUE(reaches(session, "\r4"));
+  const std::size_t mark = session.received().size();
   session.send("\x1a");
-  ASSERT_TRUE(session.waitForStop());
-  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart())) << "stopped in raw mode";
-  EXPECT_TRUE(session.terminal().cursorVisible());
-  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H[1]+  Stopped\r\n$ fg\r\n");  // the shell meanwhile
-  session.signal(SIGCONT);
-  ASSERT_TRUE(reaches(session, "\r4"));
+  // Handed back (the release), then drawn afresh once raw again: keys typed before that
+  // would meet the terminal's own line editing.
+  const terminal::Frame typed = expectedFrame("\r4");
+  ASSERT_TRUE(session.waitUntil([&] {
+    const auto release = session.received().find("\x1b[?25h", mark);
+    if (release == std::string::npos) return false;
+    TerminalModel fresh(25, 80);
+    fresh.feed(session.received().substr(release));
+    return showsFrame(fresh, typed);
+  }));
   session.send("\x7f" "5\r");
   ASSERT_TRUE(reaches(session, "\r4\b5\r"));
   EXPECT_EQ(session.terminal().cell(3, 1).glyph, U'對');
   const auto screen = rowsOf(session.terminal());
   session.send("\x03");
   EXPECT_TRUE(endsInOrder(session, EndExpectation{{}, false, screen, 0, 0}));
+}
+
+// Started with a standard descriptor closed (polity 2>&-, 1>&-, 0<&-).
+std::string descriptorTarget(pid_t pid, int fd) {
+  char target[PATH_MAX] = {};
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+}
+
+// Standard error closed, and a sound device that opens: the signals still arrive, so
+// SIGTERM ends the game in order, and what goes to standard error goes nowhere.
+TEST(ExitWithADescriptorClosed, StandardErrorClosedSigtermStillEndsInOrder) {
+  if (!sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  PtySession session(SessionOptions{.arguments = {"--sound=tone"},
+                                    .environment = {{"ALSA_CONFIG_PATH", POLITY_NULL_SOUND_DEVICE}},
+                                    .closedDescriptor = 2});
+  ASSERT_TRUE(reaches(session, ""));
+  const std::string typed = std::string("\r") + wrong + "\r";
+  session.send(typed);
+  ASSERT_TRUE(reaches(session, typed));  // the tones played: the device was opened
+  // Our own descriptors, pipes all (the signal pipe, the capture of the sound library's
+  // messages), are not inherited by anything the libraries start.
+  for (int fd = 3; fd < 256; ++fd) {
+    const std::string target = descriptorTarget(session.pid(), fd);
+    if (target.rfind("pipe:", 0) != 0) continue;  // a sound library's files and devices are its own
+    std::ifstream info("/proc/" + std::to_string(session.pid()) + "/fdinfo/" + std::to_string(fd));
+    std::string field;
+    unsigned long flags = 0;
+    while (info >> field && field != "flags:") {}
+    info >> std::oct >> flags;
+    EXPECT_NE(flags & O_CLOEXEC, 0u) << "descriptor " << fd << " (" << target << ") is inherited";
+  }
+  const auto screen = rowsOf(session.terminal());
+  session.signal(SIGTERM);
+  EXPECT_TRUE(endsInOrder(session, EndExpectation{SIGTERM, false, screen, 0, 0}));
+}
+
+TEST(ExitWithADescriptorClosed, InputOrOutputClosedIsNotATerminal) {
+  for (int closed : {0, 1}) {
+    SCOPED_TRACE(closed);
+    PtySession session(SessionOptions{.closedDescriptor = closed});
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status && WIFEXITED(*status)) << "did not end";
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_NE(session.errors().find("must be a terminal"), std::string::npos) << session.errors();
+  }
 }
 
 // Keys typed while the window keeps changing size, now and then below 80 x 25: none is

@@ -57,9 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ModifiedLeftIsNotLeft", "\x1b[1;5D\x1b[1;2D", {}},
         Case{"FunctionKeysIgnored", "\x1bOP\x1b[15~\x1b[24~\x1b[2~\x1b[3~\x1b[H\x1b[F", {}},
         Case{"KeysAroundSequencesSurvive", "a\x1b[15~b\x1bOQc", {ch('a'), ch('b'), ch('c')}},
-        Case{"AltKeyIgnored", "\x1b" "a" "b", {ch('b')}},
+        // Esc then a byte that starts no sequence, both quickly: a fast typist, or keys
+        // batched over a slow link. Both are keys.
+        Case{"EscThenDigit", "\x1b" "5", {esc, ch('5')}},
+        Case{"EscThenLetters", "\x1b" "ab", {esc, ch('a'), ch('b')}},
+        Case{"EscThenEnter", "\x1b\r", {esc, enter}},
+        Case{"EscThenBackspace", "\x1b\x7f", {esc, backspace}},
+        Case{"EscThenSpaceOrParenthesis", "\x1b \x1b(B", {esc, ch(' '), esc, ch('('), ch('B')}},
+        Case{"EscThenAHighByte", "\x1b\xe4x", {esc, ch('x')}},
+        Case{"EscTwiceThenAKey", "\x1b\x1b" "7", {esc, ch('7')}},
         Case{"AltLeftIsNotLeft", "\x1b\x1b[D", {}},
-        Case{"CharsetDesignationIgnored", "\x1b(Bx", {ch('x')}},
+        // The Linux console's F1-F5, and the same with Alt.
+        Case{"LinuxConsoleFunctionKeysIgnored", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E\x1b\x1b[[Ax", {ch('x')}},
+        // X10 mouse reports: three bytes of any value after ESC [ M, a D or a 5 among them.
+        Case{"X10MouseReportsIgnored", "\x1b[M !!\x1b[M#D5\x1b[M`\xff\xfe" "7", {ch('7')}},
+        Case{"SgrMouseReportsIgnored", "\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<64;200;100M" "7", {ch('7')}},
+        Case{"CtrlZInsideAMouseReportStillActs", "\x1b[M \x1a!!" "7", {suspend, ch('7')}},
         Case{"OscStringToBel", "\x1b]11;rgb:0000/0000/0000\x07z", {ch('z')}},
         Case{"OscStringToSt", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\z", {ch('z')}},
         Case{"DcsString", "\x1bP1$r0m\x1b\\z", {ch('z')}},
@@ -68,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CursorReport", "\x1b[12;34R", {InputEvent::cursorAt(12, 34)}},
         Case{"MalformedReportIgnored", "\x1b[12R\x1b[;3R\x1b[?1;2R", {}},
         Case{"CtrlCInsideASequenceStillBreaks", "\x1b[1\x03;5D", {ctrlBreak}},
-        Case{"CtrlCAfterEscBreaks", "\x1b\x03", {ctrlBreak}},
+        Case{"CtrlCAfterEscBreaks", "\x1b\x03", {esc, ctrlBreak}},
         Case{"EscInsideSequenceStartsANewOne", "\x1b[1\x1b[D", {left}},
         Case{"SequenceEndsOnAHighByte", "\x1b[1\xe4x", {ch('x')}},
         Case{"CutShortSequenceIsDropped", "\x1b[12;", {}},

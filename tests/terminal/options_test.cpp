@@ -42,6 +42,7 @@ TEST(Options, EachValue) {
   EXPECT_EQ(parse({"--sound=bell"}).options->sound, SoundChoice::bell);
   EXPECT_EQ(parse({"--sound=tone"}).options->sound, SoundChoice::tone);
   EXPECT_EQ(parse({"--help"}).options->action, Options::Action::help);
+  EXPECT_EQ(parse({"-h"}).options->action, Options::Action::help);
   EXPECT_EQ(parse({"--version"}).options->action, Options::Action::version);
 }
 
@@ -51,7 +52,7 @@ TEST(Options, NoColorMeansTerminalColoursUnlessAskedOtherwise) {
 }
 
 TEST(Options, RefusesWhatItDoesNotKnow) {
-  for (std::string_view bad : {"--nope", "-h", "play", "--ambiguous-width", "--ambiguous-width=", "--colour=red",
+  for (std::string_view bad : {"--nope", "-x", "-hh", "play", "--ambiguous-width", "--ambiguous-width=", "--colour=red",
                                "--sound=loud", "--help=yes"}) {
     const auto parsed = parse({bad});
     EXPECT_FALSE(parsed.options) << bad;
@@ -73,10 +74,17 @@ TEST(SoundChoice, EachChoiceGivesItsOutput) {
 }
 
 TEST(SoundChoice, AutomaticIsTheBellOverSsh) {
-  setenv("SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22", 1);
-  std::string error;
-  EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::automatic, error).get()), nullptr);
-  unsetenv("SSH_CONNECTION");
+  // Either variable alone says so: some servers set only one of them.
+  for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+           {"SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22"}, {"SSH_TTY", "/dev/pts/3"}}) {
+    SCOPED_TRACE(name);
+    unsetenv("SSH_CONNECTION");
+    unsetenv("SSH_TTY");
+    setenv(name, value, 1);
+    std::string error;
+    EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::automatic, error).get()), nullptr);
+    unsetenv(name);
+  }
 }
 
 // Notes when the host lets the sound open its device, and whether the terminal had been
@@ -97,18 +105,29 @@ class PrepareSpy final : public SoundOutput {
   std::vector<bool>& prepares_;
 };
 
+// A pseudo-terminal of 80 x 25 for a host in this process.
+struct PtyPair {
+  PtyPair() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const winsize size{25, 80, 0, 0};
+    ioctl(master, TIOCSWINSZ, &size);
+  }
+  ~PtyPair() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  int master = -1, slave = -1;
+};
+
 TEST(TerminalHostSound, PreparedOnceTheFirstFrameIsWritten) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(slave, 0);
-  const winsize size{25, 80, 0, 0};
-  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+  PtyPair pty;
+  ASSERT_GE(pty.slave, 0);
   std::vector<bool> prepares;
   {
-    TerminalHost host(slave, slave, WidthChoice::narrow, Colours::game, std::make_unique<PrepareSpy>(master, prepares));
+    TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game,
+                      std::make_unique<PrepareSpy>(pty.master, prepares));
     std::string error;
     ASSERT_TRUE(host.start(error)) << error;
     EXPECT_EQ(prepares, std::vector<bool>{});
@@ -119,8 +138,27 @@ TEST(TerminalHostSound, PreparedOnceTheFirstFrameIsWritten) {
     EXPECT_EQ(prepares, std::vector<bool>{true});
     host.finish();
   }
-  close(slave);
-  close(master);
+}
+
+// Keys typed after the game stopped reading (a second Enter after the final N) are
+// dropped with raw mode, not handed to the shell as a command line.
+TEST(TerminalHostEnd, KeysTheGameDidNotReadDoNotReachTheShell) {
+  PtyPair pty;
+  ASSERT_GE(pty.slave, 0);
+  TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<NoSound>());
+  std::string error;
+  ASSERT_TRUE(host.start(error)) << error;
+  const std::string typed = "\rrm -rf x\r";
+  ASSERT_EQ(write(pty.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  int waiting = 0;
+  for (int i = 0; i < 100 && waiting == 0; ++i) {  // the line discipline has them
+    ioctl(pty.slave, FIONREAD, &waiting);
+    if (waiting == 0) usleep(1000);
+  }
+  ASSERT_GT(waiting, 0);
+  host.finish();
+  ASSERT_EQ(ioctl(pty.slave, FIONREAD, &waiting), 0);
+  EXPECT_EQ(waiting, 0);
 }
 
 TEST(BellSound, OneBelPerToneWhenItStarts) {

@@ -3,6 +3,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <regex>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "display/display.h"
@@ -10,20 +13,14 @@
 #include "expected_screen.h"
 #include "pty_session.h"
 #include "screen_match.h"
+#include "wide_terminal.h"
 
 namespace polity::testing {
 namespace {
 
-bool shows(PtySession& session, const terminal::Frame& frame) {
-  return screenMismatch(session.terminal(), frame.cells).empty() &&
-         session.terminal().cursorVisible() == frame.cursorVisible &&
-         (!frame.cursorVisible || (session.terminal().cursorRow() == frame.cursor.row &&
-                                   session.terminal().cursorColumn() == frame.cursor.column));
-}
-
 // Waits until the terminal shows `frame`; on timeout, says how it differs.
 ::testing::AssertionResult showsEventually(PtySession& session, const terminal::Frame& frame) {
-  if (session.waitUntil([&] { return shows(session, frame); })) return ::testing::AssertionSuccess();
+  if (session.waitUntil([&] { return showsFrame(session.terminal(), frame); })) return ::testing::AssertionSuccess();
   const auto& t = session.terminal();
   return ::testing::AssertionFailure() << screenMismatch(t, frame.cells) << "\ncursor " << t.cursorRow() << ","
                                        << t.cursorColumn() << (t.cursorVisible() ? " shown" : " hidden")
@@ -120,6 +117,30 @@ TEST(Program, AutomaticWidthIsWideWhenTheProbeAdvancesTwoColumns) {
   expectChartWithoutFillers(session);
 }
 
+// A terminal that draws ambiguous characters wide, over a link slower than the start
+// waits for: the chart is first drawn narrow, then again in the wide form once the
+// answer comes.
+TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
+  const terminal::Frame chart = runGameOn("\r").lastFrame;
+  for (const auto delay : {250ms, 2000ms}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " ms late");
+    PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = delay});
+    ASSERT_TRUE(showsEventually(session, preface()));
+    session.send("\r");
+    // Everything the program writes after the answer, on a terminal of its own that
+    // draws ambiguous characters wide, shows the chart right.
+    std::string mismatch = "no answer sent";
+    const bool right = session.waitUntil([&] {
+      if (session.answersSent() == 0) return false;
+      TerminalModel wide(25, 80);
+      wide.feed(forWideTerminal(session.received().substr(session.receivedBeforeLastAnswer())));
+      mismatch = wideScreenMismatch(wide, chart.cells);
+      return mismatch.empty() && wide.cursorRow() == chart.cursor.row && wide.cursorColumn() == chart.cursor.column;
+    }, 5s);
+    EXPECT_TRUE(right) << mismatch;
+  }
+}
+
 TEST(Program, NarrowOptionDoesNotAsk) {
   PtySession session(SessionOptions{.arguments = {"--ambiguous-width=narrow"}, .ambiguousWide = true});
   ASSERT_TRUE(showsEventually(session, preface()));
@@ -196,55 +217,139 @@ struct Suspension {
 
 void PrintTo(const Suspension& c, std::ostream* os) { *os << c.name; }
 
-class ProgramSuspension : public ::testing::TestWithParam<Suspension> {};
-
-TEST_P(ProgramSuspension, HandsTheTerminalBackAndRedrawsOnResume) {
-  PtySession session;
+// A 4 typed at the preface's prompt, and `typed` the frame that shows it.
+void typeAtThePreface(PtySession& session, terminal::Frame& typed) {
   ASSERT_TRUE(showsEventually(session, preface()));
   session.send("4");
-  const terminal::Frame typed = runGameOn("4").lastFrame;
+  typed = runGameOn("4").lastFrame;
   ASSERT_TRUE(showsEventually(session, typed));
+}
+
+// Started as its own session's leader, as a terminal started with the game as its
+// command starts it: no shell has job control over it, so a stop would freeze the window.
+class SuspensionWithoutJobControl : public ::testing::TestWithParam<Suspension> {};
+
+TEST_P(SuspensionWithoutJobControl, HandsTheTerminalBackThenStaysAndRedraws) {
+  PtySession session;
+  terminal::Frame typed;
+  ASSERT_NO_FATAL_FAILURE(typeAtThePreface(session, typed));
+  const std::size_t mark = session.received().size();
   GetParam().cause(session);
-  ASSERT_TRUE(session.waitForStop());
-  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
-  EXPECT_TRUE(session.terminal().cursorVisible());
-  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H[1]+  Stopped\r\n$ fg\r\n");  // the shell meanwhile
-  session.signal(SIGCONT);
+  // The release, then everything drawn afresh: what follows the release alone shows the game.
+  const auto redrawnAfterRelease = [&] {
+    const auto release = session.received().find("\x1b[0m\x1b[?25h", mark);
+    if (release == std::string::npos) return false;
+    TerminalModel fresh(25, 80);
+    fresh.feed(session.received().substr(release));
+    return showsFrame(fresh, typed);
+  };
+  ASSERT_TRUE(session.waitUntil(redrawnAfterRelease)) << "no release and redraw";
+  EXPECT_FALSE(session.waitForStop(300ms));
   ASSERT_TRUE(showsEventually(session, typed));
-  EXPECT_FALSE(sameAttributes(session.attributes(), session.attributesAtStart()));
-  EXPECT_TRUE(session.terminal().cell(1, 1).gameColours);
+  EXPECT_FALSE(sameAttributes(session.attributes(), session.attributesAtStart()));  // raw again
   session.send("\x03");
   const auto status = session.waitForExit();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProgramSuspension,
+INSTANTIATE_TEST_SUITE_P(Ways, SuspensionWithoutJobControl,
                          ::testing::Values(Suspension{"CtrlZ", [](PtySession& s) { s.send("\x1a"); }},
                                            Suspension{"Sigtstp", [](PtySession& s) { s.signal(SIGTSTP); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-bool noticeSays(PtySession& session, const std::string& size) {
-  const std::string row = session.terminal().rowText(1, 200);
-  return row.find("80 x 25") != std::string::npos && row.find(size) != std::string::npos;
+// A stop that cannot be caught: on SIGCONT everything is drawn again over whatever the
+// terminal showed meanwhile.
+TEST(Program, ContinuedAfterSigstopRedraws) {
+  PtySession session;
+  terminal::Frame typed;
+  ASSERT_NO_FATAL_FAILURE(typeAtThePreface(session, typed));
+  session.signal(SIGSTOP);
+  ASSERT_TRUE(session.waitForStop());
+  session.terminal().feed("\x1b[0m\x1b[2J\x1b[H$ kill -CONT\r\n");  // someone else meanwhile
+  session.signal(SIGCONT);
+  ASSERT_TRUE(showsEventually(session, typed));
+  EXPECT_TRUE(session.terminal().cell(1, 1).gameColours);
+}
+
+// The notice is on the screen, whole: the size needed and `size` (columns x rows),
+// spelled with or without spaces, each on one row.
+bool noticeSays(PtySession& session, int rows, int columns) {
+  std::string screen;
+  for (int row = 1; row <= rows; ++row) screen += session.terminal().rowText(row, columns) + "\n";
+  const std::string spaced = std::to_string(columns) + " x " + std::to_string(rows);
+  const std::string tight = std::to_string(columns) + "x" + std::to_string(rows);
+  return (screen.find("80 x 25") != std::string::npos || screen.find("80x25") != std::string::npos) &&
+         (screen.find(spaced) != std::string::npos || screen.find(tight) != std::string::npos);
+}
+
+std::size_t occurrences(const std::string& text, std::string_view what) {
+  std::size_t count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// How often the program asked the terminal to resize (CSI 8 ; rows ; columns t).
+std::size_t resizeRequests(const std::string& text) {
+  static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+  return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), request),
+                                                std::sregex_iterator()));
 }
 
 TEST(Program, SmallWindowWaitsWithANoticeAndKeepsKeys) {
   PtySession session(SessionOptions{.rows = 20, .columns = 70});
-  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "70 x 20"); })) << session.terminal().rowText(1, 70);
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 20, 70); })) << session.terminal().rowText(1, 70);
   session.send("\r5");  // kept until the game can be seen
   session.resize(18, 60);
-  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "60 x 18"); })) << session.terminal().rowText(1, 60);
-  EXPECT_EQ(session.terminal().rowText(2, 60), std::string(60, ' '));
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 18, 60); })) << session.terminal().rowText(1, 60);
+  EXPECT_NE(session.terminal().rowText(2, 60).find("larger"), std::string::npos);  // what to do about it
+  for (int row = 3; row <= 18; ++row) EXPECT_EQ(session.terminal().rowText(row, 60), std::string(60, ' '));
   session.resize(25, 80);
   ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
+}
+
+// Down to 20 columns the size the terminal has is never cut off.
+TEST(Program, SizeNoticeFitsNarrowWindows) {
+  PtySession session(SessionOptions{.rows = 24, .columns = 58});
+  for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{
+           {24, 58}, {20, 45}, {10, 30}, {8, 24}, {6, 20}, {1, 40}, {2, 20}, {40, 79}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    session.resize(rows, columns);
+    EXPECT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }, 5s))
+        << session.terminal().rowText(1, columns) << "\n" << session.terminal().rowText(2, columns);
+  }
+}
+
+// Most terminals open at 80 x 24. Asked once to grow (never to shrink), one that can
+// starts the game at once; one that cannot shows the notice, and is not asked again.
+TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
+  for (const auto& [rows, columns, request] : std::vector<std::tuple<int, int, std::string>>{
+           {24, 80, "\x1b[8;25;80t"}, {30, 70, "\x1b[8;30;80t"}, {20, 100, "\x1b[8;25;100t"}}) {
+    SCOPED_TRACE(request.substr(1));
+    PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true});
+    ASSERT_TRUE(showsEventually(session, preface()));
+    EXPECT_EQ(occurrences(session.received(), request), 1u);
+    EXPECT_EQ(session.received().find("needs"), std::string::npos);
+  }
+}
+
+TEST(Program, TerminalThatIgnoresTheRequestShowsTheNoticeAndIsAskedOnce) {
+  PtySession session(SessionOptions{.rows = 24, .columns = 80});
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 24, 80); }));
+  EXPECT_EQ(resizeRequests(session.received()), 1u);
+  session.resize(24, 70);  // the player resizes, still too small
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 24, 70); }));
+  session.resize(25, 80);
+  ASSERT_TRUE(showsEventually(session, preface()));
+  EXPECT_EQ(resizeRequests(session.received()), 1u);
 }
 
 TEST(Program, ShrinkingAndGrowingRedrawsTheScreen) {
   PtySession session;
   ASSERT_TRUE(showsEventually(session, preface()));
   session.resize(24, 80);
-  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, "80 x 24"); }));
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 24, 80); }));
+  EXPECT_EQ(resizeRequests(session.received()), 0u);  // the player's choice: not asked to grow
   session.resize(30, 100);
   ASSERT_TRUE(showsEventually(session, preface()));
   for (int row = 26; row <= 30; ++row) EXPECT_EQ(session.terminal().rowText(row, 100), std::string(100, ' '));
@@ -382,12 +487,35 @@ TEST(ProgramCommandLine, ToneOnlyWhereTheBuildHasIt) {
   }
 }
 
+TEST(ProgramCommandLine, FailedWriteOfHelpOrVersionIsStatus1) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--version"}}) {
+    SCOPED_TRACE(arguments.front());
+    const PlainRun run = runWithoutTerminal(arguments, false, "/dev/full");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  }
+}
+
+// An editor's shell buffer and the like: a message, not a screen of escape sequences.
+TEST(Program, DumbTerminalIsRefused) {
+  PtySession session(SessionOptions{.environment = {{"TERM", "dumb"}}});
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status)) << "did not end";
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_NE(session.errors().find("TERM=dumb"), std::string::npos) << session.errors();
+  EXPECT_EQ(session.received(), "");
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+}
+
 TEST(ProgramCommandLine, HelpAndVersion) {
-  const PlainRun help = runWithoutTerminal({"--help"});
-  ASSERT_TRUE(WIFEXITED(help.status));
-  EXPECT_EQ(WEXITSTATUS(help.status), 0);
-  EXPECT_NE(help.out.find("--ambiguous-width=auto|narrow|wide"), std::string::npos);
-  EXPECT_NE(help.out.find("--sound=auto|tone|bell|off"), std::string::npos);
+  for (const char* option : {"--help", "-h"}) {
+    const PlainRun help = runWithoutTerminal({option});
+    ASSERT_TRUE(WIFEXITED(help.status));
+    EXPECT_EQ(WEXITSTATUS(help.status), 0);
+    EXPECT_NE(help.out.find("--ambiguous-width=auto|narrow|wide"), std::string::npos);
+    EXPECT_NE(help.out.find("--sound=auto|tone|bell|off"), std::string::npos);
+  }
   const PlainRun version = runWithoutTerminal({"--version"});
   ASSERT_TRUE(WIFEXITED(version.status));
   EXPECT_EQ(WEXITSTATUS(version.status), 0);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -49,7 +50,9 @@ bool sameAttributes(const termios& a, const termios& b) { return std::memcmp(&a,
 PtySession::PtySession(SessionOptions options)
     : terminal_(options.rows, options.columns),
       answer_(options.answerPositionQueries),
-      ambiguousWide_(options.ambiguousWide) {
+      ambiguousWide_(options.ambiguousWide),
+      answerDelay_(options.answerDelay),
+      honourResize_(options.honourResizeRequests) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
   const std::string slaveName = ptsname(master_);
@@ -60,13 +63,16 @@ PtySession::PtySession(SessionOptions options)
   terminal_.onAnswer([this](std::string_view answer) {
     if (!answer_) return;
     // The probe's one character left the cursor at column 2 here; a wide terminal says 3.
-    send(ambiguousWide_ && answer == "\x1b[1;2R" ? "\x1b[1;3R" : answer);
+    std::string said(ambiguousWide_ && answer == "\x1b[1;2R" ? "\x1b[1;3R" : answer);
+    pendingAnswers_.emplace_back(std::chrono::steady_clock::now() + answerDelay_, std::move(said));
+    sendDueAnswers();
   });
 
   int errorPipe[2];
   if (pipe(errorPipe) != 0) throw std::runtime_error("no pipe");
   std::vector<std::string> words{POLITY_BINARY};
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  if (!options.command.empty()) words = options.command;
   auto argv = argvOf(words);
 
   pid_ = fork();
@@ -76,12 +82,14 @@ PtySession::PtySession(SessionOptions options)
     ioctl(tty, TIOCSCTTY, 0);
     dup2(tty, STDIN_FILENO);
     dup2(tty, STDOUT_FILENO);
-    dup2(errorPipe[1], STDERR_FILENO);
+    // A shell writes its prompt on standard error: that one is the terminal.
+    dup2(options.command.empty() ? errorPipe[1] : tty, STDERR_FILENO);
+    if (options.closedDescriptor >= 0) close(options.closedDescriptor);
     for (int fd = 3; fd < 256; ++fd) close(fd);
     unsetenv("NO_COLOR");
     setenv("TERM", "xterm-256color", 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(errorPipe[1]);
@@ -100,11 +108,43 @@ PtySession::~PtySession() {
 
 void PtySession::pump(std::chrono::milliseconds wait) {
   if (master_ < 0) return;
+  sendDueAnswers();
   pollfd p{master_, POLLIN, 0};
   if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return;
   const std::string bytes = readAvailable(master_);
   received_ += bytes;
-  terminal_.feed(bytes);  // answers go straight back through onAnswer
+  terminal_.feed(bytes);  // answers go back through onAnswer
+  if (honourResize_) honourResizeRequests();
+}
+
+void PtySession::sendDueAnswers() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!pendingAnswers_.empty() && pendingAnswers_.front().first <= now) {
+    receivedBeforeLastAnswer_ = received_.size();
+    send(pendingAnswers_.front().second);
+    pendingAnswers_.erase(pendingAnswers_.begin());
+    ++answersSent_;
+  }
+}
+
+void PtySession::honourResizeRequests() {
+  for (;;) {
+    const auto at = received_.find("\x1b[8;", resizeScannedTo_);
+    if (at == std::string::npos) {
+      resizeScannedTo_ = received_.size() > 4 ? received_.size() - 4 : 0;  // a request may be cut short
+      return;
+    }
+    const auto end = received_.find('t', at);
+    if (end == std::string::npos) {
+      resizeScannedTo_ = at;
+      return;
+    }
+    int rows = 0, columns = 0;
+    if (std::sscanf(received_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 && columns > 0) {
+      resize(rows, columns);
+    }
+    resizeScannedTo_ = end + 1;
+  }
 }
 
 bool PtySession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -181,7 +221,7 @@ std::string PtySession::errors() {
   return errorText_;
 }
 
-PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal) {
+PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal, const char* outputTo) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("no pipe");
   int master = -1;
@@ -199,7 +239,7 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdi
   if (pid == 0) {
     const int in = stdinFromTerminal ? open(slaveName.c_str(), O_RDWR | O_NOCTTY) : open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    dup2(outputTo ? open(outputTo, O_WRONLY) : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     for (int fd = 3; fd < 256; ++fd) close(fd);
     execv(argv[0], argv.data());

@@ -29,6 +29,14 @@ struct SessionOptions {
   // the program's probe (libvterm itself draws them one column wide).
   bool ambiguousWide = false;
   std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
+  // Answers reach the program this much later, as over a slow link.
+  std::chrono::milliseconds answerDelay = 0ms;
+  // Grow the window when the program asks with CSI 8 ; rows ; columns t, as xterm does.
+  bool honourResizeRequests = false;
+  int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
+  // Run instead of the program, as the session's leader (an interactive shell, say),
+  // its standard error the terminal too.
+  std::vector<std::string> command = {};
 };
 
 class PtySession {
@@ -51,6 +59,11 @@ class PtySession {
   void resize(int rows, int columns);
   // Closes the terminal's other end, as a closed terminal window does.
   void hangUp();
+  // How many answers (cursor reports and the like) have reached the program.
+  int answersSent() const { return answersSent_; }
+  // How much of received() had come when the last answer was sent: what follows is
+  // what the program wrote after it.
+  std::size_t receivedBeforeLastAnswer() const { return receivedBeforeLastAnswer_; }
 
   // The wait status once the program has ended; empty on timeout.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = patience);
@@ -64,10 +77,18 @@ class PtySession {
 
  private:
   void pump(std::chrono::milliseconds wait);
+  void sendDueAnswers();
+  void honourResizeRequests();
 
   TerminalModel terminal_;
   bool answer_;
   bool ambiguousWide_;
+  std::chrono::milliseconds answerDelay_;
+  bool honourResize_;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> pendingAnswers_;
+  int answersSent_ = 0;
+  std::size_t receivedBeforeLastAnswer_ = 0;
+  std::size_t resizeScannedTo_ = 0;
   int master_ = -1;
   int slave_ = -1;   // kept open so the settings can be read after the program ends
   int errors_ = -1;  // read end of the program's standard error
@@ -83,7 +104,9 @@ struct PlainRun {
   int status = -1;  // wait status
   std::string out, err;
 };
-PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false);
+// `outputTo`: a file for standard output instead of a pipe (/dev/full, say).
+PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false,
+                            const char* outputTo = nullptr);
 
 // True when two terminal settings are the same in every field.
 bool sameAttributes(const termios& a, const termios& b);

@@ -35,4 +35,10 @@ std::string screenMismatch(const TerminalModel& terminal, const terminal::Cells&
   return {};
 }
 
+bool showsFrame(const TerminalModel& terminal, const terminal::Frame& frame) {
+  return screenMismatch(terminal, frame.cells).empty() && terminal.cursorVisible() == frame.cursorVisible &&
+         (!frame.cursorVisible ||
+          (terminal.cursorRow() == frame.cursor.row && terminal.cursorColumn() == frame.cursor.column));
+}
+
 }  // namespace polity::testing

@@ -18,4 +18,7 @@ std::string screenMismatch(const TerminalModel& terminal, const terminal::Cells&
                            display::AmbiguousWidth width = display::AmbiguousWidth::narrow,
                            ShownAs shownAs = nullptr);
 
+// The terminal shows `frame`: every cell, and the cursor as the frame has it.
+bool showsFrame(const TerminalModel& terminal, const terminal::Frame& frame);
+
 }  // namespace polity::testing

@@ -55,5 +55,32 @@ TEST(WholeGame, PerfectGameToTheReportAndOut) {
   EXPECT_EQ(session.errors(), "");
 }
 
+// Game over at China (four perfect levels, then three right of ten there), another game,
+// and that one perfect: its report counts its own levels only.
+TEST(WholeGame, SecondGameScoresFromNothing) {
+  std::vector<std::vector<Reply>> levels;
+  for (std::size_t i = 0; i < 4; ++i) levels.push_back(perfectLevel(content::LevelCatalogue[i]));
+  levels.push_back(levelWithRight(content::LevelCatalogue[4], 3));
+  const std::vector<Reply> first = wholeGame(levels);
+  const std::vector<Reply> second = perfectGame();
+  PtySession session;
+  const TerminalModel& t = session.terminal();
+  const auto atReport = [&] { return t.rowText(14, 80).find("TRY AGAIN? (Y/N)") != std::string::npos; };
+  ASSERT_TRUE(showsEventually(session, runGameOn("").lastFrame));
+  session.send(keysOf(first, 0, first.size()));
+  ASSERT_TRUE(session.waitUntil(atReport));
+  EXPECT_EQ(t.rowText(10, 17), "        GAME OVER");
+  const std::string firstTotal = t.rowText(12, 20);
+  session.send("Y\r");
+  ASSERT_TRUE(session.waitUntil([&] { return !atReport(); }));
+  session.send(keysOf(second, 0, second.size()));
+  ASSERT_TRUE(session.waitUntil([&] { return atReport() && t.rowText(10, 16) == "        COMPLETE"; }));
+  EXPECT_EQ(t.rowText(12, 20), "        總 分 = 660 ") << "the first game's " << firstTotal;
+  session.send("N\r");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 }  // namespace
 }  // namespace polity::testing

@@ -64,8 +64,11 @@ void KeyDecoder::byte(unsigned char b, std::vector<InputEvent>& out) {
   // Ctrl+C and Ctrl+Z act wherever they fall, as C0 controls do inside a sequence:
   // the way out must never depend on what came before.
   if (b == ctrlC || b == ctrlZ) {
+    if (state_ == State::escape) {  // Esc, then the key
+      out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
+      state_ = State::ground;
+    }
     out.push_back(InputEvent::of(b == ctrlC ? InputEvent::Kind::ctrlBreak : InputEvent::Kind::suspend));
-    if (state_ == State::escape) state_ = State::ground;  // an Alt+Ctrl+key is the key
     return;
   }
   switch (state_) {
@@ -87,6 +90,16 @@ void KeyDecoder::byte(unsigned char b, std::vector<InputEvent>& out) {
       if (b == 0x07) state_ = State::ground;
       if (b == esc) state_ = State::stringEscape;
       break;
+    case State::linuxFunction:
+      if (b == esc) {
+        startEscape();
+      } else {
+        state_ = State::ground;
+      }
+      break;
+    case State::mouse:
+      if (--mouseBytesLeft_ == 0) state_ = State::ground;  // button, column, row: any byte each
+      break;
     default:
       inSequence(b, out);
   }
@@ -106,7 +119,7 @@ void KeyDecoder::ground(unsigned char b, std::vector<InputEvent>& out) {
   // byte of 80-FF, so a UTF-8 character from an input method leaves no trace.
 }
 
-void KeyDecoder::afterEscape(unsigned char b, std::vector<InputEvent>&) {
+void KeyDecoder::afterEscape(unsigned char b, std::vector<InputEvent>& out) {
   switch (b) {
     case '[':
       state_ = State::csi;
@@ -125,11 +138,11 @@ void KeyDecoder::afterEscape(unsigned char b, std::vector<InputEvent>&) {
       altPrefixed_ = true;  // ESC ESC [ D is Alt+Left, not Left
       return;
     default:
-      if (isIntermediate(b)) {
-        state_ = State::intermediate;
-      } else {
-        state_ = State::ground;  // Alt+key, or ESC before a control: ignored
-      }
+      // No sequence we read starts so: Esc typed quickly before another key (or keys
+      // batched over a slow link). Both are keys.
+      out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
+      state_ = State::ground;
+      ground(b, out);
   }
 }
 
@@ -143,9 +156,16 @@ void KeyDecoder::inSequence(unsigned char b, std::vector<InputEvent>& out) {
     state_ = State::ground;
     return;
   }
-  if (state_ == State::intermediate) {
-    if (!isIntermediate(b)) state_ = State::ground;
-    return;
+  if (state_ == State::csi && parameters_.empty()) {
+    if (b == '[') {
+      state_ = State::linuxFunction;
+      return;
+    }
+    if (b == 'M') {
+      state_ = State::mouse;
+      mouseBytesLeft_ = 3;
+      return;
+    }
   }
   if (isParameter(b) || isIntermediate(b)) {
     if (parameters_.size() < longestKeptParameters) parameters_ += static_cast<char>(b);

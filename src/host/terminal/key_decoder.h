@@ -46,8 +46,9 @@ class KeyDecoder {
   enum class State {
     ground,
     escape,          // ESC seen
-    intermediate,    // ESC followed by 20-2F bytes, waiting for the final byte
     csi,             // ESC [
+    linuxFunction,   // ESC [ [: the Linux console's F1-F5, one more byte
+    mouse,           // ESC [ M: an X10 mouse report, three more bytes of any value
     ss3,             // ESC O
     string,          // OSC, DCS, SOS, PM or APC, up to BEL or ST
     stringEscape,    // ESC inside a string: ST if a backslash follows
@@ -63,6 +64,7 @@ class KeyDecoder {
   State state_ = State::ground;
   bool altPrefixed_ = false;   // ESC ESC: the sequence in progress is Alt+something, no key
   std::string parameters_;     // CSI parameter and intermediate bytes
+  int mouseBytesLeft_ = 0;
   Nanos lastByteAt_ = 0;
 };
 

@@ -1,9 +1,13 @@
 // polity: the game in a terminal.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,28 @@ namespace {
 
 constexpr int exitUsage = 2;
 constexpr int exitNotATerminal = 1;
+
+// A standard descriptor closed by whoever started the program would be taken by the
+// next descriptor opened (the signal pipe, a sound library's), and writes meant for
+// standard error would land there. /dev/null holds each place instead.
+void openMissingStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+    if (opened > fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// Help and version text: a write that fails (a full disk, a closed pipe) is reported
+// and is a failure, as GNU programs have it.
+int printText(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "polity: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
 
 bool noColorSet() {
   const char* value = std::getenv("NO_COLOR");
@@ -51,6 +77,10 @@ int play(const polity::terminal::Options& options) {
     std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
     return exitNotATerminal;
   }
+  if (const char* term = std::getenv("TERM"); term != nullptr && std::string_view(term) == "dumb") {
+    std::fprintf(stderr, "polity: this terminal (TERM=dumb) cannot place text on the screen, which the game needs\n");
+    return exitNotATerminal;
+  }
   // From the first frame until the host is finished, a tone player may hold standard error.
   TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(sound));
   if (!host.start(error)) {
@@ -76,6 +106,7 @@ int play(const polity::terminal::Options& options) {
 
 int main(int argc, char** argv) {
   using namespace polity::terminal;
+  openMissingStandardDescriptors();  // before anything opens a descriptor
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParsedOptions parsed = parseOptions(arguments, noColorSet());
   if (!parsed.options) {
@@ -84,11 +115,9 @@ int main(int argc, char** argv) {
   }
   switch (parsed.options->action) {
     case Options::Action::help:
-      std::fputs(usageText(polity::sound::toneAvailable()).c_str(), stdout);
-      return 0;
+      return printText(usageText(polity::sound::toneAvailable()));
     case Options::Action::version:
-      std::printf("polity %s\n", POLITY_VERSION);
-      return 0;
+      return printText(std::string("polity ") + POLITY_VERSION + "\n");
     case Options::Action::glossary:
       return printGlossary(stdout);
     case Options::Action::play:

@@ -33,7 +33,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool noC
     const std::string_view value = equals == std::string_view::npos ? std::string_view{} : argument.substr(equals + 1);
     const bool hasValue = equals != std::string_view::npos;
     bool understood = false;
-    if (!hasValue && name == "--help") {
+    if (!hasValue && (name == "--help" || name == "-h")) {
       options.action = Options::Action::help;
       understood = true;
     } else if (!hasValue && name == "--version") {
@@ -72,7 +72,7 @@ std::string usageText(bool toneAvailable) {
          "                 a sound device opens, otherwise the bell)\n" +
          std::string(toneAvailable ? "" : "                 (this build has no tone: only bell and off)\n") +
          "  --glossary     print every Chinese text of the game with its English, and exit\n"
-         "  --help         show this help and exit\n"
+         "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n";
 }
 

@@ -61,6 +61,16 @@ void SignalPipe::uninstall() {
   previous_.clear();
 }
 
+void SignalPipe::stopJob() {
+  struct sigaction ours {};
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  if (sigaction(SIGTSTP, &defaultAction, &ours) != 0) return;
+  kill(0, SIGTSTP);  // delivered to this process before kill returns: stopped here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
 std::vector<int> SignalPipe::take() {
   std::vector<int> signals;
   if (readEnd_ < 0) return signals;

@@ -21,6 +21,11 @@ class SignalPipe {
   std::vector<int> take();
   // Puts the dispositions found at start back.
   void uninstall();
+  // Stops the whole process group the way job control expects (SIGTSTP with its default
+  // action, so a parent such as make or a script stops too) and returns once continued.
+  // Where the group is orphaned (no shell with job control above it) the system
+  // discards the stop and this returns at once.
+  void stopJob();
 
  private:
   int readEnd_ = -1;

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -16,11 +17,16 @@ using console::Nanos;
 namespace {
 
 constexpr Nanos probeWait = 200'000'000;
-constexpr int neededRows = console::screenRows;
-constexpr int neededColumns = console::screenColumns;
-// Where the terminal cursor is left when the program ends or stops while only the
-// size notice is shown: below it.
-constexpr Position belowNotice{2, 1};
+// How long a terminal asked to grow has to do it before the size notice is shown.
+constexpr Nanos growWait = 400'000'000;
+constexpr TerminalSize needed{console::screenRows, console::screenColumns};
+
+bool largeEnough(TerminalSize size) { return size.rows >= needed.rows && size.columns >= needed.columns; }
+
+// Where the probe's one ambiguous character left the cursor.
+display::AmbiguousWidth widthFromColumn(int column) {
+  return column == 3 ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow;
+}
 
 Nanos readClock(clockid_t clock) {
   timespec t{};
@@ -49,8 +55,7 @@ TerminalHost::TerminalHost(int input, int output, WidthChoice width, Colours col
       widthChoice_(width),
       colours_(colours),
       sound_(std::move(sound)),
-      mode_(input),
-      renderer_(std::make_unique<FrameRenderer>(width_, colours)) {}
+      mode_(input) {}
 
 TerminalHost::~TerminalHost() { finish(); }
 
@@ -70,20 +75,17 @@ bool TerminalHost::start(std::string& error) {
     return false;
   }
   started_ = true;
-  switch (widthChoice_) {
-    case WidthChoice::automatic:
-      measureAmbiguousWidth();
-      break;
-    case WidthChoice::narrow:
-      width_ = display::AmbiguousWidth::narrow;
-      break;
-    case WidthChoice::wide:
-      width_ = display::AmbiguousWidth::wide;
-      break;
-  }
-  renderer_ = std::make_unique<FrameRenderer>(width_, colours_);
+  // Narrow until measured: a signal during the measurement may already need a renderer.
+  useWidth(widthChoice_ == WidthChoice::wide ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow);
+  if (widthChoice_ == WidthChoice::automatic) useWidth(measureAmbiguousWidth());
+  askToGrow();
   checkSize(false);
   return true;
+}
+
+void TerminalHost::useWidth(display::AmbiguousWidth width) {
+  width_ = width;
+  renderer_ = std::make_unique<FrameRenderer>(width_, colours_);
 }
 
 void TerminalHost::finish() {
@@ -91,7 +93,7 @@ void TerminalHost::finish() {
   started_ = false;
   out_.clear();
   if (lastFrame_ || !largeEnough_) {
-    renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice, out_);
+    renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice_, out_);
   } else {
     out_ += "\x1b[0m\x1b[?25h";
   }
@@ -151,8 +153,17 @@ void TerminalHost::handle(const InputEvent& event) {
       suspend();
       break;
     case InputEvent::Kind::cursorReport:
-      // Only the answer to our own question; a late one (after the probe gave up) is dropped.
-      if (probing_ && !probeAnswer_) probeAnswer_ = std::pair{event.row, event.column};
+      // Only the answer to our own question, the one we ever ask.
+      if (probing_) {
+        if (!probeAnswer_) probeAnswer_ = std::pair{event.row, event.column};
+      } else if (std::exchange(widthAnswerAwaited_, false)) {
+        // It came after the start gave up waiting (a slow link): the game is shown in
+        // the measured form from now on.
+        if (const auto width = widthFromColumn(event.column); width != width_) {
+          useWidth(width);
+          checkSize(true);
+        }
+      }
       break;
   }
 }
@@ -169,20 +180,20 @@ void TerminalHost::handleSignal(int signal) {
       if (!endingSignal_) endingSignal_ = signal;
       break;
     case SIGWINCH:
-      checkSize(false);
+      if (!askingToGrow_) checkSize(false);
       break;
     case SIGTSTP:
       suspend();
       break;
     case SIGCONT:
-      if (!std::exchange(continueHandled_, false)) resume();  // continued after a stop from outside
+      resume();  // continued after a stop from outside (SIGSTOP)
       break;
   }
 }
 
 // ---- Screen ----
 
-void TerminalHost::measureAmbiguousWidth() {
+display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   // One ambiguous character at the top left, then the cursor position: column 3 means
   // the terminal drew it two columns wide.
   send("\x1b[H\u2500\x1b[6n");
@@ -190,19 +201,38 @@ void TerminalHost::measureAmbiguousWidth() {
   const Nanos giveUpAt = monotonicNow() + probeWait;
   while (!probeAnswer_ && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt) waitOnce(giveUpAt);
   probing_ = false;
-  width_ = probeAnswer_ && probeAnswer_->second == 3 ? display::AmbiguousWidth::wide
-                                                      : display::AmbiguousWidth::narrow;
   send("\x1b[H  \x1b[H");
+  widthAnswerAwaited_ = !probeAnswer_;  // narrow until it comes
+  return probeAnswer_ ? widthFromColumn(probeAnswer_->second) : display::AmbiguousWidth::narrow;
+}
+
+std::optional<TerminalSize> TerminalHost::readSize() const {
+  winsize ws{};
+  if (ioctl(output_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+  return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+// Most terminals open at 80 x 24, a row short. Many grow when asked (xterm's window
+// operations, VTE); asked once, at start, never to shrink in either direction.
+void TerminalHost::askToGrow() {
+  const auto size = readSize();
+  if (!size || largeEnough(*size)) return;
+  send("\x1b[8;" + std::to_string(std::max(size->rows, needed.rows)) + ";" +
+       std::to_string(std::max(size->columns, needed.columns)) + "t");
+  askingToGrow_ = true;
+  const Nanos giveUpAt = monotonicNow() + growWait;
+  for (auto now = readSize(); !(now && largeEnough(*now)) && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt;
+       now = readSize()) {
+    waitOnce(giveUpAt);
+  }
+  askingToGrow_ = false;
 }
 
 void TerminalHost::checkSize(bool redrawAnyway) {
-  winsize ws{};
-  const bool known = ioctl(output_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
   const bool wasLargeEnough = largeEnough_;
-  std::optional<TerminalSize> size;
-  if (known) size = TerminalSize{ws.ws_row, ws.ws_col};
+  const std::optional<TerminalSize> size = readSize();
   // A terminal that does not tell its size is taken to be large enough.
-  largeEnough_ = !size || (size->rows >= neededRows && size->columns >= neededColumns);
+  largeEnough_ = !size || largeEnough(*size);
   const bool changed = size != size_;
   size_ = size;
   if (!largeEnough_) {
@@ -212,35 +242,28 @@ void TerminalHost::checkSize(bool redrawAnyway) {
   // Any change of size can move or reflow what the terminal shows: draw it all again.
   if (!wasLargeEnough || changed || redrawAnyway) {
     renderer_->forget();
-    redraw();
+    draw();
   }
 }
 
 void TerminalHost::showSizeNotice() {
-  std::string notice = "This game needs a terminal of " + std::to_string(neededColumns) + " x " +
-                       std::to_string(neededRows) + "; this one is " + std::to_string(size_->columns) + " x " +
-                       std::to_string(size_->rows) + ".";
-  if (notice.size() > static_cast<std::size_t>(size_->columns)) notice.resize(static_cast<std::size_t>(size_->columns));
+  const std::vector<std::string> lines = sizeNotice(needed, *size_);
   renderer_->forget();
   out_.clear();
   out_ += renderer_->colourSetting();
-  out_ += "\x1b[?25l\x1b[H\x1b[2J";
-  out_ += notice;
+  out_ += "\x1b[?25l\x1b[2J";
+  for (std::size_t i = 0; i < lines.size(); ++i) out_ += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
   send(out_);
-}
-
-void TerminalHost::redraw() {
-  if (!largeEnough_ || !lastFrame_) return;
-  out_.clear();
-  renderer_->render(*lastFrame_, out_);
-  sound_->appendDue(monotonicNow(), out_);
-  send(out_);
-  prepareSound();
+  belowNotice_ = Position{std::min(static_cast<int>(lines.size()) + 1, size_->rows), 1};
 }
 
 void TerminalHost::present(const console::Screen& screen, bool cursorVisible) {
   lastFrame_ = Frame::of(screen, cursorVisible);
-  if (!largeEnough_) {
+  draw();
+}
+
+void TerminalHost::draw() {
+  if (!largeEnough_ || !lastFrame_) {
     sendDueBells();  // the frame waits for the terminal to grow
     return;
   }
@@ -301,15 +324,17 @@ bool TerminalHost::takeBreak() {
 
 void TerminalHost::suspend() {
   out_.clear();
-  renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice, out_);
+  renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice_, out_);
   send(out_);
   mode_.restore(false);
-  raise(SIGSTOP);
-  // Running again. The SIGCONT that woke us is already on the signal pipe; resuming
-  // here, before any key typed ahead is taken, means the next present finds the
-  // terminal as it must be.
+  signals_->stopJob();
+  // Running again, or never stopped (no job control). Resuming here, before any key
+  // typed ahead is taken, means the next present finds the terminal as it must be.
   resume();
-  continueHandled_ = true;
+  // The SIGCONT that woke us is on the pipe by now: it asks for nothing more.
+  for (int signal : signals_->take()) {
+    if (signal != SIGCONT) handleSignal(signal);
+  }
 }
 
 void TerminalHost::resume() {

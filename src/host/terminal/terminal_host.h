@@ -14,15 +14,11 @@
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/options.h"
 #include "host/terminal/signal_pipe.h"
+#include "host/terminal/size_notice.h"
 #include "host/terminal/sound/sound_output.h"
 #include "host/terminal/terminal_mode.h"
 
 namespace polity::terminal {
-
-struct TerminalSize {
-  int rows = 0, columns = 0;
-  bool operator==(const TerminalSize&) const = default;
-};
 
 class TerminalHost final : public console::Host {
  public:
@@ -58,9 +54,13 @@ class TerminalHost final : public console::Host {
   void readInput();
   void handle(const InputEvent& event);
   void handleSignal(int signal);
-  void measureAmbiguousWidth();
+  display::AmbiguousWidth measureAmbiguousWidth();
+  void useWidth(display::AmbiguousWidth width);
+  std::optional<TerminalSize> readSize() const;
+  void askToGrow();
   void checkSize(bool redrawAnyway);
-  void redraw();
+  // Sends the last frame as a diff of what the terminal shows, when it is large enough.
+  void draw();
   void showSizeNotice();
   void suspend();
   void resume();
@@ -85,12 +85,14 @@ class TerminalHost final : public console::Host {
   std::optional<TerminalSize> size_;
   std::optional<std::pair<int, int>> probeAnswer_;  // a cursor report while measuring
   bool probing_ = false;
+  bool widthAnswerAwaited_ = false;  // the probe gave up: a late answer still sets the width
   bool largeEnough_ = true;
+  bool askingToGrow_ = false;  // a size change now is the answer, not the player's doing
+  Position belowNotice_{2, 1};  // where the cursor is left while only the notice is shown
   bool breakFlag_ = false;
   bool inputEnded_ = false;
   bool outputBroken_ = false;
   bool started_ = false;
-  bool continueHandled_ = false;  // our own stop was resumed; its SIGCONT is still queued
   std::optional<int> endingSignal_;
   std::string out_;
 };

@@ -10,4 +10,7 @@ namespace polity::testing {
 // Every process still in session `session`, or whose parent is `session`'s leader.
 std::vector<pid_t> processesLeftBy(pid_t session);
 
+// The state letter of /proc/PID/stat ('T' stopped, 'S' sleeping, ...); 0 when gone.
+char processState(pid_t pid);
+
 }  // namespace polity::testing

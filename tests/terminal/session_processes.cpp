@@ -10,6 +10,22 @@
 
 namespace polity::testing {
 
+namespace {
+// The fields of /proc/PID/stat after "pid (comm)": comm may hold spaces, so read after the last ')'.
+std::istringstream statFields(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return std::istringstream(close == std::string::npos ? std::string() : text.substr(close + 1));
+}
+}  // namespace
+
+char processState(pid_t pid) {
+  char state = 0;
+  statFields(pid) >> state;
+  return state;
+}
+
 std::vector<pid_t> processesLeftBy(pid_t session) {
   std::vector<pid_t> left;
   DIR* proc = opendir("/proc");
@@ -17,12 +33,8 @@ std::vector<pid_t> processesLeftBy(pid_t session) {
   while (const dirent* entry = readdir(proc)) {
     const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // pid (comm) state ppid pgrp session ...; comm may hold spaces, so read after the last ')'.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 1));
+    // state ppid pgrp session ...
+    std::istringstream fields = statFields(pid);
     char state = 0;
     long ppid = 0, group = 0, sid = 0;
     fields >> state >> ppid >> group >> sid;
