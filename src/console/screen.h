@@ -14,8 +14,6 @@ inline constexpr int scrollingRows = 24;  // rows 1-24 scroll; row 25 never does
 
 using Row = std::span<const std::uint8_t, screenColumns>;
 
-class ToneSink;
-
 // Cells hold one byte each; every cell is light grey on black, so no colour is kept.
 class Screen {
  public:
@@ -24,9 +22,10 @@ class Screen {
   void clear();
   // The new-row step: column 1, then down a row, scrolling at rows 24 and 25.
   void newRow();
-  // Stores or acts on one byte by the control-byte table; byte 7 goes to `bell`.
-  void writeByte(std::uint8_t byte, ToneSink& bell);
-  void writeBytes(std::string_view bytes, ToneSink& bell);
+  // Stores or acts on one byte by the control-byte table. Byte 7 leaves cells and cursor
+  // as they are: sounding it is the console's business.
+  void writeByte(std::uint8_t byte);
+  void writeBytes(std::string_view bytes);
   // True when a text of `length` bytes would not fit into the rest of the row.
   bool needsNewRowFor(std::size_t length) const;
 
@@ -48,13 +47,6 @@ class Screen {
   std::array<std::uint8_t, screenRows * screenColumns> cells_;
   int row_ = 1;
   int column_ = 1;
-};
-
-// Receives the tone that byte 7 queues.
-class ToneSink {
- public:
-  virtual ~ToneSink() = default;
-  virtual void queueBeepTone() = 0;
 };
 
 }  // namespace polity::console
