@@ -12,6 +12,8 @@ inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 inline constexpr int scrollingRows = 24;  // rows 1-24 scroll; row 25 never does
 
+// The whole grid, row by row: the cell of row r, column c is at (r - 1) * 80 + (c - 1).
+using Cells = std::array<std::uint8_t, screenRows * screenColumns>;
 using Row = std::span<const std::uint8_t, screenColumns>;
 
 // Cells hold one byte each; every cell is light grey on black, so no colour is kept.
@@ -35,7 +37,7 @@ class Screen {
 
   std::uint8_t at(int row, int column) const { return cells_[index(row, column)]; }
   Row rowBytes(int row) const { return Row(cells_.data() + index(row, 1), screenColumns); }
-  const std::array<std::uint8_t, screenRows * screenColumns>& cells() const { return cells_; }
+  const Cells& cells() const { return cells_; }
 
  private:
   static std::size_t index(int row, int column) {
@@ -44,7 +46,7 @@ class Screen {
   void storeByte(std::uint8_t byte);
   void scroll();
 
-  std::array<std::uint8_t, screenRows * screenColumns> cells_;
+  Cells cells_;
   int row_ = 1;
   int column_ = 1;
 };

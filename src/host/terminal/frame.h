@@ -13,7 +13,7 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
-using Cells = std::array<std::uint8_t, console::screenRows * console::screenColumns>;
+using console::Cells;
 
 struct Frame {
   Cells cells{};
