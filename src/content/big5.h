@@ -6,9 +6,6 @@
 
 namespace polity::content {
 
-// U+E002 stands in the source for the user-defined pair FA 42, which iconv does not map.
-inline constexpr std::string_view userDefinedFA42 = "\xEE\x80\x82";
-
 // Big5 bytes of a UTF-8 text; the conversion of each distinct literal is done once.
 const std::string& big5(std::string_view utf8);
 
