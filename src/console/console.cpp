@@ -1,7 +1,7 @@
-#include "console.h"
+#include "console/console.h"
 
-#include "line_items.h"
-#include "number_text.h"
+#include "console/line_items.h"
+#include "console/number_text.h"
 
 namespace polity::console {
 

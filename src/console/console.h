@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "host.h"
-#include "program_end.h"
-#include "screen.h"
-#include "tone_queue.h"
+#include "console/host.h"
+#include "console/program_end.h"
+#include "console/screen_model.h"
+#include "console/tone_queue.h"
 
 namespace polity::console {
 

@@ -1,4 +1,4 @@
-#include "tone_queue.h"
+#include "console/tone_queue.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "host.h"
+#include "console/host.h"
 
 namespace polity::console {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "screens.h"
+#include "content/screen_texts.h"
 
 namespace polity::content {
 

@@ -1,6 +1,6 @@
 // Generated once from the narrative tables and kept as data; every space is part of the screen.
 #include "content/big5_literal.h"
-#include "content/screens.h"
+#include "content/screen_texts.h"
 
 namespace polity::content {
 

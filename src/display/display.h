@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/screen_model.h"
 
 namespace polity::display {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/texts.h"
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 
 namespace polity::game {
 

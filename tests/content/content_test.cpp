@@ -6,9 +6,9 @@
 #include "big5/encode_big5.h"
 #include "content/charts.h"
 #include "content/levels.h"
-#include "content/screens.h"
+#include "content/screen_texts.h"
 #include "content_fixtures.h"
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 #include "support/console_run.h"
 #include "support/screen_text.h"
 

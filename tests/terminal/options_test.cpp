@@ -8,7 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/screen.h"
+#include "console/screen_model.h"
 #include "host/terminal/sound_choice.h"
 #include "host/terminal/sound_output.h"
 #include "host/terminal/sound/tone_player.h"

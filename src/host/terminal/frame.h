@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/screen.h"
+#include "console/screen_model.h"
 
 namespace polity::terminal {
 

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "console/screen_model.h"
 
 #include <algorithm>
 

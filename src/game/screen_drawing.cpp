@@ -1,4 +1,4 @@
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 
 
 namespace polity::game {
