@@ -1,5 +1,6 @@
-// Generated once from the chart tables and kept as data; edit by hand with care:
-// every space is part of the screen.
+// The QuestionChart and AnswerChart of each level: one literal per screen row, written
+// from column 1 under the level's start rule. Every space is part of the screen and
+// covers what was there before; the content tests check each line's width.
 #include "content/big5_literal.h"
 #include "content/charts.h"
 

@@ -1,4 +1,5 @@
-// Generated once from the narrative tables and kept as data; every space is part of the screen.
+// The four narrative screens and the mainstream table: one literal per screen row. Every
+// space is part of the screen; the content tests check each line's width.
 #include "content/big5_literal.h"
 #include "content/screen_texts.h"
 
@@ -14,7 +15,7 @@ constexpr TextLine prefaceLines[] = {
     {9, 53, "    你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?"_big5},
     {10, 53, "    你 認 識 世 界 上 一 些 主 要 國 家 的 政 制 嗎 ?"_big5},
     {11, 71, "  本 遊 戲 可 協 助 你 達 至 上 述 的 目 的 , 你 願 意 接 受 挑 戰 嗎 ?"_big5},
-    {12, 38, " 『 v e z u 』與 『 v i r i 』編 委 會"_big5},  // the names were replaced after the widths were taken
+    {12, 38, " 『 v e z u 』與 『 v i r i 』編 委 會"_big5},  // the editorial board's credit
 };
 
 constexpr TextLine foreignInterludeLines[] = {
