@@ -24,8 +24,9 @@ class Screen {
   void clear();
   // The new-row step: column 1, then down a row, scrolling at rows 24 and 25.
   void newRow();
-  // Stores or acts on one byte by the control-byte table. Byte 7 leaves cells and cursor
-  // as they are: sounding it is the console's business.
+  // Stores a byte at the cursor and moves on, except the control bytes: 9 (spaces to the
+  // next tab stop), 10 and 13 (new row), 11 (home), 12 (clear), 28-31 (right, left, up,
+  // down). Byte 7 leaves cells and cursor as they are: sounding it is the console's business.
   void writeByte(std::uint8_t byte);
   void writeBytes(std::string_view bytes);
   // True when a text of `length` bytes would not fit into the rest of the row.

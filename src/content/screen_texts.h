@@ -1,6 +1,6 @@
 #pragma once
 // The fixed screens of the game. Texts are their Big5 bytes, written as UTF-8 literals
-// (big5_literal.h), one per screen line, with every leading and trailing space.
+// (content/big5_literal.h), one per screen line, with every leading and trailing space.
 // `width` is the line's width in screen columns (Big5 bytes), kept as a check.
 
 #include <span>
