@@ -1,6 +1,6 @@
 #pragma once
 // An independent model of the screen rules, kept deliberately plain: a 25 x 80 byte
-// grid, the cursor, and the write, new-row and scroll rules as the console rules state them.
+// grid, the cursor, and the write, new-row and scroll rules, written out apart from the console.
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/levels.h"
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 #include "host/memory/memory_host.h"
 
 namespace polity::bench {

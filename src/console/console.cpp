@@ -1,7 +1,7 @@
-#include "console.h"
+#include "console/console.h"
 
-#include "line_items.h"
-#include "number_text.h"
+#include "console/line_items.h"
+#include "console/number_text.h"
 
 namespace polity::console {
 
@@ -32,7 +32,7 @@ void Console::writeText(std::string_view bytes, bool endLine) {
   counted();
   breakTest();
   if (screen_.needsNewRowFor(bytes.size())) screen_.newRow();
-  screen_.writeBytes(bytes, *this);
+  writeWithBells(bytes);
   if (endLine) screen_.newRow();
 }
 
@@ -47,14 +47,14 @@ void Console::writeNumber(double value, bool endLine) {
   const auto text = numberText(value);
   if (!text) stopOnFault(faultOverflow);
   if (screen_.needsNewRowFor(text->size())) screen_.newRow();
-  screen_.writeBytes(*text, *this);
+  screen_.writeBytes(*text);
   if (endLine) screen_.newRow();
 }
 
 // ---- Keyboard line input ----
 
 std::string Console::readLine() {
-  screen_.writeBytes("? ", *this);
+  screen_.writeBytes("? ");
   cursorVisible_ = true;
   std::string line;
   for (;;) {
@@ -67,20 +67,20 @@ std::string Console::readLine() {
         if (key->character < 32 || key->character > 126) break;
         if (line.size() < maxLineLength) {
           line += key->character;
-          screen_.writeByte(static_cast<std::uint8_t>(key->character), *this);
+          screen_.writeByte(static_cast<std::uint8_t>(key->character));
         }
         break;
       case Key::Kind::backspace:
       case Key::Kind::left:
         if (!line.empty()) {
           line.pop_back();
-          screen_.writeBytes("\x1d \x1d", *this);
+          screen_.writeBytes("\x1d \x1d");
         }
         break;
       case Key::Kind::escape:
         while (!line.empty()) {
           line.pop_back();
-          screen_.writeBytes("\x1d \x1d", *this);
+          screen_.writeBytes("\x1d \x1d");
         }
         break;
       case Key::Kind::enter:
@@ -122,7 +122,14 @@ void Console::queueTone(ToneEntry entry, Nanos now) {
   host_.startTone(entry, toneQueue_.add(entry, now));
 }
 
-void Console::queueBeepTone() { queueTone(beepTone, host_.monotonicNow()); }
+void Console::writeWithBells(std::string_view bytes) {
+  for (auto bell = bytes.find('\a'); bell != std::string_view::npos; bell = bytes.find('\a')) {
+    screen_.writeBytes(bytes.substr(0, bell));
+    queueTone(beepTone, host_.monotonicNow());
+    bytes.remove_prefix(bell + 1);
+  }
+  screen_.writeBytes(bytes);
+}
 
 Nanos Console::waitTicks(int changes) {
   present();
@@ -169,10 +176,10 @@ void Console::endProgram() { end(ProgramEnd{exitOk, 0}); }
 void Console::stopOnFault(int fault) {
   const std::int64_t position = operations_;
   screen_.newRow();
-  screen_.writeBytes("Error", *this);
-  screen_.writeBytes(*numberText(fault), *this);
-  screen_.writeBytes(" at pgm-ctr:", *this);
-  screen_.writeBytes(*numberText(static_cast<double>(position)), *this);
+  screen_.writeBytes("Error");
+  screen_.writeBytes(*numberText(fault));
+  screen_.writeBytes(" at pgm-ctr:");
+  screen_.writeBytes(*numberText(static_cast<double>(position)));
   end(ProgramEnd{exitFault, fault});
 }
 

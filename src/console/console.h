@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "host.h"
-#include "program_end.h"
-#include "screen.h"
-#include "tone_queue.h"
+#include "console/host.h"
+#include "console/program_end.h"
+#include "console/screen_model.h"
+#include "console/tone_queue.h"
 
 namespace polity::console {
 
@@ -21,7 +21,7 @@ enum Fault : int {
   faultOutOfStringSpace = 14,
 };
 
-class Console final : private ToneSink {
+class Console final {
  public:
   explicit Console(Host& host);
 
@@ -46,7 +46,9 @@ class Console final : private ToneSink {
   Host& host() { return host_; }
 
  private:
-  void queueBeepTone() override;
+  // Writes a game text at the cursor; each byte 7 in it queues the beep tone at its place
+  // (the console's own texts hold none).
+  void writeWithBells(std::string_view bytes);
   // Queues a tone at time `now`, waiting first while the queue is full.
   void queueTone(ToneEntry entry, Nanos now);
   // Waits for `changes` changes of the tick count; returns the tick boundary it ended on.

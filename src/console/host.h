@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "screen.h"
+#include "console/screen_model.h"
 
 namespace polity::console {
 

@@ -1,4 +1,4 @@
-#include "line_items.h"
+#include "console/line_items.h"
 
 #include <cctype>
 #include <cstdint>

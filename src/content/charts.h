@@ -1,7 +1,7 @@
 #pragma once
 // The QuestionChart and AnswerChart of every quiz level.
 
-#include "screens.h"
+#include "content/screen_texts.h"
 
 namespace polity::content {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "screens.h"
+#include "content/screen_texts.h"
 
 namespace polity::content {
 
@@ -15,7 +15,7 @@ inline constexpr int endMarker = 100;
 
 struct CandidateLabel {
   int slot;
-  std::string_view text;
+  std::string_view text;  // Big5 bytes
 };
 
 struct BlankSpec {
@@ -27,12 +27,12 @@ struct BlankSpec {
 struct LevelSpec {
   int playPosition;
   int levelNumber;
-  std::string_view chartTitle;
+  std::string_view chartTitle;  // UTF-8: the level's name in messages, never on the screen
   std::span<const CandidateLabel> candidateLabels;
   int candidatesListed;
   int maxAnswer;
   int pointsPerRight;
-  std::string_view scoreSuffix;
+  std::string_view scoreSuffix;  // Big5 bytes
   std::optional<int> passMark;
   std::span<const int> answerKey;  // the level's part of the AnswerKeyStore, end marker included
   const ChartScreen& questionChart;

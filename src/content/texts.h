@@ -1,22 +1,24 @@
 #pragma once
-// The short fixed texts that level play and the final report write (UTF-8, shown as Big5).
+// The short fixed texts that level play and the final report write, as Big5 bytes.
 
 #include <string_view>
 
+#include "content/big5_literal.h"
+
 namespace polity::content {
 
-inline constexpr std::string_view rightMark = "對";
-inline constexpr std::string_view wrongMark = "錯";
-inline constexpr std::string_view scoreLineBlank = "     ";
+inline constexpr std::string_view rightMark = "對"_big5;
+inline constexpr std::string_view wrongMark = "錯"_big5;
+inline constexpr std::string_view scoreLineBlank = "     "_big5;
 
-inline constexpr std::string_view totalTimeUsed = "TOTAL TIME USED ";
-inline constexpr std::string_view hoursUnit = " HOUR ";
-inline constexpr std::string_view minutesUnit = " MIN ";
-inline constexpr std::string_view secondsUnit = " SEC";
-inline constexpr std::string_view gameOverAtLevel = "GAME OVER AT LEVEL ";
-inline constexpr std::string_view complete = "COMPLETE";
-inline constexpr std::string_view totalScoreLabel = "總 分 =";
-inline constexpr std::string_view tryAgain = "TRY AGAIN? (Y/N)";
-inline constexpr std::string_view declineReply = "N";
+inline constexpr std::string_view totalTimeUsed = "TOTAL TIME USED "_big5;
+inline constexpr std::string_view hoursUnit = " HOUR "_big5;
+inline constexpr std::string_view minutesUnit = " MIN "_big5;
+inline constexpr std::string_view secondsUnit = " SEC"_big5;
+inline constexpr std::string_view gameOverAtLevel = "GAME OVER AT LEVEL "_big5;
+inline constexpr std::string_view complete = "COMPLETE"_big5;
+inline constexpr std::string_view totalScoreLabel = "總 分 ="_big5;
+inline constexpr std::string_view tryAgain = "TRY AGAIN? (Y/N)"_big5;
+inline constexpr std::string_view declineReply = "N"_big5;
 
 }  // namespace polity::content

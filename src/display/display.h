@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/screen_model.h"
 
 namespace polity::display {
 
@@ -24,8 +24,8 @@ struct Unit {
   friend bool operator==(const Unit&, const Unit&) = default;
 };
 
-// The glyph of a Big5 pair that has no Unicode character (user-defined area, iconv gaps,
-// and the pairs glibc maps into the Private Use Area): GETA MARK 〓, full width.
+// The glyph of a Big5 pair that has no Unicode character (user-defined area, gaps in the
+// mapping, and the pairs glibc maps into the Private Use Area): GETA MARK 〓, full width.
 inline constexpr char32_t unmappedPairGlyph = U'\u3013';
 
 // The row as a Big5 display pairs it, read from column 1. In the setting it was laid out
@@ -57,8 +57,8 @@ int terminalColumns(char32_t glyph, AmbiguousWidth width);
 constexpr bool isLeadByte(std::uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 constexpr bool isTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 
-// The character of a Big5 pair (lead and trail already checked): iconv "BIG5", FA 42 is 金,
-// anything iconv cannot map is unmappedPairGlyph. Cached after the first look-up.
+// The character of a Big5 pair (lead and trail already checked): glibc's "BIG5", FA 42 is 金,
+// a pair it does not map (or maps into the Private Use Area) is unmappedPairGlyph.
 char32_t pairGlyph(std::uint8_t lead, std::uint8_t trail);
 // The PC's glyph of a single byte: 32-126 itself, 0 a space, the rest code page 437.
 char32_t singleByteGlyph(std::uint8_t byte);

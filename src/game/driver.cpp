@@ -2,11 +2,11 @@
 #include <variant>
 
 #include "content/levels.h"
-#include "content/screens.h"
+#include "content/screen_texts.h"
 #include "game/final_report.h"
 #include "game/game.h"
 #include "game/level_play.h"
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 
 namespace polity::game {
 

@@ -1,7 +1,6 @@
 #include "game/final_report.h"
 
 #include "console/line_items.h"
-#include "content/big5.h"
 #include "content/texts.h"
 
 namespace polity::game {
@@ -35,7 +34,6 @@ ElapsedTime elapsedTime(std::string_view startClock, std::string_view endClock) 
 }
 
 void finalReport(console::Console& console, GameState& state) {
-  using content::big5;
   console.clearScreen();
   const ElapsedTime used = elapsedTime(state.startTime, console.clockText());
 
@@ -57,7 +55,7 @@ void finalReport(console::Console& console, GameState& state) {
   }
 
   console.moveCursor(12, 9);
-  console.writeText(big5(content::totalScoreLabel), false);
+  console.writeText(content::totalScoreLabel, false);
   console.writeNumber(state.totalScore, true);
 
   console.moveCursor(14, 9);

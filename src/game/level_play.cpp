@@ -3,13 +3,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "content/big5.h"
 #include "content/texts.h"
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 
 namespace polity::game {
-
-using content::big5;
 
 namespace {
 
@@ -36,7 +33,7 @@ void writeScoreLine(console::Console& console, const GameState& state,
   console.writeText(content::scoreLineBlank, true);
   console.moveCursor(2, 1);
   console.writeNumber(state.levelScore, false);
-  console.writeText(big5(level.scoreSuffix), true);
+  console.writeText(level.scoreSuffix, true);
 }
 
 void quizStep(console::Console& console, GameState& state, const content::LevelSpec& level) {
@@ -50,16 +47,16 @@ void quizStep(console::Console& console, GameState& state, const content::LevelS
     // Half-way answers go to the even slot, as the default rounding does.
     const auto slot = static_cast<std::size_t>(std::nearbyint(answer));
     console.moveCursor(blank->row, blank->column);
-    console.writeText(big5(state.candidateList[slot - 1]), true);
+    console.writeText(state.candidateList[slot - 1], true);
 
     if (answer == static_cast<float>(blank->correct)) {
       state.levelScore += level.pointsPerRight;
       console.moveCursor(3, 1);
-      console.writeText(big5(content::rightMark), true);
+      console.writeText(content::rightMark, true);
     } else {
       console.beep(2);
       console.moveCursor(3, 1);
-      console.writeText(big5(content::wrongMark), true);
+      console.writeText(content::wrongMark, true);
     }
     writeScoreLine(console, state, level);
   }

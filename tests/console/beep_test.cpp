@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/console_run.h"
+#include "support/screen_text.h"
 
 namespace polity::console {
 namespace {
@@ -91,6 +92,16 @@ TEST(Beep, AFullQueueMakesTheWriterWait) {
   run([](Console& c) { c.writeText(std::string(34, '\x07'), false); });
   const Nanos toneLength = timerClocksToNanos(144 * fastTickDivisor);
   EXPECT_EQ(run.host.monotonicNow(), before + toneLength);
+}
+
+TEST(Beep, BellBytesTakeNoCellAndSoundInTheirPlace) {
+  ConsoleRun run;
+  run([](Console& c) { c.writeText("A" + std::string(33, '\x07') + "B\x07" "C", false); });
+  EXPECT_EQ(run.host.tones().size(), 34u);
+  // The wait for room in the queue shows the text up to the bell that waits.
+  EXPECT_EQ(testing::rowTrimmed(run.host.shown(), 1), "AB");
+  EXPECT_EQ(testing::rowTrimmed(run.console.screen(), 1), "ABC");
+  EXPECT_EQ(run.console.screen().column(), 4);
 }
 
 TEST(Beep, ProgramEndWaitsForSoundingTones) {

@@ -1,4 +1,5 @@
-// Where each blank lies on its level's screens, as the chart tables give it.
+// Where each blank lies on its level's screens, read off the charts by hand: an independent
+// record for the content tests to hold the answer keys and the charts against.
 #include "content_fixtures.h"
 
 namespace polity::content::testing {

@@ -5,7 +5,7 @@
 
 namespace polity::content::testing {
 
-// One blank as the chart tables place it: the box space around it on the QuestionChart
+// One blank as the charts place it: the box space around it on the QuestionChart
 // and the words the AnswerChart shows there.
 struct BlankPlace {
   int row, column;

@@ -3,12 +3,12 @@
 #include <set>
 #include <string>
 
-#include "content/big5.h"
+#include "big5/encode_big5.h"
 #include "content/charts.h"
 #include "content/levels.h"
-#include "content/screens.h"
+#include "content/screen_texts.h"
 #include "content_fixtures.h"
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 #include "support/console_run.h"
 #include "support/screen_text.h"
 
@@ -18,7 +18,9 @@ namespace {
 using polity::testing::ConsoleRun;
 using polity::testing::rowBytes;
 
-int width(std::string_view utf8) { return static_cast<int>(big5(utf8).size()); }
+int width(std::string_view bytes) { return static_cast<int>(bytes.size()); }
+
+std::string big5Bytes(std::string_view utf8) { return big5::encodeBig5(utf8).value(); }
 
 void expectWidths(std::span<const TextLine> lines, const std::string& where) {
   for (const auto& line : lines) {
@@ -49,9 +51,9 @@ TEST(Content, NoScreenLineIsWiderThanSeventyNineColumns) {
 }
 
 TEST(Content, TheUserDefinedPairIsWrittenAsFA42) {
-  const std::string line7 = big5(mainstreamTable[6].text);
+  const std::string_view line7 = mainstreamTable[6].text;
   EXPECT_EQ(line7.substr(15, 2), "\xFA\x42");  // columns 16 and 17
-  const std::string line17 = big5(mainstreamTable[16].text);
+  const std::string_view line17 = mainstreamTable[16].text;
   EXPECT_EQ(line17.substr(13, 2), "\xFA\x42");  // columns 14 and 15
 }
 
@@ -106,7 +108,7 @@ TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
     std::string suffix = std::to_string(static_cast<int>(blanks) * level.pointsPerRight);
     suffix.insert(0, 1, '/');
     suffix.append(" 分");
-    EXPECT_EQ(level.scoreSuffix, suffix);
+    EXPECT_EQ(level.scoreSuffix, big5Bytes(suffix));
   }
 }
 
@@ -139,7 +141,7 @@ TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
       EXPECT_EQ(place.row, level.answerKey[3 * b]);
       EXPECT_EQ(place.column, level.answerKey[3 * b + 1]);
       const auto& label = level.candidateLabels[static_cast<std::size_t>(level.answerKey[3 * b + 2] - 1)];
-      EXPECT_EQ(label.text, place.label);
+      EXPECT_EQ(label.text, big5Bytes(place.label));
       EXPECT_EQ(width(label.text), place.labelWidth);
       EXPECT_EQ(rowBytes(screen, place.row, place.boxFrom, place.boxTo),
                 std::string(static_cast<std::size_t>(place.boxTo - place.boxFrom + 1), ' '))
@@ -155,7 +157,7 @@ TEST(Content, AnswerChartsShowTheCorrectWordsInEachBox) {
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     const console::Screen screen = answerChartScreen(LevelCatalogue[l]);
     for (const auto& place : testing::blankPlaces[l]) {
-      EXPECT_EQ(rowBytes(screen, place.shownRow, place.shownFrom, place.shownTo), big5(place.shown))
+      EXPECT_EQ(rowBytes(screen, place.shownRow, place.shownFrom, place.shownTo), big5Bytes(place.shown))
           << LevelCatalogue[l].chartTitle << " row " << place.shownRow;
       auto words = [](std::string_view s) {
         std::string w;

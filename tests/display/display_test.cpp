@@ -354,18 +354,12 @@ TEST(DisplayWidths, RandomRowsAreExactly80Columns) {
 
 // --- Whole screens. ---
 
-class NoTone : public console::ToneSink {
- public:
-  void queueBeepTone() override {}
-};
-
 TEST(DisplayScreen, ScreenTextIs25LinesOfTheNarrowForm) {
   console::Screen screen;
   screen.clear();
-  NoTone tone;
-  screen.writeBytes("\xA2\x7A\xA2\x77\xA2\x7B", tone);
+  screen.writeBytes("\xA2\x7A\xA2\x77\xA2\x7B");
   screen.setCursor(25, 1);
-  screen.writeBytes("\xB9\xEF", tone);
+  screen.writeBytes("\xB9\xEF");
   const std::string text = screenText(screen, narrow);
   std::string expected = utf8(U"┌───┐ ") + std::string(74, ' ') + "\n";
   for (int row = 2; row <= 24; ++row) expected += std::string(80, ' ') + "\n";

@@ -1,25 +1,31 @@
 #include "content_texts.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "content/big5.h"
 #include "content/levels.h"
-#include "content/screens.h"
+#include "content/screen_texts.h"
 #include "content/texts.h"
+#include "display/display.h"
 
 namespace polity::english::testing {
 
-namespace {
-
-// The screen shows the user-defined pair FA 42 as 金.
-std::string asShown(std::string_view text) {
-  std::string out(text);
-  const std::string_view fa42 = content::userDefinedFA42;
-  for (auto at = out.find(fa42); at != std::string::npos; at = out.find(fa42, at)) {
-    out.replace(at, fa42.size(), "金");
+std::string asShown(std::string_view big5) {
+  std::string out;
+  for (std::size_t i = 0; i < big5.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(big5[i]);
+    const auto next = i + 1 < big5.size() ? static_cast<std::uint8_t>(big5[i + 1]) : 0;
+    if (display::isLeadByte(byte) && display::isTrailByte(next)) {
+      display::appendUtf8(out, display::pairGlyph(byte, next));
+      ++i;
+    } else {
+      display::appendUtf8(out, display::singleByteGlyph(byte));
+    }
   }
   return out;
 }
+
+namespace {
 
 void addLines(std::vector<std::string>& out, std::span<const content::TextLine> lines) {
   for (const auto& line : lines) out.push_back(asShown(line.text));
@@ -32,7 +38,7 @@ ScreenContent narrative(std::string key, std::span<const content::TextLine> line
 }
 
 ScreenContent level(std::string key, const content::LevelSpec& spec) {
-  ScreenContent screen{std::move(key), {asShown(spec.chartTitle)}};
+  ScreenContent screen{std::move(key), {std::string(spec.chartTitle)}};  // UTF-8 already
   addLines(screen.texts, spec.questionChart.lines);
   addLines(screen.texts, spec.answerChart.lines);
   for (const auto& label : spec.candidateLabels) screen.texts.push_back(asShown(label.text));

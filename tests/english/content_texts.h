@@ -13,6 +13,9 @@ struct ScreenContent {
   std::vector<std::string> texts;
 };
 
+// A content text's Big5 bytes as the screen shows them, in UTF-8 (FA 42 as 金).
+std::string asShown(std::string_view big5);
+
 // Every screen of the game, in the order the game first shows it.
 std::vector<ScreenContent> contentScreens();
 

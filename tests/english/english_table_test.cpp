@@ -99,11 +99,11 @@ TEST(English, LevelsFollowThePlayOrderWithTheirTitlesAndCandidates) {
     ASSERT_NE(screen, nullptr);
     ASSERT_FALSE(screen->texts.empty());
     EXPECT_EQ(screen->texts[0].chinese, spec.chartTitle) << "title first";
-    std::vector<std::pair<int, std::string_view>> expected, listed;
+    std::vector<std::pair<int, std::string>> expected, listed;
     for (const auto& label : spec.candidateLabels) {
-      if (!label.text.empty()) expected.emplace_back(label.slot, label.text);
+      if (!label.text.empty()) expected.emplace_back(label.slot, testing::asShown(label.text));
     }
-    for (const auto& candidate : screen->candidates) listed.emplace_back(candidate.slot, candidate.label.chinese);
+    for (const auto& candidate : screen->candidates) listed.emplace_back(candidate.slot, std::string(candidate.label.chinese));
     EXPECT_EQ(listed, expected) << spec.chartTitle;
   }
   EXPECT_EQ(levelScreen(0), nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/big5.h"
 #include "content/levels.h"
 #include "game/final_report.h"
 #include "scenario.h"
@@ -9,7 +8,6 @@
 namespace polity::testing {
 namespace {
 
-using content::big5;
 using content::LevelCatalogue;
 
 std::string reportLine(const Outcome& o, int row) { return rowTrimmed(o.finalScreen, row); }
@@ -20,7 +18,7 @@ TEST(GameFlow, PerfectGameIsCompleteWithSixHundredSixty) {
   const Outcome o = play(replies);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(reportLine(o, 10), "        COMPLETE");
-  EXPECT_EQ(reportLine(o, 12), "        " + big5("總 分 =") + " 660");
+  EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " 660");
   EXPECT_EQ(reportLine(o, 14), "        TRY AGAIN? (Y/N)");
   EXPECT_EQ(reportLine(o, 15), "? N");
   EXPECT_EQ(reportLine(o, 5), "        TOTAL TIME USED  0  HOUR  0  MIN  0  SEC");
@@ -51,7 +49,7 @@ TEST(GameFlow, GameOverAtEachLevelWithAPassMark) {
     const Outcome o = play(replies);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(reportLine(o, 10), std::string("        GAME OVER AT LEVEL") + c.reported) << c.failedPosition;
-    EXPECT_EQ(reportLine(o, 12), "        " + big5("總 分 =") + " " + std::to_string(static_cast<int>(total)))
+    EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " " + std::to_string(static_cast<int>(total)))
         << c.failedPosition;
   }
 }
@@ -65,7 +63,7 @@ TEST(GameFlow, AScoreEqualToThePassMarkGoesOn) {
   replies.push_back("N\r");
   const Outcome o = play(replies);
   EXPECT_EQ(reportLine(o, 10), "        COMPLETE");
-  EXPECT_EQ(reportLine(o, 12), "        " + big5("總 分 =") + " 620");
+  EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " 620");
 }
 
 TEST(GameFlow, ProposalLevelsNeverEndTheGame) {
@@ -77,7 +75,7 @@ TEST(GameFlow, ProposalLevelsNeverEndTheGame) {
   replies.push_back("N\r");
   const Outcome o = play(replies);
   EXPECT_EQ(reportLine(o, 10), "        COMPLETE");
-  EXPECT_EQ(reportLine(o, 12), "        " + big5("總 分 =") + " 460");
+  EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " 460");
   EXPECT_EQ(o.tones, 20u);
 }
 
@@ -93,8 +91,8 @@ TEST(GameFlow, EveryReplyButCapitalNStartsANewGameAtTheFirstBlank) {
     const auto& firstBlankRead = o.readPositions[o.readPositions.size() - 2];
     EXPECT_EQ(firstBlankRead, std::make_pair(3, 43)) << reply;
     const console::Screen& s = o.readScreens.back();
-    EXPECT_EQ(rowBytes(s, 3, 41, 48), big5("英 女 皇")) << reply;
-    EXPECT_EQ(rowBytes(s, 2, 1, 10), " 10 " + big5("/80 分")) << reply;  // the score starts afresh
+    EXPECT_EQ(rowBytes(s, 3, 41, 48), big5Bytes("英 女 皇")) << reply;
+    EXPECT_EQ(rowBytes(s, 2, 1, 10), " 10 " + big5Bytes("/80 分")) << reply;  // the score starts afresh
   }
 }
 

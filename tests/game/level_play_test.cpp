@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/big5.h"
 #include "content/levels.h"
 #include "scenario.h"
 #include "support/screen_text.h"
@@ -8,7 +7,6 @@
 namespace polity::testing {
 namespace {
 
-using content::big5;
 using content::LevelCatalogue;
 
 // Replies that play perfectly up to the level at `position`, then `atLevel` there.
@@ -46,7 +44,7 @@ TEST(LevelPlay, OutOfRangeAnswersAreAskedAgainSilently) {
     EXPECT_EQ(rowBytes(s, blank.first, blank.second - 2, blank.second + 1 + static_cast<int>(std::string(c.answer).size()) - 2),
               std::string("? ") + c.answer)
         << "the old answer stays visible under the new prompt";
-    EXPECT_EQ(rowTrimmed(s, 2).find(big5(level.scoreSuffix)), std::string::npos) << "no score line yet";
+    EXPECT_EQ(rowTrimmed(s, 2).find(level.scoreSuffix), std::string::npos) << "no score line yet";
   }
 }
 
@@ -62,19 +60,19 @@ TEST(LevelPlay, HalfwayAnswersShowTheEvenSlotAndAreWrong) {
   for (const auto& c : cases) {
     const Outcome o = play(reachLevel(1, {"5\r", "7\r", std::string(c.answer) + "\r"}));
     const console::Screen& s = o.readScreens.back();
-    const std::string label = big5(LevelCatalogue[0].candidateLabels[static_cast<std::size_t>(c.slotShown - 1)].text);
+    const std::string label(LevelCatalogue[0].candidateLabels[static_cast<std::size_t>(c.slotShown - 1)].text);
     EXPECT_EQ(rowBytes(s, 11, 3, 2 + static_cast<int>(label.size())), label) << c.answer;
-    EXPECT_EQ(rowBytes(s, 3, 1, 2), big5(c.right ? "對" : "錯")) << c.answer;
+    EXPECT_EQ(rowBytes(s, 3, 1, 2), big5Bytes(c.right ? "對" : "錯")) << c.answer;
     EXPECT_EQ(o.tones, c.right ? 0u : 2u) << c.answer;
-    EXPECT_EQ(rowBytes(s, 2, 1, 10), (c.right ? " 30 " : " 20 ") + big5("/80 分")) << c.answer;
+    EXPECT_EQ(rowBytes(s, 2, 1, 10), (c.right ? " 30 " : " 20 ") + big5Bytes("/80 分")) << c.answer;
   }
 }
 
 TEST(LevelPlay, AWideWrongLabelCoversTheBoxBorder) {
   const console::Screen s = screenAfter(reachLevel(1, {"6\r"}));
   // Row 3 from column 39: the left border, the label, then the title from its third character.
-  EXPECT_EQ(rowBytes(s, 3, 39, 68), big5("│各 級 法 院 法 官政制(1989)") + " ");
-  EXPECT_EQ(rowBytes(s, 3, 1, 2), big5("錯"));
+  EXPECT_EQ(rowBytes(s, 3, 39, 68), big5Bytes("│各 級 法 院 法 官政制(1989)") + " ");
+  EXPECT_EQ(rowBytes(s, 3, 1, 2), big5Bytes("錯"));
 }
 
 TEST(LevelPlay, ScoreLineOverTheProposal190Title) {
@@ -83,9 +81,9 @@ TEST(LevelPlay, ScoreLineOverTheProposal190Title) {
     std::string row2;  // columns 1-12
   };
   const Case cases[] = {
-      {0, " 0 " + big5("/100 分") + big5("案")},
-      {1, " 20 " + big5("/100 分") + big5("案").substr(1)},
-      {5, " 100 " + big5("/100 分")},
+      {0, " 0 " + big5Bytes("/100 分") + big5Bytes("案")},
+      {1, " 20 " + big5Bytes("/100 分") + big5Bytes("案").substr(1)},
+      {5, " 100 " + big5Bytes("/100 分")},
   };
   for (const auto& c : cases) {
     std::vector<Reply> atLevel = levelWithRight(LevelCatalogue[7], c.right);
@@ -100,7 +98,7 @@ TEST(LevelPlay, ElevenColumnLabelEndsInColumnEighty) {
   const Outcome before = play(reachLevel(7, {"4\r", "2\r"}));
   const Outcome after = play(reachLevel(7, {"4\r", "2\r", "4\r"}));
   const console::Screen& s = after.readScreens.back();
-  EXPECT_EQ(rowBytes(s, 13, 70, 80), big5("行 政 首 長"));
+  EXPECT_EQ(rowBytes(s, 13, 70, 80), big5Bytes("行 政 首 長"));
   // Nothing else changed: row 14 is as the chart left it.
   EXPECT_EQ(rowBytes(s, 14), rowBytes(before.readScreens.back(), 14));
 }
@@ -108,17 +106,17 @@ TEST(LevelPlay, ElevenColumnLabelEndsInColumnEighty) {
 TEST(LevelPlay, TheMarkCoversHalfOfTheUnitedStatesCorner) {
   const console::Screen question = screenAfter(reachLevel(3, {}));
   const console::Screen s = screenAfter(reachLevel(3, {"1\r"}));
-  EXPECT_EQ(rowBytes(question, 3, 2, 3), big5("┌"));
-  EXPECT_EQ(rowBytes(s, 3, 1, 2), big5("對"));
-  EXPECT_EQ(s.at(3, 3), static_cast<std::uint8_t>(big5("┌")[1]));  // its second byte stays alone
+  EXPECT_EQ(rowBytes(question, 3, 2, 3), big5Bytes("┌"));
+  EXPECT_EQ(rowBytes(s, 3, 1, 2), big5Bytes("對"));
+  EXPECT_EQ(s.at(3, 3), static_cast<std::uint8_t>(big5Bytes("┌")[1]));  // its second byte stays alone
 }
 
 TEST(LevelPlay, TheScoreLineCoversHalfOfTheFranceTitle) {
   const console::Screen zero = screenAfter(reachLevel(6, {"1\r"}));   // wrong: score 0, 9 columns
   const console::Screen twenty = screenAfter(reachLevel(6, {"3\r"}));  // right: 20, 10 columns
-  const std::string fa = big5("法");
+  const std::string fa = big5Bytes("法");
   EXPECT_EQ(rowBytes(zero, 2, 10, 11), fa);
-  EXPECT_EQ(rowBytes(twenty, 2, 1, 10), " 20 " + big5("/80 分"));
+  EXPECT_EQ(rowBytes(twenty, 2, 1, 10), " 20 " + big5Bytes("/80 分"));
   EXPECT_EQ(twenty.at(2, 11), static_cast<std::uint8_t>(fa[1]));
 }
 
@@ -128,13 +126,13 @@ TEST(LevelPlay, FirstReviewWaitStandsOverTheLastMark) {
   const Outcome o = play(reachLevel(1, atLevel));
   EXPECT_EQ(o.readPositions.back(), std::make_pair(3, 3));
   EXPECT_EQ(rowBytes(o.readScreens.back(), 3, 1, 2), "? ");
-  EXPECT_EQ(rowBytes(o.readScreens.back(), 2, 1, 10), " 80 " + big5("/80 分"));
+  EXPECT_EQ(rowBytes(o.readScreens.back(), 2, 1, 10), " 80 " + big5Bytes("/80 分"));
 }
 
 TEST(LevelPlay, AnswersBeyondSinglePrecisionAreRefused) {
   const Outcome o = play(reachLevel(1, {"1E39\r", "-1E39\r", "5\r"}));
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(rowBytes(o.readScreens.back(), 3, 1, 2), big5("對"));
+  EXPECT_EQ(rowBytes(o.readScreens.back(), 3, 1, 2), big5Bytes("對"));
 }
 
 TEST(MainstreamTable, ShowsLinesThreeToTwentyFive) {
@@ -145,10 +143,10 @@ TEST(MainstreamTable, ShowsLinesThreeToTwentyFive) {
   const Outcome o = play(replies);
   const console::Screen& title = o.readScreens[o.readScreens.size() - 2];
   EXPECT_EQ(o.readPositions[o.readPositions.size() - 2], std::make_pair(6, 3));
-  EXPECT_EQ(rowBytes(title, 5, 1, 56), big5(content::mainstreamTitle.text));
+  EXPECT_EQ(rowBytes(title, 5, 1, 56), content::mainstreamTitle.text);
   const console::Screen& table = o.readScreens.back();
-  EXPECT_EQ(rowBytes(table, 1, 1, 78), big5(content::mainstreamTable[2].text));
-  EXPECT_EQ(rowBytes(table, 23, 1, 78), big5(content::mainstreamTable[24].text));
+  EXPECT_EQ(rowBytes(table, 1, 1, 78), content::mainstreamTable[2].text);
+  EXPECT_EQ(rowBytes(table, 23, 1, 78), content::mainstreamTable[24].text);
   EXPECT_EQ(rowBytes(table, 5, 16, 17), "\xFA\x42");
   EXPECT_EQ(o.readPositions.back(), std::make_pair(24, 3));
 }

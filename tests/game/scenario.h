@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "big5/encode_big5.h"
 #include "console/program_end.h"
 #include "content/levels.h"
 #include "host/memory/memory_host.h"
 
 namespace polity::testing {
+
+// The Big5 bytes of a UTF-8 text, for the screens a test expects.
+inline std::string big5Bytes(std::string_view utf8) { return polity::big5::encodeBig5(utf8).value(); }
 
 // Keys of one read as text: '\r' Enter, '\b' Backspace, "\x1b[D" Left, '\x1b' Esc.
 using Reply = std::string;

@@ -5,7 +5,6 @@
 
 #include "console/line_items.h"
 #include "console/number_text.h"
-#include "content/big5.h"
 #include "content/texts.h"
 
 namespace polity::soak {
@@ -92,10 +91,10 @@ bool GameModel::complete(const std::string& line) {
       Judged j;
       j.row = blankRow_;
       j.column = blankColumn_;
-      j.label = content::big5(slots_[static_cast<std::size_t>(std::nearbyint(answer)) - 1]);
+      j.label = slots_[static_cast<std::size_t>(std::nearbyint(answer)) - 1];
       j.right = answer == static_cast<float>(blankCorrect_);
       if (j.right) levelScore_ += level.pointsPerRight;
-      j.scoreLine = *console::numberText(levelScore_) + content::big5(level.scoreSuffix);
+      j.scoreLine = *console::numberText(levelScore_) + std::string(level.scoreSuffix);
       judged_ = j;
       readBlank();
       return true;

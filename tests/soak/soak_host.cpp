@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "console/number_text.h"
-#include "content/big5.h"
 #include "content/texts.h"
 #include "reference_screen.h"
 
@@ -219,7 +218,7 @@ void SoakHost::checkAfterAnswer() {
   }
   if (bytesAt(2, 1, j.scoreLine.size()) != j.scoreLine) fail("score line shows [" + bytesAt(2, 1, 12) + "]");
   if (next.kind == NextRead::Kind::blank) {
-    const std::string& mark = content::big5(j.right ? content::rightMark : content::wrongMark);
+    const std::string_view mark = j.right ? content::rightMark : content::wrongMark;
     if (bytesAt(3, 1, mark.size()) != mark) fail("the wrong mark");
   }
   if (tonesSinceEnter_ != (j.right ? 0 : 2)) fail(std::to_string(tonesSinceEnter_) + " tones after an answer");
@@ -228,7 +227,7 @@ void SoakHost::checkAfterAnswer() {
 void SoakHost::checkReport() {
   const double total = model_.totalScore();
   if (total < 0 || total > 660 || std::fmod(total, 10) != 0) fail("total score " + std::to_string(total));
-  const std::string label = content::big5(content::totalScoreLabel);
+  const std::string label(content::totalScoreLabel);
   const std::string expected = label + *console::numberText(total);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (at(shown_, 12, 9 + static_cast<int>(i)) != static_cast<std::uint8_t>(expected[i])) {

@@ -44,9 +44,8 @@ class SoakHost final : public console::Host {
   void dropTypedAhead() override { pending_.clear(); }
 
  private:
-  using Grid = std::array<std::uint8_t, console::screenRows * console::screenColumns>;
   struct Shown {
-    Grid cells;
+    console::Cells cells;
     int row = 1, column = 1;
   };
 

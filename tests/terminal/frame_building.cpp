@@ -1,6 +1,6 @@
 #include "frame_building.h"
 
-#include "content/big5.h"
+#include "big5/encode_big5.h"
 
 namespace polity::testing {
 
@@ -19,7 +19,7 @@ void put(terminal::Frame& frame, int row, int column, std::string_view bytes) {
 }
 
 void putText(terminal::Frame& frame, int row, int column, std::string_view utf8) {
-  put(frame, row, column, content::toBig5(utf8));
+  put(frame, row, column, big5::encodeBig5(utf8).value());
 }
 
 }  // namespace polity::testing

@@ -8,7 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/screen.h"
+#include "console/screen_model.h"
 #include "host/terminal/sound/bell_sound.h"
 #include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/sound_output.h"

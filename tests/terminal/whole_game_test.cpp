@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/big5.h"
 #include "expected_screen.h"
 #include "game/scenario.h"
 #include "pty_session.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/screen.h"
+#include "console/screen_model.h"
 
 namespace polity::terminal {
 
@@ -13,7 +13,7 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
-using Cells = std::array<std::uint8_t, console::screenRows * console::screenColumns>;
+using console::Cells;
 
 struct Frame {
   Cells cells{};

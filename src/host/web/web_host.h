@@ -24,7 +24,7 @@ class WebHost final : public console::Host {
  private:
   void showRow(const console::Screen& screen, int row);
 
-  std::array<std::uint8_t, console::screenRows * console::screenColumns> shown_{};
+  console::Cells shown_{};
   bool anyShown_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The fixed screens of the game. Texts are UTF-8 literals, one per screen line, with
-// every leading and trailing space; they reach the console as Big5 (see big5.h).
+// The fixed screens of the game. Texts are their Big5 bytes, written as UTF-8 literals
+// (content/big5_literal.h), one per screen line, with every leading and trailing space.
 // `width` is the line's width in screen columns (Big5 bytes), kept as a check.
 
 #include <span>

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "console/screen_model.h"
 
 #include <algorithm>
 
@@ -37,10 +37,9 @@ void Screen::storeByte(std::uint8_t byte) {
   if (++column_ > screenColumns) newRow();
 }
 
-void Screen::writeByte(std::uint8_t byte, ToneSink& bell) {
+void Screen::writeByte(std::uint8_t byte) {
   switch (byte) {
     case 7:
-      bell.queueBeepTone();
       break;
     case 9:
       do storeByte(space);
@@ -84,8 +83,8 @@ void Screen::writeByte(std::uint8_t byte, ToneSink& bell) {
   }
 }
 
-void Screen::writeBytes(std::string_view bytes, ToneSink& bell) {
-  for (char c : bytes) writeByte(static_cast<std::uint8_t>(c), bell);
+void Screen::writeBytes(std::string_view bytes) {
+  for (char c : bytes) writeByte(static_cast<std::uint8_t>(c));
 }
 
 bool Screen::needsNewRowFor(std::size_t length) const {

@@ -12,9 +12,9 @@ inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 inline constexpr int scrollingRows = 24;  // rows 1-24 scroll; row 25 never does
 
+// The whole grid, row by row: the cell of row r, column c is at (r - 1) * 80 + (c - 1).
+using Cells = std::array<std::uint8_t, screenRows * screenColumns>;
 using Row = std::span<const std::uint8_t, screenColumns>;
-
-class ToneSink;
 
 // Cells hold one byte each; every cell is light grey on black, so no colour is kept.
 class Screen {
@@ -24,9 +24,11 @@ class Screen {
   void clear();
   // The new-row step: column 1, then down a row, scrolling at rows 24 and 25.
   void newRow();
-  // Stores or acts on one byte by the control-byte table; byte 7 goes to `bell`.
-  void writeByte(std::uint8_t byte, ToneSink& bell);
-  void writeBytes(std::string_view bytes, ToneSink& bell);
+  // Stores a byte at the cursor and moves on, except the control bytes: 9 (spaces to the
+  // next tab stop), 10 and 13 (new row), 11 (home), 12 (clear), 28-31 (right, left, up,
+  // down). Byte 7 leaves cells and cursor as they are: sounding it is the console's business.
+  void writeByte(std::uint8_t byte);
+  void writeBytes(std::string_view bytes);
   // True when a text of `length` bytes would not fit into the rest of the row.
   bool needsNewRowFor(std::size_t length) const;
 
@@ -36,7 +38,7 @@ class Screen {
 
   std::uint8_t at(int row, int column) const { return cells_[index(row, column)]; }
   Row rowBytes(int row) const { return Row(cells_.data() + index(row, 1), screenColumns); }
-  const std::array<std::uint8_t, screenRows * screenColumns>& cells() const { return cells_; }
+  const Cells& cells() const { return cells_; }
 
  private:
   static std::size_t index(int row, int column) {
@@ -45,16 +47,9 @@ class Screen {
   void storeByte(std::uint8_t byte);
   void scroll();
 
-  std::array<std::uint8_t, screenRows * screenColumns> cells_;
+  Cells cells_;
   int row_ = 1;
   int column_ = 1;
-};
-
-// Receives the tone that byte 7 queues.
-class ToneSink {
- public:
-  virtual ~ToneSink() = default;
-  virtual void queueBeepTone() = 0;
 };
 
 }  // namespace polity::console

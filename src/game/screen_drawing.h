@@ -2,7 +2,7 @@
 // Drawing the fixed screens, and the wait for Enter that follows each.
 
 #include "console/console.h"
-#include "content/screens.h"
+#include "content/screen_texts.h"
 #include "game/game_state.h"
 
 namespace polity::game {

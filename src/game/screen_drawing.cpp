@@ -1,10 +1,7 @@
-#include "game/screens.h"
+#include "game/screen_drawing.h"
 
-#include "content/big5.h"
 
 namespace polity::game {
-
-using content::big5;
 
 void waitEnter(console::Console& console) { console.readText(); }
 
@@ -14,7 +11,7 @@ void showNarrative(console::Console& console, const content::NarrativeScreen& sc
   const int lastRow = screen.lines.back().row;
   for (int row = 1; row <= lastRow; ++row) {
     if (line != screen.lines.end() && line->row == row) {
-      console.writeText(big5(line->text), true);
+      console.writeText(line->text, true);
       ++line;
     } else {
       console.endLine();
@@ -37,7 +34,7 @@ void drawChartLines(console::Console& console, const content::ChartScreen& chart
     case content::ChartStart::fromRow1:
       break;
   }
-  for (const auto& line : chart.lines) console.writeText(big5(line.text), true);
+  for (const auto& line : chart.lines) console.writeText(line.text, true);
 }
 
 }  // namespace
@@ -51,7 +48,7 @@ void drawQuestionChart(console::Console& console, const content::ChartScreen& ch
       const auto& item = candidateLine.items[i];
       const std::string_view text =
           item.slot ? candidates[static_cast<std::size_t>(item.slot - 1)] : item.text;
-      console.writeText(big5(text), i + 1 == candidateLine.items.size());
+      console.writeText(text, i + 1 == candidateLine.items.size());
     }
   }
 }
@@ -64,10 +61,10 @@ StageEnd showMainstreamTable(console::Console& console, GameState& state) {
   console.clearScreen();
   state.levelNumber = 8;
   for (int row = 1; row < content::mainstreamTitle.row; ++row) console.endLine();
-  console.writeText(big5(content::mainstreamTitle.text), true);
+  console.writeText(content::mainstreamTitle.text, true);
   waitEnter(console);
   console.clearScreen();
-  for (const auto& line : content::mainstreamTable) console.writeText(big5(line.text), true);
+  for (const auto& line : content::mainstreamTable) console.writeText(line.text, true);
   waitEnter(console);
   return StageEnd::goOn;
 }

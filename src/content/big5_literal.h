@@ -1,0 +1,46 @@
+#pragma once
+// Content texts are written in the source as UTF-8 literals with the suffix _big5 and kept
+// as their Big5 bytes, encoded at compile time: the game writes them to the screen as they
+// are. A text with a character that has no Big5 form does not compile.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "big5/encode_big5.h"
+
+namespace polity::content {
+
+namespace literal {
+
+template <std::size_t N>
+struct Utf8Literal {
+  char text[N];
+  consteval Utf8Literal(const char (&s)[N]) { std::copy_n(s, N, text); }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <Utf8Literal utf8>
+consteval std::size_t big5Length() {
+  std::size_t length = 0;
+  if (!big5::encodeBig5(utf8.view(), [&length](char) { ++length; })) throw "a content text has no Big5 form";
+  return length;
+}
+
+template <Utf8Literal utf8>
+inline constexpr auto big5Bytes = [] {
+  std::array<char, big5Length<utf8>()> bytes{};
+  std::size_t i = 0;
+  big5::encodeBig5(utf8.view(), [&](char b) { bytes[i++] = b; });
+  return bytes;
+}();
+
+}  // namespace literal
+
+template <literal::Utf8Literal utf8>
+constexpr std::string_view operator""_big5() {
+  return {literal::big5Bytes<utf8>.data(), literal::big5Bytes<utf8>.size()};
+}
+
+}  // namespace polity::content

@@ -1,0 +1,24 @@
+// The character shown for a Big5 pair.
+
+#include "big5/decode_big5.h"
+#include "display/display.h"
+
+namespace polity::display {
+namespace {
+
+constexpr bool isPrivateUse(char32_t c) {
+  return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0xFFFFD) || (c >= 0x100000 && c <= 0x10FFFD);
+}
+
+}  // namespace
+
+char32_t pairGlyph(std::uint8_t lead, std::uint8_t trail) {
+  if (lead == 0xFA && trail == 0x42) return U'金';  // user-defined area; the game's "金融界"
+  if (!isLeadByte(lead) || !isTrailByte(trail)) return unmappedPairGlyph;
+  // glibc decodes Big5 C6A1-C8FE into the Private Use Area, which no terminal font draws.
+  const std::optional<char32_t> c = big5::decodeBig5Pair(lead, trail);
+  if (!c || isPrivateUse(*c)) return unmappedPairGlyph;
+  return *c;
+}
+
+}  // namespace polity::display
