@@ -73,6 +73,31 @@ TEST(Golden, HongKong1989MixedAnswers) {
   compareWithGolden("hong_kong_1989_mixed.txt", outcome);
 }
 
+// The same level with only the keys of the page's keypad (digits, Backspace, Esc, Enter,
+// Y, N): refused, wrong, edited and cleared answers, ending in a game over and "N".
+std::vector<Reply> hongKong1989Keypad() {
+  return {
+      "\r",                       // preface
+      "0\r", "10\r", "6\r",       // blank 1: two refused, then wrong
+      "9\b7\r",                   // blank 2: edited to the right answer
+      "3\r",                      // blank 3: right
+      "2\r",                      // blank 4: wrong
+      "1\r",                      // blank 5: right
+      "4\r",                      // blank 6: wrong
+      "12\x1b" "2\r",             // blank 7: cleared with Esc, then right
+      "5\r",                      // blank 8: wrong
+      "\r", "\r",                 // review: 40 is below the pass mark 45
+      "N\r",
+  };
+}
+
+TEST(Golden, HongKong1989ByKeypad) {
+  const Outcome outcome = play(hongKong1989Keypad());
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.tones, 8u);  // four wrong answers, two tones each
+  compareWithGolden("hong_kong_1989_keypad.txt", outcome);
+}
+
 TEST(Golden, GameOverAtChinaThenPlayAgain) {
   std::vector<std::vector<Reply>> levels;
   for (int i = 0; i < 4; ++i) levels.push_back(perfectLevel(LevelCatalogue[static_cast<std::size_t>(i)]));
