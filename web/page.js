@@ -244,7 +244,7 @@
   }
 
   function pressBreak() {
-    if (!running) return;
+    if (!running || !drawn) return;
     breakFlag = true;
     if (wakeGame) deliver(NO_KEY);
   }

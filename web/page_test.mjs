@@ -20,6 +20,11 @@ const PHONES = [
   { name: 'portrait', viewport: { width: 390, height: 844 } },
   { name: 'landscape', viewport: { width: 844, height: 390 } },
 ];
+// The smallest phone the page is made for, only checked for fit.
+const SMALL_PHONES = [
+  { name: 'small portrait', viewport: { width: 320, height: 568 } },
+  { name: 'small landscape', viewport: { width: 568, height: 320 } },
+];
 const PHONE = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
 const KEYPAD_KEYS = new Set(['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Backspace', 'Escape', 'Enter', 'Y', 'N']);
@@ -112,6 +117,16 @@ async function phoneLayouts(browser, url) {
       `${turned}: the screen changed:\n${before.rows.join('\n')}\n---\n${shot.rows.join('\n')}`);
     await tapKey(page, 'Enter');
     await waitForRead(page, 3);
+    await done(where);
+  }
+  for (const phone of SMALL_PHONES) {
+    const where = `phone ${phone.name}`;
+    const { page, done } = await open(browser, url, { viewport: phone.viewport, ...PHONE });
+    await waitForRead(page, 0);
+    await tapKey(page, 'Enter');
+    await waitForRead(page, 1);
+    const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
+    console.log(`${where}: grid ${boxes.screen.width}x${boxes.screen.height}`);
     await done(where);
   }
 }
