@@ -312,9 +312,14 @@
   function pressKeypad(button) {
     startAudio();
     const name = button.dataset.key;
-    if (name !== 'stop') deliver(keypadCode(name));
-    else if (running) pressBreak();
-    else run();
+    if (name !== 'stop') {
+      deliver(keypadCode(name));
+    } else if (running) {
+      pressBreak();
+    } else {
+      run();
+      focusGrid();
+    }
   }
 
   // A key acts on the press itself, so fast tapping types ahead as a keyboard does; the
@@ -340,7 +345,7 @@
     const button = event.target.closest('button');
     if (!button || event.detail !== 0) return;
     pressKeypad(button);
-    if (button !== stopKey || running) focusGrid();
+    if (running) focusGrid();
   });
 
   function showKeypad(shown) {

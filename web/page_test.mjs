@@ -14,6 +14,7 @@ import { findChromium, launch } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
 import { checker, compareRows, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
+import { beep, recordTones } from './test/tones.mjs';
 
 const SKIP = 77;
 const PHONES = [
@@ -71,7 +72,11 @@ async function checkLayout(page, where, viewport) {
   for (const p of shot.problems.slice(0, 5)) failures.push(`${where}: ${p}`);
   const boxes = await page.evaluate(() => {
     const rect = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
+    const root = document.documentElement;
     return {
+      overflow: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight,
+      textSizeAdjust: getComputedStyle(root).textSizeAdjust ?? getComputedStyle(root).webkitTextSizeAdjust,
+      touchActions: [...new Set([...document.querySelectorAll('button')].map((b) => getComputedStyle(b).touchAction))],
       rows: [...document.querySelectorAll('#screen .row')].map(rect),
       screen: rect(document.getElementById('screen')),
       keys: [...document.querySelectorAll('#keypad button, #controls button')]
@@ -80,6 +85,10 @@ async function checkLayout(page, where, viewport) {
   });
   const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= viewport.width + 0.01 && b.y + b.height <= viewport.height + 0.01;
   const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  check(!boxes.overflow, `${where}: the page is larger than the viewport`);
+  // Chromium gives none as 100%; either keeps the glyphs the size of their cells.
+  check(['none', '100%'].includes(boxes.textSizeAdjust), `${where}: text-size-adjust is ${boxes.textSizeAdjust}`);
+  check(boxes.touchActions.join() === 'manipulation', `${where}: buttons' touch-action ${boxes.touchActions.join()}`);
   boxes.rows.forEach((row, r) => check(inside(row), `${where}: row ${r + 1} at ${JSON.stringify(row)} leaves the viewport`));
   check(boxes.rows.length === 25, `${where}: ${boxes.rows.length} rows`);
   for (const key of boxes.keys) {
@@ -96,6 +105,8 @@ async function phoneLayouts(browser, url) {
     const { page, done } = await open(browser, url, { viewport: phone.viewport, ...PHONE });
     await waitForRead(page, 0);
     check(await page.locator('#keypad').isVisible(), `${where}: no keypad on a touch screen`);
+    const viewportMeta = await page.getAttribute('meta[name="viewport"]', 'content');
+    check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewportMeta), `${where}: pinch zoom not allowed: ${viewportMeta}`);
     await tapKey(page, 'Enter');
     await waitForRead(page, 1);
     const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
@@ -237,6 +248,9 @@ async function keypadGame(browser, url) {
   compareRows(check, `${where} started again`, golden[0].rows, again.rows, 0);
   await tapKey(page, 'Enter');
   await waitForRead(page, ++taken);
+  // Taps leave the focus on the grid (the keys take none) and the page where it was.
+  const after = await page.evaluate(() => ({ focus: document.activeElement?.id || document.activeElement?.tagName, x: scrollX, y: scrollY }));
+  check(after.focus === 'screen' && after.x === 0 && after.y === 0, `${where}: after the taps ${JSON.stringify(after)}`);
   const chart = await snapshot(page);
   await tapKey(page, 'stop');
   await waitForEnd(page);
@@ -245,7 +259,6 @@ async function keypadGame(browser, url) {
   check(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: Stop did not end with status 0`);
   check(await page.evaluate(() => document.activeElement?.dataset.key === 'stop'),
     `${where}: after the end the focus is not on the start-again key`);
-  // Presses keep the focus on the grid, as the keys have no focus of their own to take.
   console.log(`${where}: ${goldenName} played by tapping, ${taken} keys`);
   await done(where);
 }
@@ -282,6 +295,38 @@ async function keypadToggle(browser, url) {
   check(await second.locator('#keypad').isVisible(), `${where}: not remembered`);
   await second.click('#keypad-toggle');
   check(!(await second.locator('#keypad').isVisible()), `${where}: not hidden by the toggle`);
+  await second.close();
+  await done(where);
+}
+
+// Muted, a wrong answer sounds nothing and its waits stay; the choice is remembered.
+async function muteToggle(browser, url) {
+  const where = 'mute';
+  const { context, page, done } = await open(browser, url, DESKTOP);
+  await context.addInitScript(recordTones);
+  await waitForRead(page, 0);
+  await page.click('#mute-toggle');
+  check(await page.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
+  const second = await context.newPage();
+  await second.goto(url);
+  await waitForRead(second, 0);
+  check(await second.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: not remembered`);
+  await second.keyboard.press('Enter');
+  await waitForRead(second, 1);
+  // The first blank's wrong answer (the keypad game's read 4).
+  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
+  let taken = 1;
+  for (const key of keyPresses(golden[wrong].keys)) {
+    await second.keyboard.press(key);
+    taken++;
+  }
+  const start = performance.now();
+  await waitForRead(second, taken);
+  const waited = performance.now() - start;
+  const tones = await second.evaluate(() => window.__tones.length);
+  check(tones === 0, `${where}: ${tones} tones sounded`);
+  check(waited >= beep.minGapMs * 2, `${where}: the wrong answer's waits took ${waited.toFixed(0)} ms`);
+  console.log(`${where}: remembered; a wrong answer silent, its waits ${waited.toFixed(0)} ms`);
   await second.close();
   await done(where);
 }
@@ -375,6 +420,7 @@ try {
   await keypadGame(browser, url);
   await desktopGame(browser, url);
   await keypadToggle(browser, url);
+  await muteToggle(browser, url);
   await keyboardPaths(browser, url);
   await keysWhileLoading(browser, url);
 } catch (error) {
