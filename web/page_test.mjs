@@ -1,7 +1,8 @@
 // The page as phones, keyboards and screen readers meet it, in headless Chromium: the grid
 // inside a phone's screen in both orientations, a whole level played by tapping the
 // keypad against the golden screens, the keypad's presence by pointer and toggle, the
-// keyboard paths (Tab, Stop, start again), keys typed while loading, the live region,
+// keyboard paths (Tab, Stop, start again), the mute and full-screen toggles, keys typed
+// while loading, the live region,
 // and axe-core on four screens on a phone and a desktop.
 // Usage: node page_test.mjs --site DIR --golden FILE --out DIR
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -12,7 +13,7 @@ import { parseArgs } from 'node:util';
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { checker, compareRows, waitForEnd, waitForRead } from './test/play.mjs';
+import { WAIT, checker, compareRows, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -269,7 +270,7 @@ async function desktopGame(browser, url) {
   await done('desktop');
 }
 
-// ---- Keypad by pointer and by toggle -------------------------------------------------
+// ---- Keypad by pointer and by toggle; full screen -------------------------------------------------
 
 async function keypadToggle(browser, url) {
   const where = 'desktop keypad';
@@ -288,6 +289,18 @@ async function keypadToggle(browser, url) {
   await waitForRead(page, 4);
   check((await snapshot(page)).rows[2].includes('? 6'), `${where}: 7, Backspace, 6 does not show 6`);
   check(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: a key took the focus`);
+  // Full screen and back, the grid refitted each time.
+  for (const on of [true, false]) {
+    await page.click('#fullscreen-toggle');
+    await page.waitForFunction((want) => (document.fullscreenElement !== null) === want, on, WAIT);
+    await page.waitForTimeout(100);
+    check(await page.getAttribute('#fullscreen-toggle', 'aria-pressed') === String(on), `${where}: full screen ${on} not shown on its toggle`);
+    const fit = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return r.x >= 0 && r.y >= 0 && r.right <= innerWidth && r.bottom <= innerHeight && r.width > 0.5 * innerWidth;
+    });
+    check(fit, `${where}: the grid does not fit ${on ? 'in' : 'after'} full screen`);
+  }
   // Remembered: a new page of the same site shows it, until toggled off.
   const second = await context.newPage();
   await second.goto(url);
