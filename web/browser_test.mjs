@@ -6,10 +6,9 @@ import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { serve } from './serve.mjs';
-import { findChromium, launch } from './test/browser.mjs';
+import { findChromium } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { checker, compareRows as compareShown, waitForEnd, waitForRead } from './test/play.mjs';
+import { checker, compareRows as compareShown, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -194,25 +193,13 @@ async function fitsWindow(browser, url, viewport) {
   await context.close();
 }
 
-const server = await serve(opts.site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launch(chromiumPath);
-try {
+await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
   const files = readdirSync(opts.golden).filter((f) => f.endsWith('.txt')).sort();
   check(files.length > 0, `no golden files in ${opts.golden}`);
   for (const f of files) await playGolden(browser, url, join(opts.golden, f));
   for (const c of breakCases) await endEarly(browser, url, c);
   for (const w of windows) await fitsWindow(browser, url, w);
   check(chartSaved, 'no question chart seen');
-} catch (error) {
-  failures.push(`${error.stack || error}`);
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
-  process.exit(1);
-}
+});
 console.log(`beep: ${gaps.length} wrong answers, tone starts ${Math.min(...gaps).toFixed(1)}-${Math.max(...gaps).toFixed(1)} ms apart`);
 console.log('browser test passed');

@@ -2,18 +2,16 @@
 // inside a phone's screen in both orientations, a whole level played by tapping the
 // keypad against the golden screens, the keypad's presence by pointer and toggle, the
 // keyboard paths (Tab, Stop, start again), the mute and full-screen toggles, keys typed
-// while loading, the live region,
-// and axe-core on four screens on a phone and a desktop.
+// while loading, the live region, and axe-core on four screens on a phone and a desktop.
 // Usage: node page_test.mjs --site DIR --golden FILE --out DIR
 import { mkdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { serve } from './serve.mjs';
-import { findChromium, launch } from './test/browser.mjs';
+import { findChromium } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { WAIT, checker, compareRows, waitForEnd, waitForRead } from './test/play.mjs';
+import { WAIT, checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -425,10 +423,7 @@ async function keysWhileLoading(browser, url) {
   await done(where);
 }
 
-const server = await serve(opts.site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launch(chromiumPath);
-try {
+await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
   await phoneLayouts(browser, url);
   await keypadGame(browser, url);
   await desktopGame(browser, url);
@@ -436,14 +431,5 @@ try {
   await muteToggle(browser, url);
   await keyboardPaths(browser, url);
   await keysWhileLoading(browser, url);
-} catch (error) {
-  failures.push(`${error.stack || error}`);
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
-  process.exit(1);
-}
+});
 console.log('page test passed');

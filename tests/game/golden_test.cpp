@@ -66,13 +66,6 @@ std::vector<Reply> hongKong1989Mixed() {
   };
 }
 
-TEST(Golden, HongKong1989MixedAnswers) {
-  const Outcome outcome = play(hongKong1989Mixed());
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.tones, 8u);  // four wrong answers, two tones each
-  compareWithGolden("hong_kong_1989_mixed.txt", outcome);
-}
-
 // The same level with only the keys of the page's keypad (digits, Backspace, Esc, Enter,
 // Y, N): refused, wrong, edited and cleared answers, ending in a game over and "N".
 std::vector<Reply> hongKong1989Keypad() {
@@ -91,12 +84,25 @@ std::vector<Reply> hongKong1989Keypad() {
   };
 }
 
-TEST(Golden, HongKong1989ByKeypad) {
-  const Outcome outcome = play(hongKong1989Keypad());
+// The Hong Kong 1989 level, by any keys and by the keypad's keys: four wrong answers of
+// two tones each, a game over, "N".
+struct LevelGame {
+  const char* name;
+  std::vector<Reply> (*replies)();
+};
+
+class GoldenHongKong1989 : public ::testing::TestWithParam<LevelGame> {};
+
+TEST_P(GoldenHongKong1989, MatchesGolden) {
+  const Outcome outcome = play(GetParam().replies());
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.tones, 8u);  // four wrong answers, two tones each
-  compareWithGolden("hong_kong_1989_keypad.txt", outcome);
+  EXPECT_EQ(outcome.tones, 8u);
+  compareWithGolden(GetParam().name, outcome);
 }
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenHongKong1989,
+                         ::testing::Values(LevelGame{"hong_kong_1989_mixed.txt", hongKong1989Mixed},
+                                           LevelGame{"hong_kong_1989_keypad.txt", hongKong1989Keypad}));
 
 TEST(Golden, GameOverAtChinaThenPlayAgain) {
   std::vector<std::vector<Reply>> levels;

@@ -1,5 +1,7 @@
 // What the browser tests share: waiting for the game's reads and end, and comparing a
 // shown screen with a golden one.
+import { serve } from '../serve.mjs';
+import { launch } from './browser.mjs';
 import { timeUsed } from './golden.mjs';
 
 export const WAIT = { polling: 10, timeout: 20000 };
@@ -31,5 +33,25 @@ export function compareRows(check, where, expected, shown, elapsedSeconds) {
       continue;
     }
     check(shown[r] === expected[r], `${where} row ${r + 1}:\n  expected |${expected[r]}|\n  shown    |${shown[r]}|`);
+  }
+}
+
+// Serves `site`, runs `body(browser, url)` in one browser, then ends the process with
+// status 1 and the failures gathered, if any; an exception is one more failure.
+export async function inBrowser(site, chromiumPath, failures, body) {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch(chromiumPath);
+  try {
+    await body(browser, url);
+  } catch (error) {
+    failures.push(`${error.stack || error}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures.length > 0) {
+    console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
+    process.exit(1);
   }
 }
