@@ -359,7 +359,7 @@
 
   // ---- The controls ------------------------------------------------------------------
 
-  // Controls keep the focus off the grid only while used from the keyboard.
+  // A click on a control leaves the focus on the grid; from the keyboard the control keeps it.
   for (const button of document.querySelectorAll('#controls button')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());
   }
@@ -404,9 +404,13 @@
          Object.assign(document.createElement('small'), { textContent: 'Stop', lang: 'en' })]
       : [Object.assign(document.createElement('span'), { textContent: '再玩' }),
          Object.assign(document.createElement('small'), { textContent: 'Again', lang: 'en' })]));
-    stopKey.setAttribute('aria-label', isRunning ? '停止 Stop (Ctrl+C)' : '再玩 Start again');
-    if (isRunning) stopKey.setAttribute('aria-keyshortcuts', 'Control+C');
-    else stopKey.removeAttribute('aria-keyshortcuts');
+    if (isRunning) {
+      stopKey.setAttribute('aria-label', '停止 Stop (Ctrl+C)');
+      stopKey.setAttribute('aria-keyshortcuts', 'Control+C');
+    } else {
+      stopKey.removeAttribute('aria-label');  // named by its text
+      stopKey.removeAttribute('aria-keyshortcuts');
+    }
   }
 
   // ---- Called by the host (web_host.cpp) ---------------------------------------------

@@ -240,6 +240,7 @@ async function keypadGame(browser, url) {
     for (const key of keyPresses(block.keys)) if (!KEYPAD_KEYS.has(key)) throw new Error(`${goldenName}: ${key} is not on the keypad`);
   }
   let taken = await playLevel(page, where, (key) => tapKey(page, key));
+  await axe(page, `${where}, after the end`);
   // Start again from the keypad, then Stop from it: the screen stays as it was.
   await tapKey(page, 'stop');
   await waitForRead(page, taken);
