@@ -412,7 +412,7 @@ async function keysWhileLoading(browser, url) {
   await tapKey(page, 'Enter');
   await tapKey(page, '6');
   release();
-  await waitForRead(page, 0);
+  await page.waitForFunction(() => window.polityPage?.waitingForKey, null, WAIT);
   await page.waitForTimeout(200);
   check(await keysTaken(page) === 0, `${where}: ${await keysTaken(page)} keys taken`);
   compareRows(check, `${where}: first screen`, golden[0].rows, (await snapshot(page)).rows, 0);
