@@ -343,6 +343,24 @@ async function muteToggle(browser, url) {
   await done(where);
 }
 
+// The controls grow with the grid: on a 4K screen as on a laptop, the Stop button's text
+// keeps about the same size beside the grid's.
+async function controlsScale(browser, url) {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 1920, height: 1080 }, { width: 3840, height: 2160 }]) {
+    const where = `window ${viewport.width}x${viewport.height}`;
+    const { page, done } = await open(browser, url, { viewport });
+    await waitForRead(page, 0);
+    const sizes = await page.evaluate(() => ({
+      grid: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
+      stop: parseFloat(getComputedStyle(document.getElementById('stop')).fontSize),
+    }));
+    const ratio = sizes.stop / sizes.grid;
+    check(ratio >= 0.4 && ratio <= 1, `${where}: Stop's text ${sizes.stop} px beside the grid's ${sizes.grid} px`);
+    console.log(`${where}: grid text ${sizes.grid} px, Stop's ${sizes.stop} px`);
+    await done(where);
+  }
+}
+
 // ---- Keyboard players ----------------------------------------------------------------
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
@@ -430,6 +448,7 @@ await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
   await desktopGame(browser, url);
   await keypadToggle(browser, url);
   await muteToggle(browser, url);
+  await controlsScale(browser, url);
   await keyboardPaths(browser, url);
   await keysWhileLoading(browser, url);
 });
