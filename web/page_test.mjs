@@ -361,6 +361,34 @@ async function controlsScale(browser, url) {
   }
 }
 
+// Glyphs whose advance in the font is not their cells get a unit of their own, sized to
+// their cells: a single-cell box stroke the font draws full width (squeezed), a narrow
+// glyph in two cells, and glyphs the font may lack. Drawn straight through the host's call.
+async function oddGlyphs(browser, url) {
+  const where = 'odd glyphs';
+  const { page, done } = await open(browser, url, DESKTOP);
+  await waitForRead(page, 0);
+  const units = [['─', 1], ['a', 2], ['國', 2], ['┼', 1], ['x', 1], ['♪', 1], ['☺', 1], ['\u2160', 2]];
+  const drawn = await page.evaluate((list) => {
+    const words = [];
+    let cells = 0;
+    for (const [glyph, n] of list) {
+      words.push(glyph.codePointAt(0) | n << 21, 0);
+      cells += n;
+    }
+    for (; cells < 80; cells++) words.push(0x20 | 1 << 21, 0);
+    window.polityPage.showRow(25, new Uint32Array(words));
+    return document.querySelectorAll('#screen .row')[24].querySelectorAll('span').length;
+  }, units);
+  const shot = await snapshot(page);
+  const rowProblems = shot.problems.filter((p) => p.startsWith('row 25 '));
+  check(rowProblems.length === 0, `${where}:\n  ${rowProblems.join('\n  ')}`);
+  check(shot.rows[24].startsWith(units.map(([g]) => g).join('')), `${where}: row 25 reads |${shot.rows[24]}|`);
+  check(drawn >= 2, `${where}: ${drawn} units of their own, expected at least the stroke and the narrow pair`);
+  console.log(`${where}: ${drawn} of ${units.length} glyphs in units of their own, all in their cells`);
+  await done(where);
+}
+
 // ---- Keyboard players ----------------------------------------------------------------
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
@@ -449,6 +477,7 @@ await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
   await keypadToggle(browser, url);
   await muteToggle(browser, url);
   await controlsScale(browser, url);
+  await oddGlyphs(browser, url);
   await keyboardPaths(browser, url);
   await keysWhileLoading(browser, url);
 });
