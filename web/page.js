@@ -300,6 +300,8 @@
   });
 
   document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);
+  // A touch lets the page sound only when it ends (pointerup), not as it starts.
+  document.addEventListener('pointerup', startAudio, true);
   const focusGrid = () => screen.focus({ preventScroll: true });
 
   // ---- The keypad --------------------------------------------------------------------

@@ -235,11 +235,17 @@ async function playLevel(page, where, press) {
 
 async function keypadGame(browser, url) {
   const where = 'keypad';
-  const { page, done } = await open(browser, url, { viewport: PHONES[0].viewport, ...PHONE });
+  const { page, done } = await open(browser, url, { viewport: PHONES[0].viewport, ...PHONE },
+    { beforeLoad: (p) => p.addInitScript(recordTones) });
   for (const block of golden.filter((b) => b.kind === 'read')) {
     for (const key of keyPresses(block.keys)) if (!KEYPAD_KEYS.has(key)) throw new Error(`${goldenName}: ${key} is not on the keypad`);
   }
   let taken = await playLevel(page, where, (key) => tapKey(page, key));
+  // A tap lets the page sound, as a key does: every wrong answer's two tones played.
+  const tones = await page.evaluate(() => window.__tones.map((t) => t.state));
+  const wrongAnswers = golden.filter((b, i) => afterWrong(i)).length;
+  check(tones.length >= 2 * wrongAnswers && tones.every((state) => state === 'running'),
+    `${where}: tones ${JSON.stringify(tones)}, expected ${2 * wrongAnswers} or more, all with the audio running`);
   await axe(page, `${where}, after the end`);
   // Start again from the keypad, then Stop from it: the screen stays as it was.
   await tapKey(page, 'stop');
