@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "content/levels.h"
@@ -87,9 +88,12 @@ std::vector<Reply> hongKong1989Keypad() {
 // The Hong Kong 1989 level, by any keys and by the keypad's keys: four wrong answers of
 // two tones each, a game over, "N".
 struct LevelGame {
-  const char* name;
+  const char* label;  // the test's name
+  const char* name;   // the golden file
   std::vector<Reply> (*replies)();
 };
+
+void PrintTo(const LevelGame& game, std::ostream* out) { *out << game.name; }
 
 class GoldenHongKong1989 : public ::testing::TestWithParam<LevelGame> {};
 
@@ -101,8 +105,9 @@ TEST_P(GoldenHongKong1989, MatchesGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenHongKong1989,
-                         ::testing::Values(LevelGame{"hong_kong_1989_mixed.txt", hongKong1989Mixed},
-                                           LevelGame{"hong_kong_1989_keypad.txt", hongKong1989Keypad}));
+                         ::testing::Values(LevelGame{"MixedAnswers", "hong_kong_1989_mixed.txt", hongKong1989Mixed},
+                                           LevelGame{"ByKeypad", "hong_kong_1989_keypad.txt", hongKong1989Keypad}),
+                         [](const ::testing::TestParamInfo<LevelGame>& info) { return std::string(info.param.label); });
 
 TEST(Golden, GameOverAtChinaThenPlayAgain) {
   std::vector<std::vector<Reply>> levels;
