@@ -6,14 +6,13 @@ import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { serve } from './serve.mjs';
-import { findChromium, launch } from './test/browser.mjs';
-import { keyPresses, parseGolden, timeUsed } from './test/golden.mjs';
+import { findChromium } from './test/browser.mjs';
+import { keyPresses, parseGolden } from './test/golden.mjs';
+import { checker, compareRows as compareShown, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
 const SKIP = 77;
-const WAIT = { polling: 10, timeout: 20000 };
 const VIEWPORT = { width: 1280, height: 800 };
 
 const { values: opts } = parseArgs({
@@ -26,8 +25,7 @@ if (!chromiumPath) {
   process.exit(SKIP);
 }
 
-const failures = [];
-const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
+const { failures, check } = checker();
 const fontChars = opts['font-chars']
   ? new Set(readFileSync(opts['font-chars'], 'utf8').split('\n').filter(Boolean).map((h) => parseInt(h, 16)))
   : null;
@@ -47,26 +45,7 @@ async function openPage(browser, url) {
   return { context, page, errors };
 }
 
-const waitForRead = (page, keysTaken) =>
-  page.waitForFunction((n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n, keysTaken, WAIT);
-const waitForEnd = (page) => page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, WAIT);
-
-function compareRows(where, expected, shown, elapsedSeconds) {
-  for (let r = 0; r < expected.length; r++) {
-    const time = timeUsed(expected[r]);
-    if (time) {
-      // The clock is the browser's own: the time used must be the time the game took.
-      const got = timeUsed(shown[r]);
-      if (check(got && got.indent === time.indent && [...shown[r]].length === 80,
-        `${where} row ${r + 1}: expected a time-used row like\n  ${expected[r]}\ngot\n  ${shown[r]}`)) {
-        check(got.seconds >= Math.floor(elapsedSeconds) - 1 && got.seconds <= Math.ceil(elapsedSeconds) + 1,
-          `${where} row ${r + 1}: time used ${got.seconds} s, measured ${elapsedSeconds.toFixed(2)} s`);
-      }
-      continue;
-    }
-    check(shown[r] === expected[r], `${where} row ${r + 1}:\n  expected |${expected[r]}|\n  shown    |${shown[r]}|`);
-  }
-}
+const compareRows = (where, expected, shown, elapsedSeconds) => compareShown(check, where, expected, shown, elapsedSeconds);
 
 function checkLayout(where, shot) {
   for (const p of shot.problems.slice(0, 5)) failures.push(`${where}: ${p}`);
@@ -141,7 +120,7 @@ async function playGolden(browser, url, file) {
     }
     if (block.kind === 'end') {
       const ended = await page.evaluate(() => ({
-        status: window.polityPage.lastStatus, offered: !document.getElementById('ended').hidden }));
+        status: window.polityPage.lastStatus, offered: !document.getElementById('again').hidden }));
       check(ended.status === block.status, `${where}: exit status ${ended.status}, expected ${block.status}`);
       check(ended.offered, `${where}: no offer to start again`);
       break;
@@ -214,25 +193,13 @@ async function fitsWindow(browser, url, viewport) {
   await context.close();
 }
 
-const server = await serve(opts.site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launch(chromiumPath);
-try {
+await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
   const files = readdirSync(opts.golden).filter((f) => f.endsWith('.txt')).sort();
   check(files.length > 0, `no golden files in ${opts.golden}`);
   for (const f of files) await playGolden(browser, url, join(opts.golden, f));
   for (const c of breakCases) await endEarly(browser, url, c);
   for (const w of windows) await fitsWindow(browser, url, w);
   check(chartSaved, 'no question chart seen');
-} catch (error) {
-  failures.push(`${error.stack || error}`);
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
-  process.exit(1);
-}
+});
 console.log(`beep: ${gaps.length} wrong answers, tone starts ${Math.min(...gaps).toFixed(1)}-${Math.max(...gaps).toFixed(1)} ms apart`);
 console.log('browser test passed');

@@ -1,6 +1,7 @@
 // The page's side of the browser host (src/host/web/web_host.cpp): draws the rows it is
-// given, keeps the keys typed until the game asks for them, plays the beep, and starts
-// the program again after it ends.
+// given, keeps the keys typed (physical or on the keypad) until the game asks for them,
+// tells a screen reader what changed at each wait, plays the beep, and starts the program
+// again after it ends.
 'use strict';
 
 (() => {
@@ -14,35 +15,204 @@
   const TONE_MARGIN_S = 0.03;       // ahead of the audio clock, so the first tone is not late
   const TONE_CLOCK_HOLD_MS = 1000;  // a tone this soon after the last one keeps its mapping
   const TIMER_EARLY_MS = 15;
+  const PRESS_SHOWN_MS = 120;       // a keypad key looks pressed at least this long
+  const SLOT_MARGIN = 3;            // room for the grid's focus outline
 
-  const screen = document.getElementById('screen');
-  const stopButton = document.getElementById('stop');
-  const ended = document.getElementById('ended');
-  const endNote = document.getElementById('end-note');
-  const againButton = document.getElementById('again');
+  const byId = (id) => document.getElementById(id);
+  const screen = byId('screen');
+  const slot = byId('slot');
+  const keypad = byId('keypad');
+  const stopKey = keypad.querySelector('[data-key="stop"]');
+  const stopButton = byId('stop');
+  const againButton = byId('again');
+  const endNote = byId('end-note');
+  const loading = byId('loading');
+  const spoken = byId('spoken');
+  const keypadToggle = byId('keypad-toggle');
+  const muteToggle = byId('mute-toggle');
+  const fullscreenToggle = byId('fullscreen-toggle');
+
+  // Settings kept between visits; a browser that keeps nothing (file://, private mode) just forgets.
+  const setting = {
+    get(name) { try { return localStorage.getItem(`polity.${name}`); } catch { return null; } },
+    set(name, value) { try { localStorage.setItem(`polity.${name}`, value); } catch { /* not kept */ } },
+  };
+
+  // ---- The grid ----------------------------------------------------------------------
 
   const rows = [];
+  // What each row shows, cell by cell: a glyph in a unit's first cell, '' in a pair's second.
+  const shownCells = [];
   for (let r = 0; r < ROWS; r++) {
     const row = document.createElement('div');
     row.className = 'row';
     screen.append(row);
     rows.push(row);
+    shownCells.push(new Array(COLUMNS).fill(' '));
   }
   const cursor = document.createElement('div');
   cursor.id = 'cursor';
   cursor.hidden = true;
   screen.append(cursor);
+  let cursorRow = 0;
 
+  // A glyph's advance in the screen's font, in ems, measured once: where it is exactly its
+  // cells, the glyph joins its row's plain text; where not, it gets a unit of its own.
+  const measurer = document.createElement('canvas').getContext('2d');
+  const advances = new Map();
+  function advanceOf(glyph) {
+    let advance = advances.get(glyph);
+    if (advance === undefined) {
+      advance = measurer.measureText(glyph).width / 100;
+      advances.set(glyph, advance);
+    }
+    return advance;
+  }
+  function measureWithScreenFont() {
+    measurer.font = `100px ${getComputedStyle(screen).fontFamily}`;
+    advances.clear();
+  }
+
+  function oddUnit(glyph, cells, advance) {
+    const span = document.createElement('span');
+    span.className = `c${cells}`;
+    span.textContent = glyph;
+    // A glyph wider than its cells is squeezed into them.
+    if (advance > cells / 2) span.style.transform = `scaleX(${cells / 2 / advance})`;
+    return span;
+  }
+
+  // words: two per unit: glyph | cells << 21, then the narrow form's filler (0 for none).
+  function showRow(row, words) {
+    const parts = [];
+    const cellsOfRow = shownCells[row - 1];
+    let run = '';
+    let fillers = '';
+    let column = 1;
+    for (let i = 0; i < words.length; i += 2) {
+      const word = words[i];
+      const cells = (word >>> 21) & 3;
+      const glyph = String.fromCodePoint(word & 0x1FFFFF);
+      const advance = advanceOf(glyph);
+      if (Math.abs(advance - cells / 2) < 1e-3) {
+        run += glyph;
+      } else {
+        if (run) parts.push(run);
+        run = '';
+        parts.push(oddUnit(glyph, cells, advance));
+      }
+      // Kept only for reading the grid back in the narrow form (tools and tests).
+      if (words[i + 1] !== 0) fillers += `${column}${String.fromCodePoint(words[i + 1])}`;
+      cellsOfRow[column - 1] = glyph;
+      if (cells === 2) cellsOfRow[column] = '';
+      column += cells;
+    }
+    if (run) parts.push(run);
+    const element = rows[row - 1];
+    element.replaceChildren(...parts);
+    if (fillers) element.dataset.fillers = fillers; else delete element.dataset.fillers;
+  }
+
+  function showCursor(row, column, visible) {
+    cursor.style.setProperty('--row', row - 1);
+    cursor.style.setProperty('--col', column - 1);
+    cursor.hidden = !visible;
+    cursorRow = row;
+    if (!drawn) {
+      drawn = true;  // keys count from the first screen on
+      loading.hidden = true;
+    }
+  }
+
+  // The largest cell that fits 80 x 25 in the slot and is whole device pixels. Its CSS
+  // size must also be exact in layout units (1/64 px), or glyph advances round and drift
+  // along a row; where no such size fits, whole CSS pixels.
   function fit() {
-    const controls = document.getElementById('controls').getBoundingClientRect().height;
-    const byWidth = window.innerWidth / (COLUMNS / 2);
-    const byHeight = (window.innerHeight - controls - 16) / ROWS;
-    // Whole, even pixels keep cells on pixel edges, so strokes meet without seams.
-    const size = Math.max(8, 2 * Math.floor(Math.min(byWidth, byHeight) / 2));
-    document.documentElement.style.setProperty('--font', `${size}px`);
+    const scale = window.devicePixelRatio || 1;
+    const width = slot.clientWidth - 2 * SLOT_MARGIN;
+    const height = slot.clientHeight - 2 * SLOT_MARGIN;
+    const bound = Math.min(width / COLUMNS, height / (2 * ROWS));
+    let cell = Math.max(2, Math.floor(bound));
+    for (let pixels = Math.floor(bound * scale); pixels / scale > cell; pixels--) {
+      const units = pixels / scale * 64;
+      if (Math.abs(units - Math.round(units)) < 1e-6) {
+        cell = Math.round(units) / 64;
+        break;
+      }
+    }
+    document.documentElement.style.setProperty('--cell', `${cell}px`);
   }
   window.addEventListener('resize', fit);
-  fit();
+  window.addEventListener('orientationchange', fit);
+  new ResizeObserver(fit).observe(slot);
+
+  // ---- Read aloud --------------------------------------------------------------------
+
+  // The cells as last announced, and where the cursor stood then.
+  const spokenCells = shownCells.map((cells) => cells.slice());
+  let spokenCursorRow = 0;
+  let keysSinceSpoken = 0;
+  // Box strokes and arrows are the chart's drawing, not its text.
+  const DRAWING = /[\u2190-\u21FF\u2500-\u259F]/u;
+  const HAN = /\p{Script=Han}/u;
+
+  // The glyphs either side of column c (a pair's second cell holds '').
+  function glyphBefore(cells, c) {
+    while (c > 0 && cells[--c] === '');
+    return c >= 0 ? cells[c] : ' ';
+  }
+  function glyphAfter(cells, c) {
+    while (c < COLUMNS - 1 && cells[++c] === '');
+    return c < COLUMNS ? cells[c] : ' ';
+  }
+  // Words end at drawing and at blanks, except the one blank the screen sets between
+  // the characters of a Chinese word.
+  function endsWord(cells, c) {
+    const glyph = cells[c];
+    if (glyph === '') return false;
+    if (DRAWING.test(glyph)) return true;
+    if (glyph !== ' ') return false;
+    return !(HAN.test(glyphBefore(cells, c)) && HAN.test(glyphAfter(cells, c)));
+  }
+
+  // The changed stretch of a row, widened to whole words, as speakable text.
+  function changedText(now, before) {
+    let first = 0;
+    while (now[first] === before[first]) first++;
+    let last = COLUMNS - 1;
+    while (now[last] === before[last]) last--;
+    while (first > 0 && !endsWord(now, first - 1)) first--;
+    while (last < COLUMNS - 1 && !endsWord(now, last + 1)) last++;
+    return now.slice(first, last + 1).join('')
+      .replace(new RegExp(DRAWING.source, 'gu'), ' ')
+      .replace(/(\p{Script=Han}) (?=\p{Script=Han})/gu, '$1')
+      .replace(/\s+/g, ' ')
+      .trim();
+  }
+
+  // At a wait: what was written since the last one, row by row. The player's own typing
+  // on the line being read is not repeated; the screen reader speaks typed keys itself.
+  function announce() {
+    const changed = [];
+    for (let r = 0; r < ROWS; r++) {
+      if (shownCells[r].every((cell, c) => cell === spokenCells[r][c])) continue;
+      changed.push({ row: r + 1, text: changedText(shownCells[r], spokenCells[r]) });
+      spokenCells[r] = shownCells[r].slice();
+    }
+    const echo = keysSinceSpoken > 0 && cursorRow === spokenCursorRow &&
+                 changed.every((c) => c.row === cursorRow);
+    spokenCursorRow = cursorRow;
+    keysSinceSpoken = 0;
+    const lines = changed.map((c) => c.text).filter(Boolean);
+    if (echo || lines.length === 0) return;
+    spoken.replaceChildren(...lines.map((line) => {
+      const p = document.createElement('p');
+      p.textContent = line;
+      return p;
+    }));
+  }
+
+  // ---- Keys --------------------------------------------------------------------------
 
   // A task of its own, run as soon as the page is free (no timer clamping).
   const taskChannel = new MessageChannel();
@@ -57,10 +227,13 @@
   let wakeGame = null;
   let breakFlag = false;
   let running = false;
+  let drawn = false;   // the run's first screen is up: keys before it are dropped
   let audio = null;
   let toneClock = null;
+  let muted = setting.get('mute') === '1';
 
   function deliver(code) {
+    if (!running || !drawn) return;
     if (wakeGame) {
       const wake = wakeGame;
       wakeGame = null;
@@ -71,12 +244,13 @@
   }
 
   function pressBreak() {
-    if (!running) return;
+    if (!running || !drawn) return;
     breakFlag = true;
-    deliver(NO_KEY);
+    if (wakeGame) deliver(NO_KEY);
   }
 
   function startAudio() {
+    if (muted) return;
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -98,67 +272,168 @@
     return c >= 32 && c <= 126 ? c : null;
   }
 
+  // Ctrl+Break, or Ctrl+C (which every keyboard has) unless it copies a selection.
+  function isBreak(event) {
+    if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return false;
+    if (event.code === 'Pause' || event.key === 'Cancel') return true;
+    const c = event.code === 'KeyC' || event.key === 'c' || event.key === 'C';
+    return c && (document.getSelection()?.isCollapsed ?? true);
+  }
+
+  // Every game key goes to the game wherever the focus is, except Enter and Space on a
+  // focused control, which operate it as on any page.
   document.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
     startAudio();
     if (!running) return;
-    if ((event.code === 'Pause' || event.key === 'Cancel') && event.ctrlKey && !event.altKey && !event.shiftKey) {
+    if (isBreak(event)) {
       event.preventDefault();
       pressBreak();
       return;
     }
+    const onControl = event.target instanceof HTMLButtonElement;
+    if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
     deliver(code);
   });
 
-  for (const button of [stopButton, againButton]) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());  // keep focus off
-  }
-  stopButton.addEventListener('click', () => { startAudio(); pressBreak(); });
-  againButton.addEventListener('click', () => { startAudio(); run(); });
+  document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);
+  // A touch lets the page sound only when it ends (pointerup), not as it starts.
+  document.addEventListener('pointerup', startAudio, true);
+  const focusGrid = () => screen.focus({ preventScroll: true });
 
-  // Called by the host (web_host.cpp).
+  // ---- The keypad --------------------------------------------------------------------
+
+  function keypadCode(name) {
+    if (name in EDITING_KEYS) return EDITING_KEYS[name];
+    return name.charCodeAt(0);
+  }
+
+  function pressKeypad(button) {
+    startAudio();
+    const name = button.dataset.key;
+    if (name !== 'stop') {
+      deliver(keypadCode(name));
+    } else if (running) {
+      pressBreak();
+    } else {
+      run();
+      focusGrid();
+    }
+  }
+
+  // A key acts on the press itself, so fast tapping types ahead as a keyboard does; the
+  // press keeps the focus where it is and never scrolls or zooms.
+  keypad.addEventListener('pointerdown', (event) => {
+    const button = event.target.closest('button');
+    if (!button || !event.isPrimary || event.button > 0) return;
+    event.preventDefault();
+    button.classList.add('pressed');
+    button.pressedAt = performance.now();
+    pressKeypad(button);
+  });
+  const release = (event) => {
+    const button = event.target.closest?.('button');
+    if (!button || !button.classList.contains('pressed')) return;
+    const left = PRESS_SHOWN_MS - (performance.now() - button.pressedAt);
+    setTimeout(() => button.classList.remove('pressed'), Math.max(0, left));
+  };
+  for (const type of ['pointerup', 'pointercancel', 'pointerleave']) keypad.addEventListener(type, release);
+  // A click without a pointer press (a screen reader's activation, Enter or Space on the
+  // focused Stop key) acts once; the click that follows a press does nothing more.
+  keypad.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button || event.detail !== 0) return;
+    pressKeypad(button);
+    if (running) focusGrid();
+  });
+
+  function showKeypad(shown) {
+    keypad.hidden = !shown;
+    document.body.classList.toggle('keypad-shown', shown);
+    keypadToggle.setAttribute('aria-pressed', String(shown));
+    fit();
+  }
+  const keptKeypad = setting.get('keypad');
+  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches);
+
+  // ---- The controls ------------------------------------------------------------------
+
+  // A click on a control leaves the focus on the grid; from the keyboard the control keeps it.
+  for (const button of document.querySelectorAll('#controls button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  const afterControl = (act) => (event) => {
+    act();
+    if (event.detail !== 0 || running) focusGrid();
+  };
+  stopButton.addEventListener('click', afterControl(() => { startAudio(); pressBreak(); }));
+  againButton.addEventListener('click', (event) => { startAudio(); run(); focusGrid(); event.preventDefault(); });
+  keypadToggle.addEventListener('click', afterControl(() => {
+    const shown = keypad.hidden;
+    setting.set('keypad', shown ? 'shown' : 'hidden');
+    showKeypad(shown);
+  }));
+
+  function showMute() { muteToggle.setAttribute('aria-pressed', String(muted)); }
+  muteToggle.addEventListener('click', afterControl(() => {
+    muted = !muted;
+    setting.set('mute', muted ? '1' : '0');
+    showMute();
+  }));
+  showMute();
+
+  if (document.fullscreenEnabled) {
+    fullscreenToggle.hidden = false;
+    fullscreenToggle.addEventListener('click', afterControl(() => {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.documentElement.requestFullscreen().catch(() => {});
+    }));
+    document.addEventListener('fullscreenchange', () => {
+      fullscreenToggle.setAttribute('aria-pressed', String(document.fullscreenElement !== null));
+      fit();
+    });
+  }
+
+  // Stop while the program runs, Start again after it ends: on the keypad one key does both.
+  function showRunning(isRunning) {
+    stopButton.hidden = !isRunning;
+    againButton.hidden = isRunning;
+    stopKey.replaceChildren(...(isRunning
+      ? [Object.assign(document.createElement('span'), { textContent: '停止' }),
+         Object.assign(document.createElement('small'), { textContent: 'Stop', lang: 'en' })]
+      : [Object.assign(document.createElement('span'), { textContent: '再玩' }),
+         Object.assign(document.createElement('small'), { textContent: 'Again', lang: 'en' })]));
+    if (isRunning) {
+      stopKey.setAttribute('aria-label', '停止 Stop (Ctrl+C)');
+      stopKey.setAttribute('aria-keyshortcuts', 'Control+C');
+    } else {
+      stopKey.removeAttribute('aria-label');  // named by its text
+      stopKey.removeAttribute('aria-keyshortcuts');
+    }
+  }
+
+  // ---- Called by the host (web_host.cpp) ---------------------------------------------
+
   const page = {
-    // words: two per unit: glyph | cells << 21 | squeezed << 23, then the narrow form's filler.
-    showRow(row, words) {
-      const units = document.createDocumentFragment();
-      let column = 1;
-      for (let i = 0; i < words.length; i += 2) {
-        const word = words[i];
-        const cells = (word >>> 21) & 3;
-        const span = document.createElement('span');
-        const glyph = String.fromCodePoint(word & 0x1FFFFF);
-        if (word & (1 << 23)) {
-          // Scaled inside, so the unit itself keeps its one cell.
-          span.className = `u${cells} squeezed`;
-          span.append(document.createElement('span'));
-          span.firstChild.textContent = glyph;
-        } else {
-          span.className = `u${cells}`;
-          span.textContent = glyph;
-        }
-        span.dataset.column = column;
-        if (words[i + 1] !== 0) span.dataset.filler = String.fromCodePoint(words[i + 1]);
-        units.append(span);
-        column += cells;
-      }
-      rows[row - 1].replaceChildren(units);
-    },
-    showCursor(row, column, visible) {
-      cursor.style.setProperty('--row', row - 1);
-      cursor.style.setProperty('--col', column - 1);
-      cursor.hidden = !visible;
-    },
+    showRow,
+    showCursor,
     nextKey() {
       if (breakFlag) return Promise.resolve(NO_KEY);
       if (keys.length > 0) {
         page.keysTaken++;
+        keysSinceSpoken++;
         return Promise.resolve(keys.shift());
       }
+      announce();
       return new Promise((resolve) => {
         wakeGame = (code) => {
-          if (code !== NO_KEY) page.keysTaken++;
+          if (code !== NO_KEY) {
+            page.keysTaken++;
+            keysSinceSpoken++;
+          }
           resolve(code);
         };
       });
@@ -178,9 +453,10 @@
       while (performance.now() < deadline) await nextTask();
     },
     // `startsAt` is performance.now() time. Tones close together share one mapping to the
-    // audio clock, so their spacing is the game's, not the audio clock's step.
+    // audio clock, so their spacing is the game's, not the audio clock's step. Muted, the
+    // beep is silent and its waits stay as they are.
     startTone(frequency, seconds, startsAt) {
-      if (!audio) return;  // no key pressed yet: the browser allows no sound
+      if (!audio || muted) return;  // no key pressed yet: the browser allows no sound
       const now = performance.now();
       if (!toneClock || now > toneClock.until) {
         toneClock = { performance: now, audio: audio.currentTime + TONE_MARGIN_S };
@@ -205,16 +481,21 @@
   };
 
   let module = null;
+  // The screen font, loaded (or failed, leaving local fonts) before anything is measured.
+  const fontReady = document.fonts.load(`16px ${getComputedStyle(screen).fontFamily}`, '國a')
+    .catch(() => {}).then(measureWithScreenFont);
 
   async function run() {
-    ended.hidden = true;
-    stopButton.hidden = false;
+    showRunning(true);
+    endNote.textContent = '';
     keys.length = 0;
     breakFlag = false;
+    drawn = false;
     running = page.running = true;
     let note;
     try {
-      module = module || await createPolity({ polityPage: page });
+      const [loaded] = await Promise.all([module || createPolity({ polityPage: page }), fontReady]);
+      module = loaded;
       const status = await module.ccall('polity_run', 'number', [], [], { async: true });
       page.lastStatus = status;
       note = status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`;
@@ -227,12 +508,16 @@
     running = page.running = false;
     wakeGame = null;
     cursor.hidden = true;
-    stopButton.hidden = true;
+    loading.hidden = true;
+    announce();
+    showRunning(false);
     endNote.textContent = note;
-    ended.hidden = false;
-    fit();
+    // Enter or Space now starts again, from whichever of the two is shown.
+    (keypad.hidden ? againButton : stopKey).focus({ preventScroll: true });
   }
 
   window.polityPage = page;
+  fit();
+  focusGrid();
   run();
 })();

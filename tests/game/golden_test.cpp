@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "content/levels.h"
@@ -66,12 +67,47 @@ std::vector<Reply> hongKong1989Mixed() {
   };
 }
 
-TEST(Golden, HongKong1989MixedAnswers) {
-  const Outcome outcome = play(hongKong1989Mixed());
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.tones, 8u);  // four wrong answers, two tones each
-  compareWithGolden("hong_kong_1989_mixed.txt", outcome);
+// The same level with only the keys of the page's keypad (digits, Backspace, Esc, Enter,
+// Y, N): refused, wrong, edited and cleared answers, ending in a game over and "N".
+std::vector<Reply> hongKong1989Keypad() {
+  return {
+      "\r",                       // preface
+      "0\r", "10\r", "6\r",       // blank 1: two refused, then wrong
+      "9\b7\r",                   // blank 2: edited to the right answer
+      "3\r",                      // blank 3: right
+      "2\r",                      // blank 4: wrong
+      "1\r",                      // blank 5: right
+      "4\r",                      // blank 6: wrong
+      "12\x1b" "2\r",             // blank 7: cleared with Esc, then right
+      "5\r",                      // blank 8: wrong
+      "\r", "\r",                 // review: 40 is below the pass mark 45
+      "N\r",
+  };
 }
+
+// The Hong Kong 1989 level, by any keys and by the keypad's keys: four wrong answers of
+// two tones each, a game over, "N".
+struct LevelGame {
+  const char* label;  // the test's name
+  const char* name;   // the golden file
+  std::vector<Reply> (*replies)();
+};
+
+void PrintTo(const LevelGame& game, std::ostream* out) { *out << game.name; }
+
+class GoldenHongKong1989 : public ::testing::TestWithParam<LevelGame> {};
+
+TEST_P(GoldenHongKong1989, MatchesGolden) {
+  const Outcome outcome = play(GetParam().replies());
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.tones, 8u);
+  compareWithGolden(GetParam().name, outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenHongKong1989,
+                         ::testing::Values(LevelGame{"MixedAnswers", "hong_kong_1989_mixed.txt", hongKong1989Mixed},
+                                           LevelGame{"ByKeypad", "hong_kong_1989_keypad.txt", hongKong1989Keypad}),
+                         [](const ::testing::TestParamInfo<LevelGame>& info) { return std::string(info.param.label); });
 
 TEST(Golden, GameOverAtChinaThenPlayAgain) {
   std::vector<std::vector<Reply>> levels;

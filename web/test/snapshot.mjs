@@ -1,6 +1,7 @@
-// The screen as the page shows it: each row's units read back in the narrow form (glyph
-// plus filler), the cursor mark, and the layout measured: every unit where its cells are,
-// every row exactly 80 cells, no glyph wider than its unit.
+// The screen as the page shows it: each row's glyphs read back in the narrow form (glyph
+// plus the filler the row records), the cursor mark, and the layout measured: every
+// glyph where its cells are, one or two cells wide, every row exactly 80 cells, no glyph
+// drawn wider than its cells.
 
 export async function snapshot(page) {
   return page.evaluate(() => {
@@ -10,31 +11,46 @@ export async function snapshot(page) {
     const rows = [];
     const glyphs = new Set();
     const range = document.createRange();
+    const drawnWidth = () => range.getBoundingClientRect().width;
     [...screen.querySelectorAll('.row')].forEach((row, r) => {
       const box = row.getBoundingClientRect();
+      const fillers = new Map([...(row.dataset.fillers ?? '').matchAll(/(\d+)(\D)/gu)].map((m) => [+m[1], m[2]]));
+      // Each glyph's place and width: a glyph of the row's text by itself; a unit of its
+      // own by its box before any squeeze.
+      const units = [];
+      for (const node of row.childNodes) {
+        if (node.nodeType === Node.TEXT_NODE) {
+          let offset = 0;
+          for (const glyph of node.data) {
+            range.setStart(node, offset);
+            range.setEnd(node, offset + glyph.length);
+            const rect = range.getBoundingClientRect();
+            units.push({ glyph, left: rect.left, top: rect.top, width: rect.width, drawn: rect.width });
+            offset += glyph.length;
+          }
+        } else {
+          range.selectNodeContents(node);
+          const rect = node.getBoundingClientRect();
+          units.push({ glyph: node.textContent, left: rect.left, top: rect.top,
+            width: parseFloat(getComputedStyle(node).width), drawn: drawnWidth() });
+        }
+      }
       let text = '';
       let column = 1;
-      for (const unit of row.children) {
-        const cells = unit.classList.contains('u2') ? 2 : 1;
-        const rect = unit.getBoundingClientRect();
+      for (const unit of units) {
+        const cells = Math.round(unit.width / cell);
         const left = box.left + (column - 1) * cell;
-        if (Math.abs(rect.left - left) > 0.5 || Math.abs(rect.width - cells * cell) > 0.5 ||
-            Math.abs(rect.top - box.top) > 0.5) {
-          problems.push(`row ${r + 1} column ${column}: unit at ${rect.left - box.left},${rect.top - box.top} ` +
-                        `width ${rect.width}, expected ${left - box.left},0 width ${cells * cell}`);
+        if (cells < 1 || cells > 2 || Math.abs(unit.left - left) > 0.5 || Math.abs(unit.width - cells * cell) > 0.5 ||
+            Math.abs(unit.top - box.top) > 0.5) {
+          problems.push(`row ${r + 1} column ${column}: ${unit.glyph} at ${unit.left - box.left},${unit.top - box.top} ` +
+                        `width ${unit.width}, expected ${left - box.left},0 width ${cells * cell}`);
         }
-        const glyph = unit.textContent;
-        glyphs.add(glyph.codePointAt(0));
-        if (glyph.trim() !== '') {
-          range.selectNodeContents(unit);
-          const ink = range.getBoundingClientRect();
-          if (ink.width > cells * cell + 0.5) {
-            problems.push(`row ${r + 1} column ${column}: ${glyph} drawn ${ink.width} wide in ${cells * cell}`);
-          }
+        glyphs.add(unit.glyph.codePointAt(0));
+        if (unit.glyph.trim() !== '' && unit.drawn > Math.max(cells, 1) * cell + 0.5) {
+          problems.push(`row ${r + 1} column ${column}: ${unit.glyph} drawn ${unit.drawn} wide in ${cells * cell}`);
         }
-        if (+unit.dataset.column !== column) problems.push(`row ${r + 1}: unit marked ${unit.dataset.column} at ${column}`);
-        text += glyph + (unit.dataset.filler ?? '');
-        column += cells;
+        text += unit.glyph + (fillers.get(column) ?? '');
+        column += Math.max(cells, 1);
       }
       if (column !== 81) problems.push(`row ${r + 1} covers ${column - 1} cells`);
       if (Math.abs(box.width - 80 * cell) > 0.5) problems.push(`row ${r + 1} is ${box.width} wide, not ${80 * cell}`);

@@ -35,9 +35,9 @@ namespace {
 
 using console::Key;
 
-// Unit words for the page: glyph | cells << 21 | squeezed << 23, then the narrow form's filler.
+// Unit words for the page: glyph | cells << 21, then the narrow form's filler. The page
+// measures each glyph in its font and fits it to its cells.
 constexpr std::uint32_t cellsShift = 21;
-constexpr std::uint32_t squeezedBit = 1u << 23;
 
 constexpr double nanosPerMilli = 1e6;
 
@@ -53,12 +53,8 @@ void WebHost::showRow(const console::Screen& screen, int row) {
   std::array<std::uint32_t, console::screenColumns * 2> words;
   for (int i = 0; i < count; ++i) {
     const display::Unit& u = units[static_cast<std::size_t>(i)];
-    std::uint32_t word = static_cast<std::uint32_t>(u.glyph) | static_cast<std::uint32_t>(u.cells) << cellsShift;
-    // The CJK font draws ambiguous glyphs full width: a single cell must squeeze its glyph.
-    if (u.cells == 1 && display::terminalColumns(u.glyph, display::AmbiguousWidth::wide) == 2) {
-      word |= squeezedBit;
-    }
-    words[static_cast<std::size_t>(2 * i)] = word;
+    words[static_cast<std::size_t>(2 * i)] =
+        static_cast<std::uint32_t>(u.glyph) | static_cast<std::uint32_t>(u.cells) << cellsShift;
     words[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint32_t>(u.filler);
   }
   polity_show_row(row, words.data(), count);

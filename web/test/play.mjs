@@ -1,0 +1,57 @@
+// What the browser tests share: waiting for the game's reads and end, and comparing a
+// shown screen with a golden one.
+import { serve } from '../serve.mjs';
+import { launch } from './browser.mjs';
+import { timeUsed } from './golden.mjs';
+
+export const WAIT = { polling: 10, timeout: 20000 };
+
+// The game waits for a key with none typed ahead, having taken `keysTaken` keys.
+export const waitForRead = (page, keysTaken) =>
+  page.waitForFunction((n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n, keysTaken, WAIT);
+export const waitForEnd = (page) => page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, WAIT);
+
+// Failures gathered, not thrown, so one run reports every difference it meets.
+export function checker() {
+  const failures = [];
+  const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
+  return { failures, check };
+}
+
+// Rows compared one by one; the one row showing the real clock must show the time the
+// game took (measured by the caller), within a second.
+export function compareRows(check, where, expected, shown, elapsedSeconds) {
+  for (let r = 0; r < expected.length; r++) {
+    const time = timeUsed(expected[r]);
+    if (time) {
+      const got = timeUsed(shown[r]);
+      if (check(got && got.indent === time.indent && [...shown[r]].length === 80,
+        `${where} row ${r + 1}: expected a time-used row like\n  ${expected[r]}\ngot\n  ${shown[r]}`)) {
+        check(got.seconds >= Math.floor(elapsedSeconds) - 1 && got.seconds <= Math.ceil(elapsedSeconds) + 1,
+          `${where} row ${r + 1}: time used ${got.seconds} s, measured ${elapsedSeconds.toFixed(2)} s`);
+      }
+      continue;
+    }
+    check(shown[r] === expected[r], `${where} row ${r + 1}:\n  expected |${expected[r]}|\n  shown    |${shown[r]}|`);
+  }
+}
+
+// Serves `site`, runs `body(browser, url)` in one browser, then ends the process with
+// status 1 and the failures gathered, if any; an exception is one more failure.
+export async function inBrowser(site, chromiumPath, failures, body) {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch(chromiumPath);
+  try {
+    await body(browser, url);
+  } catch (error) {
+    failures.push(`${error.stack || error}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures.length > 0) {
+    console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
+    process.exit(1);
+  }
+}
