@@ -214,14 +214,14 @@
     running = page.running = true;
     let note;
     try {
-      module = module || await createPolity({ polityPage: page });
+      module = module || await window.polityLoader.loadPolity(page);
       const status = await module.ccall('polity_run', 'number', [], [], { async: true });
       page.lastStatus = status;
       note = status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`;
     } catch (error) {
       console.error(error);
       page.lastStatus = null;
-      note = `程式出錯 The program failed: ${error}`;
+      note = window.polityLoader.failureNote(error);
       module = null;  // its state is unknown: load it afresh for the next run
     }
     running = page.running = false;

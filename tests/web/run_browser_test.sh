@@ -1,6 +1,7 @@
 #!/bin/sh
-# run_browser_test.sh build|test SOURCE_DIR SITE_DIR
-# build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR.
+# run_browser_test.sh build|test|delivery SOURCE_DIR SITE_DIR
+# build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. delivery:
+# polity.html from disk, load failures, offline play and a rebuild, against SITE_DIR.
 # Exit 77 (skipped) when a tool the browser edition needs is not installed.
 set -eu
 step=$1 src=$2 site=$3
@@ -22,6 +23,12 @@ case $step in
     if [ -f "$chars" ]; then set -- "$@" --font-chars "$chars"; fi
     exec node browser_test.mjs "$@"
     ;;
+  delivery)
+    [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
+    cd "$src/web"
+    exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \
+      --golden "$src/tests/game/golden/hong_kong_1989_mixed.txt"
+    ;;
 esac
-echo "usage: run_browser_test.sh build|test SOURCE_DIR SITE_DIR" >&2
+echo "usage: run_browser_test.sh build|test|delivery SOURCE_DIR SITE_DIR" >&2
 exit 2
