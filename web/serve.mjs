@@ -5,12 +5,16 @@
 // only, validators and 304, one byte range, gzip or Brotli where the client asks, and
 // every file it opens closed however the response ends.
 import { createReadStream, realpathSync } from 'node:fs';
-import { open, realpath } from 'node:fs/promises';
+import { open, readdir, readFile, realpath, stat } from 'node:fs/promises';
 import { createServer, STATUS_CODES } from 'node:http';
 import { extname, isAbsolute, join, relative, resolve, sep } from 'node:path';
 import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
-import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
+import { promisify } from 'node:util';
+import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
+
+const brotliAsync = promisify(brotliCompress);
+const gzipAsync = promisify(gzip);
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -108,17 +112,36 @@ const matchesTag = (header, etag) =>
 
 export function serve(folder, port = 0) {
   const root = realpathSync(resolve(folder));
-  const compressed = new Map();  // "encoding file" -> { key, body }: a static host's precompressed copies
+  // "encoding file" -> { key, body }: a static host's precompressed copies, made once per
+  // version of a file (key: its size and time), off the event loop.
+  const compressed = new Map();
 
   function compress(file, encoding, key, bytes) {
     const cacheKey = `${encoding} ${file}`;
     const hit = compressed.get(cacheKey);
     if (hit && hit.key === key) return hit.body;
     const body = encoding === 'br'
-      ? brotliCompressSync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } })
-      : gzipSync(bytes, { level: 9 });
+      ? brotliAsync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } })
+      : gzipAsync(bytes, { level: 9 });
     compressed.set(cacheKey, { key, body });
+    body.catch(() => compressed.delete(cacheKey));
     return body;
+  }
+
+  const versionKey = (stats) => `${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}`;
+
+  // Every compressible file of the folder compressed ahead, as a host that publishes
+  // precompressed copies would; the first request for each need not wait.
+  async function precompress(dir) {
+    for (const entry of await readdir(dir, { withFileTypes: true })) {
+      const file = join(dir, entry.name);
+      if (entry.isDirectory()) await precompress(file);
+      if (!entry.isFile() || !COMPRESSIBLE.has(extname(file))) continue;
+      const stats = await stat(file);
+      if (stats.size > COMPRESS_LIMIT) continue;
+      const bytes = await readFile(file);
+      await Promise.all(['br', 'gzip'].map((encoding) => compress(file, encoding, versionKey(stats), bytes)));
+    }
   }
 
   function refuse(response, status, extra = {}) {
@@ -160,7 +183,7 @@ export function serve(folder, port = 0) {
       }
       if (!stats.isFile()) { refuse(response, 404); return; }
       const ext = extname(file);
-      const key = `${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}`;
+      const key = versionKey(stats);
       const range = request.headers.range ? parseRange(request.headers.range, stats.size) : null;
       const encoding = !range && COMPRESSIBLE.has(ext) && stats.size <= COMPRESS_LIMIT
         ? chooseEncoding(request.headers['accept-encoding']) : null;
@@ -187,7 +210,7 @@ export function serve(folder, port = 0) {
         return;
       }
       if (encoding) {
-        const body = compress(file, encoding, key, await handle.readFile());
+        const body = await compress(file, encoding, key, await handle.readFile());
         response.writeHead(200, { ...headers, 'content-encoding': encoding, 'content-length': body.length });
         response.end(request.method === 'HEAD' ? undefined : body);
         return;
@@ -227,6 +250,7 @@ export function serve(folder, port = 0) {
       server.off('error', fail);
       // A connection refused for want of descriptors is that connection's loss, not the server's.
       server.on('error', (error) => console.error(`serve: ${error.message}`));
+      server.precompressed = precompress(root).catch((error) => console.error(`serve: ${error.message}`));
       done(server);
     });
   });

@@ -27,3 +27,12 @@ web:
 
 web-play: web
 	@node web/serve.mjs $(WEB_OUT) $(WEB_PORT)
+
+# Lighthouse (pinned in web/lighthouse/package-lock.json, installed there on first use)
+# against the served folder, LIGHTHOUSE_RUNS fresh runs, medians printed. Not part of
+# `make test`: it takes a minute or more.
+LIGHTHOUSE_RUNS ?= 3
+web-lighthouse: web
+	@cd web/lighthouse && node -e 'process.exit(require("./node_modules/lighthouse/package.json").version === require("./package-lock.json").packages["node_modules/lighthouse"].version ? 0 : 1)' 2>/dev/null \
+	  || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+	@CHROME_PATH=$${CHROME_PATH:-$$(command -v chromium)} node web/lighthouse/run.mjs $(WEB_OUT) $(LIGHTHOUSE_RUNS)
