@@ -95,6 +95,20 @@ async function loadFailure(browser, url, c) {
   await context.close();
 }
 
+// polity.html put on a web site beside the folder: its own policy, not the folder's, applies.
+async function oneFileServed(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = watch(page);
+  await page.goto(`${url}polity.html`);
+  await waitForRead(page, 0);
+  const shot = await snapshot(page);
+  check(shot.rows.join('\n') === firstScreen.join('\n'), 'polity.html served: the first screen is not shown');
+  check(errors.length === 0, `polity.html served: console errors:\n  ${errors.join('\n  ')}`);
+  console.log('polity.html served over HTTP: plays');
+  await context.close();
+}
+
 // The served folder opened from disk, where no browser fetches files: it points to polity.html.
 async function folderFromDisk(browser) {
   const context = await browser.newContext();
@@ -214,6 +228,7 @@ try {
   await oneFile(browser);
   const url = `http://127.0.0.1:${main.address().port}/`;
   for (const c of failureCases) await loadFailure(browser, url, c);
+  await oneFileServed(browser, url);
   await folderFromDisk(browser);
   await offline(browser);
   await rebuild(browser);

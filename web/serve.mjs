@@ -47,6 +47,13 @@ const COMMON_HEADERS = {
   'referrer-policy': 'no-referrer',
 };
 
+const { 'content-security-policy': _, ...NO_POLICY_HEADERS } = COMMON_HEADERS;
+
+async function carriesPolicy(handle) {
+  const { buffer, bytesRead } = await handle.read({ buffer: Buffer.alloc(2048), position: 0 });
+  return /<meta http-equiv="Content-Security-Policy"/i.test(buffer.toString('utf8', 0, bytesRead));
+}
+
 class Refusal extends Error {
   constructor(status, message) { super(message); this.status = status; }
 }
@@ -188,8 +195,11 @@ export function serve(folder, port = 0) {
       const encoding = !range && COMPRESSIBLE.has(ext) && stats.size <= COMPRESS_LIMIT
         ? chooseEncoding(request.headers['accept-encoding']) : null;
       const etag = `"${key}${encoding ? `-${encoding}` : ''}"`;
+      // A page that carries its own policy (polity.html, every script inline and named by
+      // its hash) is sent without the folder's, which would refuse those scripts.
+      const ownPolicy = ext === '.html' && await carriesPolicy(handle);
       const headers = {
-        ...COMMON_HEADERS,
+        ...(ownPolicy ? NO_POLICY_HEADERS : COMMON_HEADERS),
         'content-type': TYPES[ext] || 'application/octet-stream',
         // The names carry no content hash, so every use revalidates (a cheap 304).
         'cache-control': 'public, max-age=0, must-revalidate',

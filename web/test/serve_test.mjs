@@ -25,6 +25,8 @@ const page = '<!DOCTYPE html><title>t</title>' + 'polity '.repeat(200);
 writeFileSync(join(site, 'index.html'), page);
 writeFileSync(join(site, 'sub', 'index.html'), 'sub');
 writeFileSync(join(site, 'a b.txt'), 'spaced');
+const ownPolicy = '<!DOCTYPE html><meta http-equiv="Content-Security-Policy" content="script-src \'sha256-x\'"><script>1</script>';
+writeFileSync(join(site, 'own.html'), ownPolicy);
 const digits = '0123456789'.repeat(10);
 writeFileSync(join(site, 'digits.txt'), digits);
 // Big enough that a download abandoned after its first bytes is still being read.
@@ -95,6 +97,8 @@ const cases = [
   ['a folder\'s index', () => get('/sub/'), ok('sub')],
   ['a folder without its slash is redirected', () => get('/sub'), (r) => r.status === 301 && r.headers.location === '/sub/'],
   ['an escaped space', () => get('/a%20b.txt'), ok('spaced')],
+  ['a page with its own policy is sent without the folder\'s', () => get('/own.html'),
+    (r) => ok(ownPolicy)(r) && !r.headers['content-security-policy'] && r.headers['x-content-type-options'] === 'nosniff'],
   ['HEAD: headers, no body', () => get('/digits.txt', {}, 'HEAD'),
     (r) => r.status === 200 && r.headers['content-length'] === '100' && r.body.length === 0],
   // What may not.
