@@ -61,7 +61,8 @@ files.set('manifest.webmanifest', Buffer.from(`${JSON.stringify({
 
 // The service worker names every file with its content hash; the build's version is the
 // hash of that list, so any changed file makes a new worker and a new cache.
-const cached = [...files.keys()].filter((name) => name !== FONT_LICENCE).sort();
+// polity.html is the other edition, not a file of this page: it is not fetched for it.
+const cached = [...files.keys()].filter((name) => name !== 'polity.html').sort();
 const listing = cached.map((name) => [name, sha256(files.get(name))]);
 const version = sha256(JSON.stringify(listing)).slice(0, 16);
 const worker = read(here, 'sw.js').toString('utf8')
