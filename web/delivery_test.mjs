@@ -148,16 +148,24 @@ async function cacheIs(page, name) {
 async function offline(browser) {
   const site = await serveCopy('offline');
   const context = await browser.newContext();
+  // The WebAssembly is compiled as it downloads, not after.
+  await context.addInitScript(() => {
+    const compileStreaming = WebAssembly.compileStreaming;
+    window.__streamed = 0;
+    WebAssembly.compileStreaming = (...args) => { window.__streamed++; return compileStreaming(...args); };
+  });
   const page = await context.newPage();
   const errors = watch(page);
   await page.goto(site.url);
   await waitForRead(page, 0);
+  check(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
   const caches = await workerReady(page);
   check(caches.length === 1, `offline: caches after the first visit: ${caches}`);
   await site.stop();
   await context.setOffline(true);
   await page.reload();
   const problems = await playGoldenFile(page, opts.golden, 'offline reload');
+  check(await page.evaluate(() => window.__streamed) === 1, 'offline: the cached WebAssembly was not compiled streaming');
   failures.push(...problems);
   check(errors.length === 0, `offline: console errors:\n  ${errors.join('\n  ')}`);
   console.log(`offline after a first visit: ${problems.length === 0 ? 'played' : 'FAILED'}`);
