@@ -70,6 +70,10 @@ const failureCases = [
   { name: 'an HTML page instead of the WebAssembly', file: 'polity.wasm',
     route: (r) => r.fulfill({ status: 200, contentType: 'text/html', body: '<!DOCTYPE html><p>Welcome</p>' }),
     says: ['不是遊戲程式', 'something other than the game'] },
+  // A valid module that is not this build's: no imports, no exports.
+  { name: 'a polity.wasm of another build', file: 'polity.wasm',
+    route: (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]) }),
+    says: ['兩個不同版本', 'two different builds'] },
   { name: 'the WebAssembly as text/plain', file: 'polity.wasm',
     route: (r) => r.fulfill({ status: 200, contentType: 'text/plain', body: wasmBytes }), plays: true },
 ];

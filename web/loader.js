@@ -89,9 +89,9 @@
     const ready = createPolity({
       polityPage: page,
       instantiateWasm(imports, receive) {
-        // Imports that do not match are a polity.js and a polity.wasm of different builds.
-        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
-          (error) => { console.error(error); refuse(new LoadFailure(SENTENCES.mixed)); });
+        // Imports or exports that do not match: a polity.js and a polity.wasm of different builds.
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled))
+          .catch((error) => { console.error(error); refuse(new LoadFailure(SENTENCES.mixed)); });
         return {};
       },
     });

@@ -13,7 +13,7 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     }
     // A new build's worker takes over only once this page holds all its files (the game
     // loaded), so the page keeps one build; the next visit is wholly the new one.
-    await window.polityLoader.loaded;
+    await window.polityLoader?.loaded;
     const activate = (worker) => worker.postMessage('activate');
     const watch = (worker) => {
       if (!worker) return;
