@@ -134,9 +134,10 @@ async function serveCopy(name) {
   return { dir, url: `http://127.0.0.1:${server.address().port}/`, stop };
 }
 
+// The caches once the worker is active; none when it never becomes active (its install failed).
 const workerReady = (page) => page.evaluate(async () => {
-  await navigator.serviceWorker.ready;
-  return (await caches.keys()).filter((k) => k.startsWith('polity-'));
+  const ready = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 20000))]);
+  return ready ? (await caches.keys()).filter((k) => k.startsWith('polity-')) : [];
 });
 async function cacheIs(page, name) {
   let keys = [];
@@ -165,6 +166,14 @@ async function offline(browser) {
   check(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
   const caches = await workerReady(page);
   check(caches.length === 1, `offline: caches after the first visit: ${caches}`);
+  // What Chromium requires before it offers to install the page as an application.
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  // A test browser's profile is always a private one; that says nothing of the page.
+  const errorsOfPage = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+  check(errorsOfPage.length === 0, `offline: not installable: ${JSON.stringify(errorsOfPage)}`);
+  const manifest = await cdp.send('Page.getAppManifest');
+  check(manifest.errors.length === 0, `offline: manifest errors: ${JSON.stringify(manifest.errors)}`);
   await site.stop();
   await context.setOffline(true);
   await page.reload();

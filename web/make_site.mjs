@@ -55,7 +55,7 @@ files.set('manifest.webmanifest', Buffer.from(`${JSON.stringify({
   icons: [
     { src: 'icon.svg', sizes: 'any', type: 'image/svg+xml' },
     { src: 'icon-192.png', sizes: '192x192', type: 'image/png' },
-    { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any maskable' },
+    { src: 'icon-512.png', sizes: '512x512', type: 'image/png' },
   ],
 }, null, 2)}\n`));
 
@@ -88,7 +88,10 @@ function oneFile() {
   // Links only the served folder has: preloads, the manifest, the icon files, the worker.
   html = html.replace(/<link rel="(preload|manifest|apple-touch-icon)"[^>]*>\n?/g, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`)
-    .replace(/<link rel="stylesheet" href="style\.css">/, () => inline('style', style))
+    .replace(/<link rel="stylesheet" href="([\w.-]+\.css)">/g, (_, name) => {
+      if (!files.has(name)) throw new Error(`make_site: index.html names ${name}, which is not built`);
+      return inline('style', name === 'style.css' ? style : files.get(name).toString('utf8'));
+    })
     .replace(/<script src="offline\.js"><\/script>\n?/, '')
     .replace(/<script src="([\w.-]+\.js)"><\/script>/g, (_, name) => {
       if (!files.has(name)) throw new Error(`make_site: index.html names ${name}, which is not built`);
