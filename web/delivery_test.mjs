@@ -192,6 +192,52 @@ const pageBuild = (page) => page.evaluate((mark) => ({
   css: [...document.styleSheets].some((s) => [...s.cssRules].some((r) => r.cssText.includes(mark))),
 }), MARK);
 
+// Builds the page again with two files changed (index.html and style.css carry MARK) into
+// OUT; returns the name of the new build's cache.
+function makeChangedBuild(out) {
+  const compiled = join(scratch, 'compiled');
+  rmSync(compiled, { recursive: true, force: true });
+  cpSync(opts.compiled, compiled, { recursive: true });
+  writeFileSync(join(compiled, 'index.html'),
+    readFileSync(join(compiled, 'index.html'), 'utf8').replace('<title>', `<meta name="${MARK}" content="1">\n<title>`));
+  appendFileSync(join(compiled, 'style.css'), `\n.${MARK} { color: red; }\n`);
+  const made = execFileSync(process.execPath, [join(here, 'make_site.mjs'), '--from', compiled, '--icons', opts.icons,
+    '--out', out], { encoding: 'utf8' });
+  return `polity-${/build (\w+)/.exec(made)[1]}`;
+}
+
+// A host half updated: the new build's worker, the old build's files. The new worker
+// finds files that are not its build's and never takes over; the page stays the old build.
+async function halfUpdated(browser) {
+  const site = await serveCopy('half');
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await waitForRead(page, 0);
+  const [oldCache] = await workerReady(page);
+  const newBuild = join(scratch, 'half-new');
+  makeChangedBuild(newBuild);
+  cpSync(join(newBuild, 'sw.js'), join(site.dir, 'sw.js'));
+  for (let i = 0; i < 2; i++) {
+    await page.reload();
+    await waitForRead(page, 0);
+    // Until the new worker's install has ended, one way or the other.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker) await new Promise((done) => worker.addEventListener('statechange', () => { if (worker.state !== 'installing') done(); }));
+    });
+  }
+  const caches = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('polity-')));
+  const build = await pageBuild(page);
+  check(caches.length === 1 && caches[0] === oldCache && !build.html && !build.css,
+    `half-updated host: caches ${caches} (expected ${oldCache}), page ${JSON.stringify(build)}`);
+  console.log('half-updated host: the old build stays, whole');
+  await site.stop();
+  await context.close();
+}
+
 // A rebuild with two changed files: the page opened just after it is still wholly the old
 // build; once the new worker has taken over, the next one is wholly the new build.
 async function rebuild(browser) {
@@ -203,14 +249,7 @@ async function rebuild(browser) {
   await waitForRead(page, 0);
   const [oldCache] = await workerReady(page);
 
-  const compiled = join(scratch, 'compiled');
-  cpSync(opts.compiled, compiled, { recursive: true });
-  writeFileSync(join(compiled, 'index.html'),
-    readFileSync(join(compiled, 'index.html'), 'utf8').replace('<title>', `<meta name="${MARK}" content="1">\n<title>`));
-  appendFileSync(join(compiled, 'style.css'), `\n.${MARK} { color: red; }\n`);
-  const made = execFileSync(process.execPath, [join(here, 'make_site.mjs'), '--from', compiled, '--icons', opts.icons,
-    '--out', site.dir], { encoding: 'utf8' });
-  const newCache = `polity-${/build (\w+)/.exec(made)[1]}`;
+  const newCache = makeChangedBuild(site.dir);
   check(newCache !== oldCache, `rebuild: the new build has the old cache's name ${oldCache}`);
 
   await page.reload();
@@ -253,6 +292,7 @@ try {
   await folderFromDisk(browser);
   await offline(browser);
   await rebuild(browser);
+  await halfUpdated(browser);
 } catch (error) {
   failures.push(`${error.stack || error}`);
 } finally {

@@ -29,7 +29,11 @@ async function fill() {
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(fill());
+  // A build that cannot be had whole leaves nothing behind; the old one stays in charge.
+  event.waitUntil(fill().catch(async (error) => {
+    await caches.delete(CACHE);
+    throw error;
+  }));
 });
 
 self.addEventListener('message', (event) => {
