@@ -494,7 +494,7 @@
     running = page.running = true;
     let note;
     try {
-      const [loaded] = await Promise.all([module || createPolity({ polityPage: page }), fontReady]);
+      const [loaded] = await Promise.all([module || window.polityLoader.loadPolity(page), fontReady]);
       module = loaded;
       const status = await module.ccall('polity_run', 'number', [], [], { async: true });
       page.lastStatus = status;
@@ -502,7 +502,7 @@
     } catch (error) {
       console.error(error);
       page.lastStatus = null;
-      note = `程式出錯 The program failed: ${error}`;
+      note = window.polityLoader.failureNote(error);
       module = null;  // its state is unknown: load it afresh for the next run
     }
     running = page.running = false;

@@ -1,0 +1,307 @@
+// How the page reaches a player, in headless Chromium: polity.html from disk with no
+// network; the served folder when its WebAssembly cannot be had; offline after a first
+// visit; and a new build replacing the old one whole.
+// Usage: node delivery_test.mjs --site DIR --compiled DIR --icons DIR --golden FILE
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { parseArgs } from 'node:util';
+
+import { serve } from './serve.mjs';
+import { findChromium, launch } from './test/browser.mjs';
+import { parseGolden } from './test/golden.mjs';
+import { playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
+import { snapshot } from './test/snapshot.mjs';
+
+const SKIP = 77;
+const here = dirname(fileURLToPath(import.meta.url));
+const { values: opts } = parseArgs({
+  options: { site: { type: 'string' }, compiled: { type: 'string' }, icons: { type: 'string' }, golden: { type: 'string' } },
+});
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('delivery test skipped: no chromium on the path (Debian package chromium)');
+  process.exit(SKIP);
+}
+
+const failures = [];
+const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
+const firstScreen = parseGolden(readFileSync(opts.golden, 'utf8'))[0].rows;
+const scratch = mkdtempSync(join(tmpdir(), 'polity-delivery-'));
+
+function watch(page) {
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  return errors;
+}
+
+// The one-file edition, opened from disk in a context with no network at all.
+async function oneFile(browser) {
+  const context = await browser.newContext({ offline: true });
+  const page = await context.newPage();
+  const errors = watch(page);
+  page.on('request', (r) => { if (!/^(file|data):/.test(r.url())) errors.push(`fetched ${r.url()}`); });
+  await page.goto(pathToFileURL(resolve(opts.site, 'polity.html')).href);
+  const problems = await playGoldenFile(page, opts.golden, 'polity.html');
+  failures.push(...problems);
+  check(errors.length === 0, `polity.html: console errors:\n  ${errors.join('\n  ')}`);
+  const bytes = readFileSync(join(opts.site, 'polity.html'));
+  console.log(`polity.html from file://: ${problems.length === 0 ? 'played' : 'FAILED'}, ${bytes.length} bytes`);
+  await context.close();
+}
+
+// The served page when its WebAssembly (or its script) cannot be had: one sentence in
+// Chinese and English saying what to do, and nothing of the engine's own messages.
+const wasmBytes = readFileSync(join(opts.site, 'polity.wasm'));
+const failureCases = [
+  { name: 'polity.wasm missing', file: 'polity.wasm', route: (r) => r.fulfill({ status: 404, body: 'not found' }),
+    says: ['polity.wasm 不見了', 'polity.wasm is missing'] },
+  { name: 'polity.js missing', file: 'polity.js', route: (r) => r.fulfill({ status: 404, body: 'not found' }),
+    says: ['polity.js 不見了', 'polity.js is missing'] },
+  { name: 'download cut off', file: 'polity.wasm', route: (r) => r.abort('connectionreset'),
+    says: ['未能下載', 'could not be downloaded'] },
+  // The browser reports itself offline while the page's own file came from its cache.
+  { name: 'offline', file: 'polity.wasm', route: (r) => r.abort('internetdisconnected'), offline: true,
+    says: ['沒有網絡連線', 'no network connection'] },
+  { name: 'an HTML page instead of the WebAssembly', file: 'polity.wasm',
+    route: (r) => r.fulfill({ status: 200, contentType: 'text/html', body: '<!DOCTYPE html><p>Welcome</p>' }),
+    says: ['不是遊戲程式', 'something other than the game'] },
+  // A valid module that is not this build's: no imports, no exports.
+  { name: 'a polity.wasm of another build', file: 'polity.wasm',
+    route: (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]) }),
+    says: ['兩個不同版本', 'two different builds'] },
+  { name: 'the WebAssembly as text/plain', file: 'polity.wasm',
+    route: (r) => r.fulfill({ status: 200, contentType: 'text/plain', body: wasmBytes }), plays: true },
+];
+const ENGINE_WORDS = /Error|Abort|wasm streaming|undefined|\[object|failed to/;
+
+async function loadFailure(browser, url, c) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.route(`**/${c.file}`, c.route);
+  if (c.offline) await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false }));
+  const page = await context.newPage();
+  await page.goto(url);
+  if (c.plays) {
+    await waitForRead(page, 0);
+    const shot = await snapshot(page);
+    check(shot.rows.join('\n') === firstScreen.join('\n'), `${c.name}: the first screen is not shown`);
+  } else {
+    await waitForEnd(page);
+    const note = await page.locator('#end-note').textContent();
+    for (const phrase of c.says) check(note.includes(phrase), `${c.name}: the page says "${note}", not "${phrase}"`);
+    check(!ENGINE_WORDS.test(note), `${c.name}: an engine message reaches the page: "${note}"`);
+  }
+  console.log(`${c.name}: ${c.plays ? 'plays' : 'says so'}`);
+  await context.close();
+}
+
+// polity.html put on a web site beside the folder: its own policy, not the folder's, applies.
+async function oneFileServed(browser, url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = watch(page);
+  await page.goto(`${url}polity.html`);
+  await waitForRead(page, 0);
+  const shot = await snapshot(page);
+  check(shot.rows.join('\n') === firstScreen.join('\n'), 'polity.html served: the first screen is not shown');
+  check(errors.length === 0, `polity.html served: console errors:\n  ${errors.join('\n  ')}`);
+  console.log('polity.html served over HTTP: plays');
+  await context.close();
+}
+
+// The served folder opened from disk, where no browser fetches files: it points to polity.html.
+async function folderFromDisk(browser) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(resolve(opts.site, 'index.html')).href);
+  await waitForEnd(page);
+  const note = await page.locator('#end-note').textContent();
+  check(note.includes('polity.html') && !ENGINE_WORDS.test(note), `index.html from file://: the page says "${note}"`);
+  console.log('index.html from file://: points to polity.html');
+  await context.close();
+}
+
+// A server of a copy of the folder that can be stopped, as a network can go away.
+async function serveCopy(name) {
+  const dir = join(scratch, name);
+  cpSync(opts.site, dir, { recursive: true });
+  const server = await serve(dir);
+  const stop = () => new Promise((done) => { server.closeAllConnections(); server.close(done); });
+  return { dir, url: `http://127.0.0.1:${server.address().port}/`, stop };
+}
+
+// The caches once the worker is active; none when it never becomes active (its install failed).
+const workerReady = (page) => page.evaluate(async () => {
+  const ready = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 20000))]);
+  return ready ? (await caches.keys()).filter((k) => k.startsWith('polity-')) : [];
+});
+async function cacheIs(page, name) {
+  let keys = [];
+  for (let tries = 0; tries < 200; tries++) {
+    keys = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('polity-')));
+    if (keys.length === 1 && keys[0] === name) return true;
+    await page.waitForTimeout(50);
+  }
+  return check(false, `rebuild: caches ${keys}, expected ${name} alone`);
+}
+
+// First visit online; then, with the server gone and the context offline, a reload plays.
+async function offline(browser) {
+  const site = await serveCopy('offline');
+  const context = await browser.newContext();
+  // The WebAssembly is compiled as it downloads, not after.
+  await context.addInitScript(() => {
+    const compileStreaming = WebAssembly.compileStreaming;
+    window.__streamed = 0;
+    WebAssembly.compileStreaming = (...args) => { window.__streamed++; return compileStreaming(...args); };
+  });
+  const page = await context.newPage();
+  const errors = watch(page);
+  await page.goto(site.url);
+  await waitForRead(page, 0);
+  check(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
+  const caches = await workerReady(page);
+  check(caches.length === 1, `offline: caches after the first visit: ${caches}`);
+  // What Chromium requires before it offers to install the page as an application.
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  // A test browser's profile is always a private one; that says nothing of the page.
+  const errorsOfPage = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+  check(errorsOfPage.length === 0, `offline: not installable: ${JSON.stringify(errorsOfPage)}`);
+  const manifest = await cdp.send('Page.getAppManifest');
+  check(manifest.errors.length === 0, `offline: manifest errors: ${JSON.stringify(manifest.errors)}`);
+  await site.stop();
+  await context.setOffline(true);
+  await page.reload();
+  const problems = await playGoldenFile(page, opts.golden, 'offline reload');
+  check(await page.evaluate(() => window.__streamed) === 1, 'offline: the cached WebAssembly was not compiled streaming');
+  failures.push(...problems);
+  check(errors.length === 0, `offline: console errors:\n  ${errors.join('\n  ')}`);
+  console.log(`offline after a first visit: ${problems.length === 0 ? 'played' : 'FAILED'}`);
+  await context.close();
+}
+
+const MARK = 'polity-build-changed';
+// What the open page is made of: whether its document and its style carry the new build's mark.
+const pageBuild = (page) => page.evaluate((mark) => ({
+  html: document.querySelector(`meta[name="${mark}"]`) !== null,
+  css: [...document.styleSheets].some((s) => [...s.cssRules].some((r) => r.cssText.includes(mark))),
+}), MARK);
+
+// Builds the page again with two files changed (index.html and style.css carry MARK) into
+// OUT; returns the name of the new build's cache.
+function makeChangedBuild(out) {
+  const compiled = join(scratch, 'compiled');
+  rmSync(compiled, { recursive: true, force: true });
+  cpSync(opts.compiled, compiled, { recursive: true });
+  writeFileSync(join(compiled, 'index.html'),
+    readFileSync(join(compiled, 'index.html'), 'utf8').replace('<title>', `<meta name="${MARK}" content="1">\n<title>`));
+  appendFileSync(join(compiled, 'style.css'), `\n.${MARK} { color: red; }\n`);
+  const made = execFileSync(process.execPath, [join(here, 'make_site.mjs'), '--from', compiled, '--icons', opts.icons,
+    '--out', out], { encoding: 'utf8' });
+  return `polity-${/build (\w+)/.exec(made)[1]}`;
+}
+
+// A host half updated: the new build's worker, the old build's files. The new worker
+// finds files that are not its build's and never takes over; the page stays the old build.
+async function halfUpdated(browser) {
+  const site = await serveCopy('half');
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await waitForRead(page, 0);
+  const [oldCache] = await workerReady(page);
+  const newBuild = join(scratch, 'half-new');
+  makeChangedBuild(newBuild);
+  cpSync(join(newBuild, 'sw.js'), join(site.dir, 'sw.js'));
+  for (let i = 0; i < 2; i++) {
+    await page.reload();
+    await waitForRead(page, 0);
+    // Until the new worker's install has ended, one way or the other.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker) await new Promise((done) => worker.addEventListener('statechange', () => { if (worker.state !== 'installing') done(); }));
+    });
+  }
+  const caches = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('polity-')));
+  const build = await pageBuild(page);
+  check(caches.length === 1 && caches[0] === oldCache && !build.html && !build.css,
+    `half-updated host: caches ${caches} (expected ${oldCache}), page ${JSON.stringify(build)}`);
+  console.log('half-updated host: the old build stays, whole');
+  await site.stop();
+  await context.close();
+}
+
+// A rebuild with two changed files: the page opened just after it is still wholly the old
+// build; once the new worker has taken over, the next one is wholly the new build.
+async function rebuild(browser) {
+  const site = await serveCopy('rebuild');
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const errors = watch(page);
+  await page.goto(site.url);
+  await waitForRead(page, 0);
+  const [oldCache] = await workerReady(page);
+
+  const newCache = makeChangedBuild(site.dir);
+  check(newCache !== oldCache, `rebuild: the new build has the old cache's name ${oldCache}`);
+
+  await page.reload();
+  await waitForRead(page, 0);
+  const during = await pageBuild(page);
+  check(!during.html && !during.css, `rebuild: the page opened as the new worker arrived mixes builds: ${JSON.stringify(during)}`);
+  if (!await cacheIs(page, newCache)) return;
+
+  await page.reload();
+  await waitForRead(page, 0);
+  const after = await pageBuild(page);
+  check(after.html && after.css, `rebuild: the next page is not wholly the new build: ${JSON.stringify(after)}`);
+  // Every file the worker serves now is the new build's, byte for byte.
+  const names = readdirSync(site.dir).filter((n) => n !== 'sw.js');
+  const served = await page.evaluate(async (list) => {
+    const out = {};
+    for (const n of list) {
+      const body = await (await fetch(n)).arrayBuffer();
+      out[n] = [...new Uint8Array(await crypto.subtle.digest('SHA-256', body))].map((b) => b.toString(16).padStart(2, '0')).join('');
+    }
+    return out;
+  }, names);
+  await site.stop();
+  for (const n of names) {
+    const onDisk = createHash('sha256').update(readFileSync(join(site.dir, n))).digest('hex');
+    check(served[n] === onDisk, `rebuild: ${n} served from the cache is not the new build's`);
+  }
+  check(errors.length === 0, `rebuild: console errors:\n  ${errors.join('\n  ')}`);
+  console.log(`rebuild: old build whole until the new worker took over, then the new build whole (${names.length} files)`);
+  await context.close();
+}
+
+const browser = await launch(chromiumPath);
+const main = await serve(opts.site);
+try {
+  await oneFile(browser);
+  const url = `http://127.0.0.1:${main.address().port}/`;
+  for (const c of failureCases) await loadFailure(browser, url, c);
+  await oneFileServed(browser, url);
+  await folderFromDisk(browser);
+  await offline(browser);
+  await rebuild(browser);
+  await halfUpdated(browser);
+} catch (error) {
+  failures.push(`${error.stack || error}`);
+} finally {
+  await browser.close();
+  main.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
+if (failures.length > 0) {
+  console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
+  process.exit(1);
+}
+console.log('delivery test passed');

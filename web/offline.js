@@ -1,0 +1,27 @@
+// Offline play: the service worker (sw.js) keeps this build's files once the page has been
+// opened. From disk (file://) there is no worker; polity.html is the edition for that.
+'use strict';
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  window.addEventListener('load', async () => {
+    let registration;
+    try {
+      registration = await navigator.serviceWorker.register('sw.js');
+    } catch (error) {
+      console.info('polity: no offline copy:', error.message);
+      return;
+    }
+    // A new build's worker takes over only once this page holds all its files (the game
+    // loaded), so the page keeps one build; the next visit is wholly the new one.
+    await window.polityLoader?.loaded;
+    const activate = (worker) => worker.postMessage('activate');
+    const watch = (worker) => {
+      if (!worker) return;
+      if (worker.state === 'installed') activate(worker);
+      else worker.addEventListener('statechange', () => { if (worker.state === 'installed') activate(worker); });
+    };
+    watch(registration.waiting);
+    watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
+  });
+}

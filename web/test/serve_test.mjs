@@ -1,0 +1,195 @@
+// The page's static server (serve.mjs) under hostile requests, run as its own process
+// with a low limit of open files: a table of raw requests and the answers expected,
+// then many downloads abandoned halfway, then an ordinary request that must still work
+// with no descriptor left open.
+// Usage: node test/serve_test.mjs
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { connect } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+
+const FILE_LIMIT = 64;
+const ABORTED = 200;
+const failures = [];
+const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
+
+// The fixture: the served folder, a sibling whose name shares its prefix, a link out.
+const base = mkdtempSync(join(tmpdir(), 'polity-serve-'));
+const site = join(base, 'web');
+mkdirSync(join(site, 'sub'), { recursive: true });
+mkdirSync(join(base, 'web-test'));
+const page = '<!DOCTYPE html><title>t</title>' + 'polity '.repeat(200);
+writeFileSync(join(site, 'index.html'), page);
+writeFileSync(join(site, 'sub', 'index.html'), 'sub');
+writeFileSync(join(site, 'a b.txt'), 'spaced');
+const ownPolicy = '<!DOCTYPE html><meta http-equiv="Content-Security-Policy" content="script-src \'sha256-x\'"><script>1</script>';
+writeFileSync(join(site, 'own.html'), ownPolicy);
+const digits = '0123456789'.repeat(10);
+writeFileSync(join(site, 'digits.txt'), digits);
+// Big enough that a download abandoned after its first bytes is still being read.
+const big = Buffer.alloc(8 << 20, 7);
+writeFileSync(join(site, 'big.bin'), big);
+writeFileSync(join(base, 'web-test', 'secret.txt'), 'secret');
+writeFileSync(join(base, 'secret.txt'), 'secret');
+symlinkSync(join(base, 'secret.txt'), join(site, 'link.txt'));
+
+// One raw request on its own connection; resolves with status, headers and body bytes.
+function ask(text) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, '127.0.0.1');
+    const chunks = [];
+    socket.on('data', (c) => chunks.push(c));
+    socket.on('error', reject);
+    socket.on('close', () => {
+      const all = Buffer.concat(chunks);
+      const split = all.indexOf('\r\n\r\n');
+      if (split < 0) { resolve({ status: null, headers: {}, body: all }); return; }
+      const [statusLine, ...lines] = all.subarray(0, split).toString('latin1').split('\r\n');
+      const headers = {};
+      for (const line of lines) {
+        const colon = line.indexOf(':');
+        headers[line.slice(0, colon).toLowerCase()] = line.slice(colon + 1).trim();
+      }
+      resolve({ status: Number(statusLine.split(' ')[1]), headers, body: all.subarray(split + 4) });
+    });
+    socket.write(text);
+  });
+}
+const get = (target, headers = {}, method = 'GET') => ask(`${method} ${target} HTTP/1.1\r\nHost: t\r\nConnection: close\r\n` +
+  Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n');
+
+function decoded(reply) {
+  const enc = reply.headers['content-encoding'];
+  return enc === 'br' ? brotliDecompressSync(reply.body) : enc === 'gzip' ? gunzipSync(reply.body) : reply.body;
+}
+
+// Starts serve.mjs on a free port under the file limit; resolves with the child and port.
+function startServer() {
+  const serveJs = join(dirname(fileURLToPath(import.meta.url)), '..', 'serve.mjs');
+  const child = spawn('sh', ['-c', `ulimit -n ${FILE_LIMIT} && exec "$0" "$@"`, process.execPath, serveJs, site, '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (c) => {
+      out += c;
+      const m = /127\.0\.0\.1:(\d+)/.exec(out);
+      if (m) resolve({ child, port: Number(m[1]) });
+    });
+    child.on('exit', (code) => reject(new Error(`server exited with ${code} before it listened`)));
+  });
+}
+
+const openFiles = (pid) => readdirSync(`/proc/${pid}/fd`).length;
+
+const { child, port } = await startServer();
+let exited = null;
+child.on('exit', (code, signal) => { exited = `${code ?? signal}`; });
+
+const ok = (body) => (r) => r.status === 200 && decoded(r).toString() === body;
+const status = (n) => (r) => r.status === n;
+const cases = [
+  // What may be served.
+  ['the index', () => get('/'), ok(page)],
+  ['a file by name, query ignored', () => get('/index.html?x=1'), ok(page)],
+  ['a folder\'s index', () => get('/sub/'), ok('sub')],
+  ['a folder without its slash is redirected', () => get('/sub'), (r) => r.status === 301 && r.headers.location === '/sub/'],
+  ['an escaped space', () => get('/a%20b.txt'), ok('spaced')],
+  ['a page with its own policy is sent without the folder\'s', () => get('/own.html'),
+    (r) => ok(ownPolicy)(r) && !r.headers['content-security-policy'] && r.headers['x-content-type-options'] === 'nosniff'],
+  ['HEAD: headers, no body', () => get('/digits.txt', {}, 'HEAD'),
+    (r) => r.status === 200 && r.headers['content-length'] === '100' && r.body.length === 0],
+  // What may not.
+  ['a malformed escape', () => get('/%ZZ'), status(400)],
+  ['a lone percent sign', () => get('/%'), status(400)],
+  ['an encoded slash into the sibling folder', () => get('/..%2Fweb-test/secret.txt'), status(400)],
+  ['an encoded backslash', () => get('/..%5Csecret.txt'), status(400)],
+  ['a dot-dot segment', () => get('/../secret.txt'), status(400)],
+  ['an encoded dot-dot segment', () => get('/%2e%2e/secret.txt'), status(400)],
+  ['a dot segment', () => get('/./index.html'), status(400)],
+  ['an encoded NUL', () => get('/index.html%00.txt'), status(400)],
+  ['an empty segment', () => get('//index.html'), status(400)],
+  ['an absolute-form target', () => get('http://t/index.html'), status(400)],
+  ['a link leading out of the folder', () => get('/link.txt'), status(404)],
+  ['a missing file', () => get('/nothing.js'), status(404)],
+  ['a request line the parser refuses', () => ask('GET /\x01 HTTP/1.1\r\n\r\n'), status(400)],
+  ['POST', () => get('/index.html', {}, 'POST'), (r) => r.status === 405 && r.headers.allow === 'GET, HEAD' && !r.body.includes('polity')],
+  ['DELETE', () => get('/index.html', {}, 'DELETE'), status(405)],
+  ['PUT', () => get('/index.html', {}, 'PUT'), status(405)],
+  // Ranges.
+  ['a range', () => get('/digits.txt', { range: 'bytes=10-19' }),
+    (r) => r.status === 206 && r.body.toString() === digits.slice(10, 20) && r.headers['content-range'] === 'bytes 10-19/100'],
+  ['an open range', () => get('/digits.txt', { range: 'bytes=95-' }), (r) => r.status === 206 && r.body.toString() === '56789'],
+  ['a suffix range', () => get('/digits.txt', { range: 'bytes=-3' }), (r) => r.status === 206 && r.body.toString() === '789'],
+  ['a range past the end is cut to it', () => get('/digits.txt', { range: 'bytes=98-500' }),
+    (r) => r.status === 206 && r.body.toString() === '89'],
+  ['a range beyond the file', () => get('/digits.txt', { range: 'bytes=100-' }),
+    (r) => r.status === 416 && r.headers['content-range'] === 'bytes */100'],
+  ['several ranges: the whole file', () => get('/digits.txt', { range: 'bytes=0-1,5-6' }), ok(digits)],
+  ['a range of another unit: the whole file', () => get('/digits.txt', { range: 'lines=1-2' }), ok(digits)],
+  // Compression and validators.
+  ['Brotli when asked', () => get('/index.html', { 'accept-encoding': 'gzip, deflate, br' }),
+    (r) => r.headers['content-encoding'] === 'br' && ok(page)(r) && r.body.length < page.length / 4],
+  ['gzip when Brotli is not asked', () => get('/index.html', { 'accept-encoding': 'gzip' }),
+    (r) => r.headers['content-encoding'] === 'gzip' && ok(page)(r)],
+  ['no encoding refused with q=0', () => get('/index.html', { 'accept-encoding': 'br;q=0, gzip;q=0' }),
+    (r) => !r.headers['content-encoding'] && ok(page)(r)],
+  ['an already compressed type as it is', () => get('/big.bin', { 'accept-encoding': 'br', range: 'bytes=0-3' }),
+    (r) => r.status === 206 && !r.headers['content-encoding']],
+];
+
+for (const [name, request, expect] of cases) {
+  const reply = await request();
+  check(expect(reply), `${name}: got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
+}
+
+// Headers every file carries, and the validators that answer with 304.
+const first = await get('/index.html', { 'accept-encoding': 'br' });
+for (const [header, expected] of [['x-content-type-options', 'nosniff'], ['content-type', 'text/html; charset=utf-8'],
+  ['vary', 'Accept-Encoding'], ['cache-control', 'public, max-age=0, must-revalidate']]) {
+  check(first.headers[header] === expected, `/index.html: ${header} is ${first.headers[header]}, expected ${expected}`);
+}
+check(/script-src 'self' 'wasm-unsafe-eval'/.test(first.headers['content-security-policy'] ?? ''),
+  `/index.html: content-security-policy ${first.headers['content-security-policy']}`);
+const etag = first.headers.etag;
+check(etag && etag !== (await get('/index.html', { 'accept-encoding': 'gzip' })).headers.etag,
+  'each encoding has its own entity tag');
+const revalidated = await get('/index.html', { 'accept-encoding': 'br', 'if-none-match': etag });
+check(revalidated.status === 304 && revalidated.body.length === 0, `If-None-Match ${etag}: ${revalidated.status}`);
+const since = await get('/index.html', { 'if-modified-since': first.headers['last-modified'] });
+check(since.status === 304, `If-Modified-Since: ${since.status}`);
+const changed = await get('/index.html', { 'if-none-match': '"other"' });
+check(changed.status === 200, `If-None-Match of another version: ${changed.status}`);
+
+// Downloads abandoned after their first bytes, a batch at a time: each file must be
+// closed, or the server runs out of descriptors long before the last.
+const before = openFiles(child.pid);
+function abandon() {
+  return new Promise((resolve) => {
+    const socket = connect(port, '127.0.0.1');
+    socket.once('data', () => socket.destroy());
+    socket.on('close', resolve);
+    socket.on('error', resolve);
+    socket.write('GET /big.bin HTTP/1.1\r\nHost: t\r\n\r\n');
+  });
+}
+for (let done = 0; done < ABORTED; done += 20) await Promise.all(Array.from({ length: 20 }, abandon));
+let after = openFiles(child.pid);
+for (let i = 0; i < 50 && after > before; i++) {
+  await new Promise((r) => setTimeout(r, 20));
+  after = openFiles(child.pid);
+}
+check(after <= before, `${ABORTED} abandoned downloads: ${after} descriptors open, ${before} before`);
+const whole = await get('/big.bin');
+check(whole.status === 200 && whole.body.equals(big), `after the abandoned downloads: ${whole.status}, ${whole.body.length} bytes`);
+check(exited === null, `the server exited (${exited})`);
+
+child.kill();
+rmSync(base, { recursive: true, force: true });
+if (failures.length > 0) {
+  console.log(`FAILED (${failures.length}):\n${failures.join('\n')}`);
+  process.exit(1);
+}
+console.log(`serve test passed: ${cases.length} requests, ${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT}`);
