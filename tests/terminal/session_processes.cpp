@@ -1,10 +1,11 @@
 #include "session_processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -12,9 +13,15 @@ namespace polity::testing {
 
 namespace {
 // The fields of /proc/PID/stat after "pid (comm)": comm may hold spaces, so read after the last ')'.
+// A process that ends while it is read (ESRCH) has no fields; a stream would throw there.
 std::istringstream statFields(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char buffer[512];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+  }
   const auto close = text.rfind(')');
   return std::istringstream(close == std::string::npos ? std::string() : text.substr(close + 1));
 }
