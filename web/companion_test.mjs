@@ -7,10 +7,10 @@
 // the grid. Screenshots of both go to the output folder.
 // Usage: node companion_test.mjs --site DIR --golden FILE --out DIR
 import { mkdirSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
+import { axeChecker } from './test/axe.mjs';
 import { findChromium } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
 import { checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
@@ -35,7 +35,6 @@ if (!chromiumPath) {
   console.log('companion test skipped: no chromium on the path (Debian package chromium)');
   process.exit(SKIP);
 }
-const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
 const { failures, check } = checker();
 mkdirSync(opts.out, { recursive: true });
@@ -67,13 +66,7 @@ const companion = (page) => page.evaluate(() => {
 const spokenEnglish = (page) => page.evaluate(() =>
   [...document.querySelectorAll('#spoken [lang="en"]')].map((p) => p.textContent).join(' / '));
 
-async function axe(page, where) {
-  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  const lines = result.violations.map((v) => `  ${v.id} (${v.impact}): ${v.help}; ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  console.log(`axe ${where}: ${result.violations.length} violations` + (lines.length ? `\n${lines.join('\n')}` : ''));
-  check(result.violations.length === 0, `axe ${where}: ${result.violations.length} violations`);
-}
+const axe = axeChecker(check);
 
 // The companion's box against the grid's and the keypad's: inside the viewport, over
 // neither, and below the grid (portrait) or beside it (landscape). The grid is as large
