@@ -204,12 +204,14 @@
     spokenCursorRow = cursorRow;
     keysSinceSpoken = 0;
     const lines = changed.map((c) => c.text).filter(Boolean);
-    if (echo || lines.length === 0) return;
+    // With the English companion on, its English of the new content follows (companion.js).
+    const english = window.polityCompanion?.takeSpeech() ?? '';
+    if (echo || (lines.length === 0 && !english)) return;
     spoken.replaceChildren(...lines.map((line) => {
       const p = document.createElement('p');
       p.textContent = line;
       return p;
-    }));
+    }), ...(english ? [Object.assign(document.createElement('p'), { textContent: english, lang: 'en' })] : []));
   }
 
   // ---- Keys --------------------------------------------------------------------------
@@ -444,6 +446,8 @@
       return taken;
     },
     dropKeys() { keys.length = 0; },
+    // The content the game has drawn, with its English (companion_json.cpp).
+    showContent(content) { window.polityCompanion?.show(content); },
     // Wakes at `deadline` (performance.now() time). Timers fire up to several ms late, so
     // a timer wakes the page a little before, and the rest is waited out in short tasks:
     // a beep's waits keep the tick clock's pace, and the page stays responsive.

@@ -5,10 +5,10 @@
 // while loading, the live region, and axe-core on four screens on a phone and a desktop.
 // Usage: node page_test.mjs --site DIR --golden FILE --out DIR
 import { mkdirSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import { parseArgs } from 'node:util';
 
+import { axeChecker } from './test/axe.mjs';
 import { findChromium } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
 import { WAIT, checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
@@ -37,7 +37,6 @@ if (!chromiumPath) {
   console.log('page test skipped: no chromium on the path (Debian package chromium)');
   process.exit(SKIP);
 }
-const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
 const goldenName = basename(opts.golden);
 const { failures, check } = checker();
@@ -109,7 +108,7 @@ async function phoneLayouts(browser, url) {
     await tapKey(page, 'Enter');
     await waitForRead(page, 1);
     const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
-    check(boxes.keys.filter((k) => k.key !== 'keypad-toggle' && k.key !== 'mute-toggle' && k.key !== 'fullscreen-toggle').length === 16,
+    check(boxes.keys.filter((k) => k.key !== 'keypad-toggle' && k.key !== 'mute-toggle' && k.key !== 'english-toggle' && k.key !== 'fullscreen-toggle').length === 16,
       `${where}: ${boxes.keys.length} keys and controls shown`);
     const file = join(opts.out, `question_chart_phone_${phone.name}.png`);
     await page.screenshot({ path: file });
@@ -168,14 +167,7 @@ async function checkSpoken(page, where, before, after) {
   return text;
 }
 
-async function axe(page, where) {
-  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  const lines = result.violations.map((v) => `  ${v.id} (${v.impact}): ${v.help}; ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  console.log(`axe ${where}: ${result.violations.length} violations, ${result.passes.length} rules passed` +
-              (lines.length ? `\n${lines.join('\n')}` : ''));
-  check(result.violations.length === 0, `axe ${where}: ${result.violations.length} violations`);
-}
+const axe = axeChecker(check);
 
 // Which screens axe looks at: the preface, the first chart, the review and the report.
 function axeScreen(blocks, i) {

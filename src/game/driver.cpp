@@ -14,6 +14,7 @@ namespace {
 
 struct Narrative {
   const content::NarrativeScreen* screen;
+  std::string_view key;  // its screen in the English table
 };
 struct Level {
   int playPosition;
@@ -24,19 +25,19 @@ struct MainstreamTable {};
 using Stage = std::variant<Narrative, Level, MainstreamTable>;
 
 const std::array<Stage, 13> stageTable{
-    Narrative{&content::preface},
+    Narrative{&content::preface, "preface"},
     Level{1},  // Hong Kong 1989
     Level{2},  // Hong Kong 1991
-    Narrative{&content::foreignInterlude},
+    Narrative{&content::foreignInterlude, "foreign-interlude"},
     Level{3},  // United States
     Level{4},  // United Kingdom
     Level{5},  // China
     Level{6},  // France
-    Narrative{&content::interlude1997},
+    Narrative{&content::interlude1997, "interlude-1997"},
     Level{7},  // 89-person proposal
     Level{8},  // 190 proposal
     MainstreamTable{},
-    Narrative{&content::conclusion},
+    Narrative{&content::conclusion, "conclusion"},
 };
 
 struct StageRunner {
@@ -44,7 +45,7 @@ struct StageRunner {
   GameState& state;
 
   StageEnd operator()(const Narrative& stage) const {
-    showNarrative(console, *stage.screen);
+    showNarrative(console, *stage.screen, stage.key);
     return StageEnd::goOn;
   }
   StageEnd operator()(const Level& stage) const {

@@ -60,6 +60,9 @@ void finalReport(console::Console& console, GameState& state) {
 
   console.moveCursor(14, 9);
   console.writeText(content::tryAgain, true);
+  console.host().contentShown({.key = "report",
+                               .part = console::ContentShown::Part::report,
+                               .score = state.totalScore});
 
   if (console.readText() == content::declineReply) console.endProgram();
   state.answerKeys.rewindKeys();

@@ -3,12 +3,20 @@
 #include <cfloat>
 #include <cmath>
 
+#include "content/english.h"
 #include "content/texts.h"
 #include "game/screen_drawing.h"
 
 namespace polity::game {
 
 namespace {
+
+using Part = console::ContentShown::Part;
+
+// The level's screen in the English table, which lists levels in play order.
+std::string_view levelKey(const content::LevelSpec& level) {
+  return english::levelScreen(level.playPosition)->key;
+}
 
 void drawStep(console::Console& console, GameState& state, const content::LevelSpec& level) {
   state.levelNumber = level.levelNumber;
@@ -17,6 +25,7 @@ void drawStep(console::Console& console, GameState& state, const content::LevelS
   }
   if (level.playPosition == 1) state.totalScore = 0;
   drawQuestionChart(console, level.questionChart, state.candidateList);
+  console.host().contentShown({.key = levelKey(level), .part = Part::questionChart});
 }
 
 float askUntilInRange(console::Console& console, const content::BlankSpec& blank, int maxAnswer) {
@@ -49,7 +58,8 @@ void quizStep(console::Console& console, GameState& state, const content::LevelS
     console.moveCursor(blank->row, blank->column);
     console.writeText(state.candidateList[slot - 1], true);
 
-    if (answer == static_cast<float>(blank->correct)) {
+    const bool right = answer == static_cast<float>(blank->correct);
+    if (right) {
       state.levelScore += level.pointsPerRight;
       console.moveCursor(3, 1);
       console.writeText(content::rightMark, true);
@@ -59,6 +69,8 @@ void quizStep(console::Console& console, GameState& state, const content::LevelS
       console.writeText(content::wrongMark, true);
     }
     writeScoreLine(console, state, level);
+    console.host().contentShown(
+        {.key = levelKey(level), .part = Part::answered, .right = right, .score = state.levelScore});
   }
   state.totalScore += state.levelScore;
 }
@@ -67,6 +79,7 @@ StageEnd reviewStep(console::Console& console, const GameState& state,
                     const content::LevelSpec& level) {
   waitEnter(console);
   drawAnswerChart(console, level.answerChart);
+  console.host().contentShown({.key = levelKey(level), .part = Part::answerChart});
   waitEnter(console);
   if (level.passMark && state.levelScore < *level.passMark) return StageEnd::gameOver;
   return StageEnd::goOn;

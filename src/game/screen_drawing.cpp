@@ -1,11 +1,13 @@
 #include "game/screen_drawing.h"
 
-
 namespace polity::game {
 
 void waitEnter(console::Console& console) { console.readText(); }
 
-void showNarrative(console::Console& console, const content::NarrativeScreen& screen) {
+using Part = console::ContentShown::Part;
+
+void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
+                   std::string_view key) {
   console.clearScreen();
   auto line = screen.lines.begin();
   const int lastRow = screen.lines.back().row;
@@ -17,6 +19,7 @@ void showNarrative(console::Console& console, const content::NarrativeScreen& sc
       console.endLine();
     }
   }
+  console.host().contentShown({.key = key});
   waitEnter(console);
 }
 
@@ -62,9 +65,11 @@ StageEnd showMainstreamTable(console::Console& console, GameState& state) {
   state.levelNumber = 8;
   for (int row = 1; row < content::mainstreamTitle.row; ++row) console.endLine();
   console.writeText(content::mainstreamTitle.text, true);
+  console.host().contentShown({.key = "mainstream-title"});
   waitEnter(console);
   console.clearScreen();
   for (const auto& line : content::mainstreamTable) console.writeText(line.text, true);
+  console.host().contentShown({.key = "mainstream-table"});
   waitEnter(console);
   return StageEnd::goOn;
 }

@@ -8,7 +8,9 @@
 namespace polity::game {
 
 void waitEnter(console::Console& console);
-void showNarrative(console::Console& console, const content::NarrativeScreen& screen);
+// `key` names the screen for the host (console::ContentShown).
+void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
+                   std::string_view key);
 void drawQuestionChart(console::Console& console, const content::ChartScreen& chart,
                        const CandidateList& candidates);
 void drawAnswerChart(console::Console& console, const content::ChartScreen& chart);

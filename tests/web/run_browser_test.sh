@@ -1,8 +1,9 @@
 #!/bin/sh
-# run_browser_test.sh build|test|page|delivery SOURCE_DIR SITE_DIR
+# run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
-# phone, keypad, keyboard and accessibility test against SITE_DIR. delivery: polity.html
-# from disk, load failures, offline play and a rebuild, against SITE_DIR.
+# phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English
+# companion against SITE_DIR. delivery: polity.html from disk, load failures, offline play
+# and a rebuild, against SITE_DIR.
 # Exit 77 (skipped) when a tool the browser edition needs is not installed.
 set -eu
 step=$1 src=$2 site=$3
@@ -31,6 +32,13 @@ case $step in
     exec node page_test.mjs --site "$site" --golden "$src/tests/game/golden/hong_kong_1989_keypad.txt" \
       --out "$(dirname "$site")/web-test"
     ;;
+  companion)
+    [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
+    [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
+    cd "$src/web"
+    exec node companion_test.mjs --site "$site" --golden "$src/tests/game/golden/hong_kong_1989_keypad.txt" \
+      --out "$(dirname "$site")/web-test"
+    ;;
   delivery)
     [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
     cd "$src/web"
@@ -38,5 +46,5 @@ case $step in
       --golden "$src/tests/game/golden/hong_kong_1989_mixed.txt"
     ;;
 esac
-echo "usage: run_browser_test.sh build|test|page|delivery SOURCE_DIR SITE_DIR" >&2
+echo "usage: run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR" >&2
 exit 2

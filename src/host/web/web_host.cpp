@@ -6,6 +6,7 @@
 
 #include "console/tone_queue.h"
 #include "display/display.h"
+#include "host/web/companion_json.h"
 
 // The page's side of the host, in web/page.js; each call goes to Module.polityPage.
 EM_JS(void, polity_show_row, (int row, const std::uint32_t* units, int count), {
@@ -28,6 +29,9 @@ EM_JS(void, polity_start_tone, (double frequency, double seconds, double startsA
 });
 EM_JS(int, polity_take_break, (), { return Module.polityPage.takeBreak() ? 1 : 0; });
 EM_JS(void, polity_drop_keys, (), { Module.polityPage.dropKeys(); });
+EM_JS(void, polity_show_content, (const char* json), {
+  Module.polityPage.showContent(JSON.parse(UTF8ToString(json)));
+});
 
 namespace polity::web {
 
@@ -109,5 +113,10 @@ void WebHost::startTone(const console::ToneEntry& tone, console::Nanos startsAt)
 bool WebHost::takeBreak() { return polity_take_break() != 0; }
 
 void WebHost::dropTypedAhead() { polity_drop_keys(); }
+
+void WebHost::contentShown(const console::ContentShown& content) {
+  const std::string json = companionJson(content);
+  if (!json.empty()) polity_show_content(json.c_str());
+}
 
 }  // namespace polity::web

@@ -20,6 +20,7 @@ class WebHost final : public console::Host {
   void startTone(const console::ToneEntry& tone, console::Nanos startsAt) override;
   bool takeBreak() override;
   void dropTypedAhead() override;
+  void contentShown(const console::ContentShown& content) override;
 
  private:
   void showRow(const console::Screen& screen, int row);

@@ -1,0 +1,121 @@
+#include "host/web/companion_json.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "content/english.h"
+
+namespace polity::web {
+
+namespace {
+
+using Part = console::ContentShown::Part;
+
+void appendString(std::string& out, std::string_view s) {
+  out += '"';
+  for (const char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void appendField(std::string& out, std::string_view name, std::string_view value) {
+  appendString(out, name);
+  out += ':';
+  appendString(out, value);
+  out += ',';
+}
+
+void appendRendering(std::string& out, const english::Rendering& r) {
+  out += '{';
+  appendField(out, "zh", r.chinese);
+  appendString(out, "en");
+  out += ':';
+  appendString(out, r.english);
+  out += '}';
+}
+
+std::string_view kindName(english::ScreenKind kind) {
+  switch (kind) {
+    case english::ScreenKind::narrative: return "narrative";
+    case english::ScreenKind::level: return "level";
+    case english::ScreenKind::labels: return "labels";
+  }
+  return "";
+}
+
+std::string_view partName(Part part) {
+  switch (part) {
+    case Part::screen: return "screen";
+    case Part::questionChart: return "question";
+    case Part::answered: return "answered";
+    case Part::answerChart: return "answer";
+    case Part::report: return "report";
+  }
+  return "";
+}
+
+// The English table's mark, found by the Chinese the quiz writes.
+const english::Rendering* mark(bool right) {
+  const english::ScreenEnglish* marks = english::findScreen("marks");
+  if (!marks) return nullptr;
+  const std::string_view chinese = right ? "對" : "錯";
+  for (const auto& r : marks->texts) {
+    if (r.chinese == chinese) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string companionJson(const console::ContentShown& content) {
+  const english::ScreenEnglish* screen = english::findScreen(content.key);
+  if (!screen) return {};
+  std::string out = "{";
+  appendField(out, "key", screen->key);
+  appendField(out, "kind", kindName(screen->kind));
+  appendField(out, "heading", screen->heading);
+  appendField(out, "part", partName(content.part));
+  if (content.part == Part::answered || content.part == Part::report) {
+    char score[32];
+    std::snprintf(score, sizeof score, "%.15g", content.score);
+    out += "\"score\":";
+    out += score;
+    out += ',';
+  }
+  if (content.part == Part::answered) {
+    if (const auto* m = mark(content.right)) {
+      out += "\"mark\":";
+      appendRendering(out, *m);
+      out += ',';
+    }
+  }
+  out += "\"texts\":[";
+  for (std::size_t i = 0; i < screen->texts.size(); ++i) {
+    if (i > 0) out += ',';
+    appendRendering(out, screen->texts[i]);
+  }
+  out += "],\"candidates\":[";
+  for (std::size_t i = 0; i < screen->candidates.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"slot\":" + std::to_string(screen->candidates[i].slot) + ",\"label\":";
+    appendRendering(out, screen->candidates[i].label);
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
+}  // namespace polity::web

@@ -1,0 +1,226 @@
+// The English companion in headless Chromium: on a phone in portrait a level played by
+// tapping the keypad with English on — the nine candidates of the Hong Kong 1989 chart
+// with their numbers, each answer's result and score, the review and the report, all
+// beside the unchanged screens; the companion below the grid, over neither the grid nor
+// the keypad; the English read aloud in the live region; axe-core with it shown; the
+// toggle remembered across a reload. On a desktop and a landscape phone it stands beside
+// the grid. Screenshots of both go to the output folder.
+// Usage: node companion_test.mjs --site DIR --golden FILE --out DIR
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { axeChecker } from './test/axe.mjs';
+import { findChromium } from './test/browser.mjs';
+import { keyPresses, parseGolden } from './test/golden.mjs';
+import { checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+import { snapshot } from './test/snapshot.mjs';
+
+const SKIP = 77;
+const PORTRAIT = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const LANDSCAPE = { ...PORTRAIT, viewport: { width: 844, height: 390 } };
+const DESKTOP = { viewport: { width: 1280, height: 800 } };
+// The Hong Kong 1989 chart's candidates, as its numbered list shows them.
+const HONG_KONG_1989 = [
+  [1, '14 elected members'], [2, 'Government departments'], [3, '10 official members'],
+  [4, 'Functional constituencies'], [5, 'The Queen'], [6, 'Judges of the courts at all levels'],
+  [7, 'Governor'], [8, 'Chief Secretary'], [9, 'Electoral college'],
+];
+
+const { values: opts } = parseArgs({
+  options: { site: { type: 'string' }, golden: { type: 'string' }, out: { type: 'string' } },
+});
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('companion test skipped: no chromium on the path (Debian package chromium)');
+  process.exit(SKIP);
+}
+const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
+const { failures, check } = checker();
+mkdirSync(opts.out, { recursive: true });
+
+async function open(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  page.checkErrors = (where) => check(errors.length === 0, `${where}: console errors:\n  ${errors.join('\n  ')}`);
+  return page;
+}
+
+const companion = (page) => page.evaluate(() => {
+  const aside = document.getElementById('companion');
+  return {
+    visible: aside.getClientRects().length > 0 && !aside.hidden,
+    key: aside.dataset.key, part: aside.dataset.part,
+    heading: aside.querySelector('h2')?.firstChild?.textContent ?? '',
+    candidates: [...aside.querySelectorAll('ol.candidates > li')].map((li) => [
+      Number(li.querySelector('.number').textContent), li.childNodes[2].textContent]),
+    result: aside.querySelector('.result')?.firstChild?.textContent ?? null,
+    text: aside.innerText,
+  };
+});
+
+// The English part of the live region (the Chinese words are page_test's).
+const spokenEnglish = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('#spoken [lang="en"]')].map((p) => p.textContent).join(' / '));
+
+const axe = axeChecker(check);
+
+// The companion's box against the grid's and the keypad's: inside the viewport, over
+// neither, and below the grid (portrait) or beside it (landscape). The grid is as large
+// as the window's width or height lets it be with the companion's room taken out, not
+// squeezed under it.
+async function checkLayout(page, where, viewport, placement, gridAlone) {
+  const boxes = await page.evaluate(() => {
+    const rect = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
+    return {
+      companion: rect(document.getElementById('companion')),
+      screen: rect(document.getElementById('screen')),
+      keys: [...document.querySelectorAll('#keypad button, #controls button')]
+        .filter((b) => b.getClientRects().length > 0).map((b) => ({ key: b.dataset.key ?? b.id, ...rect(b) })),
+    };
+  });
+  const { companion: c, screen: s } = boxes;
+  const inside = (b) => b.x >= -0.01 && b.y >= -0.01 && b.x + b.width <= viewport.width + 0.01 && b.y + b.height <= viewport.height + 0.01;
+  const overlaps = (a, b) => a.x < b.x + b.width - 0.01 && b.x < a.x + a.width - 0.01 && a.y < b.y + b.height - 0.01 && b.y < a.y + a.height - 0.01;
+  check(c.width > 100 && c.height > 40, `${where}: the companion is ${c.width}x${c.height}`);
+  check(inside(c) && inside(s), `${where}: companion ${JSON.stringify(c)} or grid ${JSON.stringify(s)} leaves the viewport`);
+  check(!overlaps(c, s), `${where}: the companion lies over the grid`);
+  for (const key of boxes.keys) {
+    check(!overlaps(key, c), `${where}: ${key.key} lies over the companion`);
+    check(!overlaps(key, s), `${where}: ${key.key} lies over the grid`);
+    check(inside(key), `${where}: ${key.key} leaves the viewport`);
+  }
+  if (placement === 'below') {
+    check(c.y >= s.y + s.height, `${where}: the companion is not below the grid`);
+    check(s.width === gridAlone.width, `${where}: the grid is ${s.width} wide, ${gridAlone.width} without the companion`);
+  } else {
+    check(c.x >= s.x + s.width, `${where}: the companion is not beside the grid`);
+  }
+  console.log(`${where}: grid ${s.width}x${s.height} at ${s.x},${s.y}; companion ${c.width}x${c.height} at ${c.x},${c.y}`);
+}
+
+// The score and mark a read's screen shows after an answer: " 10 /80 分" on row 2, 對 or
+// 錯 at the start of row 3.
+function shownResult(block) {
+  const mark = block.rows[2][0];
+  const score = /^ *(-?\d+) *\/80/.exec(block.rows[1]);
+  if (!score || (mark !== '對' && mark !== '錯')) return null;
+  return `${mark === '對' ? 'Right' : 'Wrong'}: ${score[1]}/80 points`;
+}
+
+// Plays the golden level with `press`, English on: at each read the screen is the golden
+// one and the companion shows the English of what it shows.
+async function playWithEnglish(page, where, press, { onQuestionChart } = {}) {
+  let taken = 0;
+  const results = [];
+  const gameStart = performance.now();
+  for (let i = 0; i < golden.length; i++) {
+    const block = golden[i];
+    const at = `${where} ${block.kind === 'read' ? `read ${block.n}` : 'end'}`;
+    await (block.kind === 'read' ? waitForRead(page, taken) : waitForEnd(page));
+    const shot = await snapshot(page);
+    compareRows(check, at, block.rows, shot.rows, (performance.now() - gameStart) / 1000);
+    const shown = await companion(page);
+    check(shown.visible, `${at}: the companion is not shown`);
+    if (i === 0) {
+      check(shown.key === 'preface' && shown.text.includes('To fit "one country, two systems" after 1997'),
+        `${at}: the companion does not show the preface: ${shown.key} ${shown.text}`);
+    } else if (i === 1) {
+      check(shown.key === 'hong-kong-1989' && shown.part === 'question', `${at}: companion at ${shown.key} ${shown.part}`);
+      check(shown.heading === "Hong Kong's political system (1989)", `${at}: heading ${shown.heading}`);
+      check(JSON.stringify(shown.candidates) === JSON.stringify(HONG_KONG_1989),
+        `${at}: candidates ${JSON.stringify(shown.candidates)}`);
+      check(shown.text.includes('Members of the Legislative Council'), `${at}: the chart's fixed labels are missing`);
+      const said = await spokenEnglish(page);
+      check(said.includes('1: 14 elected members') && said.includes('9: Electoral college'),
+        `${at}: the live region's English: ${said}`);
+      if (onQuestionChart) await onQuestionChart();
+    } else if (block.kind === 'read' && shownResult(block) &&
+               (block.row !== golden[i - 1].row || block.column !== golden[i - 1].column)) {
+      // An answer taken: the cursor has moved on (a refused one leaves it where it was).
+      const expected = shownResult(block);
+      check(shown.part === 'answered' && shown.result === expected, `${at}: companion result ${shown.part} "${shown.result}", expected "${expected}"`);
+      const said = await spokenEnglish(page);
+      check(said.startsWith(expected), `${at}: the live region's English "${said}", expected "${expected}"`);
+      results.push(expected);
+      if (expected.startsWith('Wrong') && !results.slice(0, -1).some((r) => r.startsWith('Wrong'))) await axe(page, `${where}, after a wrong answer`);
+    } else if (block.rows.some((r) => r.includes('TRY AGAIN'))) {
+      const total = /總 分 = +(-?\d+)/.exec(block.rows.join('\n'))?.[1];
+      check(shown.key === 'report' && shown.result === `Total score = ${total}`, `${at}: companion report "${shown.result}", total ${total}`);
+    } else if (shown.part === 'answer') {
+      check(shown.key === 'hong-kong-1989' && /^Score: \d+\/80 points$/.test(shown.result ?? ''),
+        `${at}: the answer chart's companion result "${shown.result}"`);
+    }
+    if (block.kind === 'end') break;
+    for (const key of keyPresses(block.keys)) {
+      await press(key);
+      taken++;
+    }
+  }
+  check(results.some((r) => r.startsWith('Right')) && results.some((r) => r.startsWith('Wrong')),
+    `${where}: the level gave no right and wrong answer to show: ${results.join(', ')}`);
+  console.log(`${where}: results shown: ${results.join('; ')}`);
+}
+
+async function phonePortrait(browser, url) {
+  const where = 'phone portrait';
+  const context = await browser.newContext({ ...PORTRAIT, bypassCSP: true });
+  let page = await open(context, url);
+  await waitForRead(page, 0);
+  check(!(await companion(page)).visible, `${where}: the companion is shown before the toggle`);
+  const gridAlone = await page.locator('#screen').boundingBox();
+  await page.locator('#english-toggle').tap();
+  check(await page.getAttribute('#english-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
+  check(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: the toggle kept the focus`);
+  await playWithEnglish(page, where, (key) => page.locator(`#keypad [data-key="${key}"]`).tap(), {
+    onQuestionChart: async () => {
+      await checkLayout(page, `${where}, question chart`, PORTRAIT.viewport, 'below', gridAlone);
+      const file = join(opts.out, 'companion_phone_portrait.png');
+      await page.screenshot({ path: file });
+      console.log(`${where}: screenshot ${file}`);
+      await axe(page, `${where}, question chart`);
+    },
+  });
+  page.checkErrors(where);
+  // Remembered: on again after a reload, and off after it is turned off.
+  await page.reload();
+  await waitForRead(page, 0);
+  check((await companion(page)).visible && await page.getAttribute('#english-toggle', 'aria-pressed') === 'true',
+    `${where}: English is not on again after a reload`);
+  await page.locator('#english-toggle').tap();
+  await page.reload();
+  await waitForRead(page, 0);
+  check(!(await companion(page)).visible && await page.getAttribute('#english-toggle', 'aria-pressed') === 'false',
+    `${where}: English is on after a reload though turned off`);
+  page.checkErrors(`${where}, reloaded`);
+  await context.close();
+}
+
+async function beside(browser, url, where, options, screenshot) {
+  const context = await browser.newContext({ ...options, bypassCSP: true });
+  await context.addInitScript(() => localStorage.setItem('polity.english', 'shown'));
+  const page = await open(context, url);
+  await waitForRead(page, 0);
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  check((await companion(page)).candidates.length === 9, `${where}: the candidates are not listed`);
+  await checkLayout(page, where, options.viewport, 'beside');
+  if (screenshot) {
+    const file = join(opts.out, screenshot);
+    await page.screenshot({ path: file });
+    console.log(`${where}: screenshot ${file}`);
+    await axe(page, where);
+  }
+  page.checkErrors(where);
+  await context.close();
+}
+
+await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
+  await phonePortrait(browser, url);
+  await beside(browser, url, 'desktop', DESKTOP, 'companion_desktop.png');
+  await beside(browser, url, 'phone landscape', LANDSCAPE, null);
+});
+console.log('companion test passed');
