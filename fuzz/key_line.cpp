@@ -4,6 +4,7 @@
 // as printable bytes only.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <deque>
@@ -11,9 +12,9 @@
 #include "check.h"
 #include "console/console.h"
 #include "console/line_items.h"
-#include "key_decoder.h"
+#include "host/terminal/key_decoder.h"
 #include "key_stream.h"
-#include "line_model.h"
+#include "support/line_model.h"
 
 namespace {
 
@@ -97,7 +98,10 @@ std::string describe(const std::vector<InputEvent>& events) {
 // Rows 1-25 after a read that began at `start` (0-based cell index) on a clear screen.
 void checkEcho(const Screen& screen, int start, const std::string& line) {
   const std::string echo = "? " + line;
-  for (int i = 0; i < cells; ++i) {
+  std::array<std::uint8_t, cells> expected;
+  expected.fill(' ');
+  std::copy(echo.begin(), echo.end(), expected.begin() + start);
+  for (int i = 0; screen.cells() != expected && i < cells; ++i) {  // cell by cell only to name the first that differs
     const int row = i / polity::console::screenColumns + 1;
     const int column = i % polity::console::screenColumns + 1;
     const int k = i - start;
@@ -113,7 +117,9 @@ void checkEcho(const Screen& screen, int start, const std::string& line) {
 void checkPrintableOnly(const Screen& screen) {
   POLITY_CHECK(screen.row() >= 1 && screen.row() <= 25 && screen.column() >= 1 && screen.column() <= 80,
                "cursor at %d,%d", screen.row(), screen.column());
-  for (std::uint8_t b : screen.cells()) POLITY_CHECK(b >= 32 && b <= 126, "the echo left byte %d", b);
+  const auto& bytes = screen.cells();
+  const auto* odd = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 32 || b > 126; });
+  POLITY_CHECK(odd == bytes.end(), "the echo left byte %d", *odd);
 }
 
 }  // namespace
@@ -150,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The lines the reads must complete, up to Ctrl+C or the end of the keys.
   DecodedKeysHost host;
   std::vector<std::string> lines;
-  polity::fuzz::LineModel model;
+  polity::testing::LineModel model;
   for (const auto& e : events) {
     if (e.kind == InputEvent::Kind::ctrlBreak) break;
     if (e.kind != InputEvent::Kind::key) continue;

@@ -8,10 +8,10 @@
 
 #include "expected_screen.h"
 #include "game/game.h"
-#include "game/scenario.h"
+#include "support/scenario.h"
 #include "orderly_end.h"
 #include "pty_session.h"
-#include "screen_match.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 namespace {

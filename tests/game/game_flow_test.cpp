@@ -3,7 +3,7 @@
 #include "content/big5.h"
 #include "content/levels.h"
 #include "game/final_report.h"
-#include "scenario.h"
+#include "support/scenario.h"
 #include "support/screen_text.h"
 
 namespace polity::testing {

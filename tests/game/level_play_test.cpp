@@ -2,7 +2,7 @@
 
 #include "content/big5.h"
 #include "content/levels.h"
-#include "scenario.h"
+#include "support/scenario.h"
 #include "support/screen_text.h"
 
 namespace polity::testing {

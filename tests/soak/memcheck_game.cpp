@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/scenario.h"
+#include "support/scenario.h"
 #include "test_skip.h"
 
 int main(int argc, char** argv) {

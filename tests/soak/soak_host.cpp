@@ -7,7 +7,7 @@
 #include "console/number_text.h"
 #include "content/big5.h"
 #include "content/texts.h"
-#include "reference_screen.h"
+#include "support/reference_screen.h"
 
 namespace polity::soak {
 
@@ -105,7 +105,7 @@ std::optional<Key> SoakHost::waitKey() {
   beforeKey_ = shown_;
   lastKey_ = next.key;
   if (next.key.kind == Key::Kind::enter) {
-    fuzz::ReferenceScreen after(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
+    testing::ReferenceScreen after(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
     after.newRow();
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) afterEnter_.cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)] = after.at(r, c);
@@ -128,7 +128,7 @@ std::optional<Key> SoakHost::waitKey() {
 void SoakHost::checkEcho() {
   // The screen now is the screen before the last key with that key's echo, and nothing
   // else: no cell written outside the line, row 25 never scrolled.
-  fuzz::ReferenceScreen expected(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
+  testing::ReferenceScreen expected(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
   expected.writeBytes(echoOf(lastKey_, lineBeforeKey_));
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {

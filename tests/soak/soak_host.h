@@ -11,7 +11,7 @@
 
 #include "console/host.h"
 #include "game_model.h"
-#include "line_model.h"
+#include "support/line_model.h"
 #include "soak_keys.h"
 
 namespace polity::soak {
@@ -61,7 +61,7 @@ class SoakHost final : public console::Host {
 
   SoakKeys keys_;
   GameModel model_;
-  fuzz::LineModel line_;
+  testing::LineModel line_;
   std::deque<SoakKey> pending_;
   Shown shown_, beforeKey_, afterEnter_;
   bool cursorShown_ = false;

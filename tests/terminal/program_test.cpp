@@ -9,7 +9,7 @@
 #include "host/terminal/sound/tone_player.h"
 #include "expected_screen.h"
 #include "pty_session.h"
-#include "screen_match.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "content/big5.h"
 #include "expected_screen.h"
-#include "game/scenario.h"
+#include "support/scenario.h"
 #include "pty_session.h"
-#include "screen_match.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 namespace {

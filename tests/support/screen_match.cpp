@@ -1,26 +1,22 @@
-#include "screen_match.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 
 std::string screenMismatch(const TerminalModel& terminal, const terminal::Cells& cells,
-                           display::AmbiguousWidth width, ShownAs shownAs) {
+                           display::AmbiguousWidth width) {
   using console::screenColumns;
-  const auto shownGlyph = [shownAs](char32_t c) { return shownAs ? shownAs(c) : c; };
   for (int row = 1; row <= console::screenRows; ++row) {
     const console::Row bytes(cells.data() + (row - 1) * screenColumns, screenColumns);
     const std::vector<display::Unit> units = display::layoutRow(bytes, width);
     std::string expected;
-    for (display::Unit unit : units) {
-      unit.glyph = shownGlyph(unit.glyph);
-      display::appendUnitText(expected, unit);
-    }
+    for (const display::Unit& unit : units) display::appendUnitText(expected, unit);
     const std::string shown = terminal.rowText(row, screenColumns);
     std::string problem;
     if (shown != expected) problem = "text differs";
     for (const display::Unit& unit : units) {
       if (!problem.empty()) break;
       const CellView first = terminal.cell(row, unit.column);
-      if (first.glyph != shownGlyph(unit.glyph)) {
+      if (first.glyph != unit.glyph) {
         problem = "glyph at column " + std::to_string(unit.column);
       } else if (unit.cells == 2 && unit.filler != 0 && terminal.cell(row, unit.column + 1).glyph != unit.filler) {
         problem = "filler at column " + std::to_string(unit.column + 1);

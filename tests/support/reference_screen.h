@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace polity::fuzz {
+namespace polity::testing {
 
 class ReferenceScreen {
  public:
@@ -26,18 +26,21 @@ class ReferenceScreen {
   void writeBytes(std::string_view bytes);
   void newRow();
 
-  std::uint8_t at(int row, int column) const { return cells_[row - 1][column - 1]; }
+  std::uint8_t at(int row, int column) const { return cells_[index(row, column)]; }
+  // Row-major, 25 x 80 bytes, as the console's screen keeps them.
+  const std::array<std::uint8_t, 2000>& cells() const { return cells_; }
   int row() const { return row_; }
   int column() const { return column_; }
   int tones() const { return tones_; }
 
  private:
+  static std::size_t index(int row, int column) { return static_cast<std::size_t>((row - 1) * 80 + column - 1); }
   void put(std::uint8_t byte);
 
-  std::array<std::array<std::uint8_t, 80>, 25> cells_;
+  std::array<std::uint8_t, 2000> cells_;
   int row_ = 1;
   int column_ = 1;
   int tones_ = 0;
 };
 
-}  // namespace polity::fuzz
+}  // namespace polity::testing

@@ -1,6 +1,6 @@
-#include "line_model.h"
+#include "support/line_model.h"
 
-namespace polity::fuzz {
+namespace polity::testing {
 
 namespace {
 constexpr std::size_t longestLine = 255;
@@ -25,4 +25,4 @@ bool LineModel::apply(const console::Key& key) {
   return true;
 }
 
-}  // namespace polity::fuzz
+}  // namespace polity::testing

@@ -6,7 +6,7 @@
 
 #include "console/host.h"
 
-namespace polity::fuzz {
+namespace polity::testing {
 
 class LineModel {
  public:
@@ -19,4 +19,4 @@ class LineModel {
   std::string line_;
 };
 
-}  // namespace polity::fuzz
+}  // namespace polity::testing

@@ -1,20 +1,18 @@
-#include "reference_screen.h"
+#include "support/reference_screen.h"
 
-namespace polity::fuzz {
+#include <algorithm>
 
-ReferenceScreen::ReferenceScreen() {
-  for (auto& r : cells_) r.fill(' ');
-}
+namespace polity::testing {
+
+ReferenceScreen::ReferenceScreen() { cells_.fill(' '); }
 
 ReferenceScreen::ReferenceScreen(std::span<const std::uint8_t, 2000> cells, int row, int column)
     : row_(row), column_(column) {
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) cells_[r][c] = cells[static_cast<std::size_t>(r * 80 + c)];
-  }
+  std::copy(cells.begin(), cells.end(), cells_.begin());
 }
 
 void ReferenceScreen::clearScreen() {
-  for (auto& r : cells_) r.fill(' ');
+  cells_.fill(' ');
   row_ = 1;
   column_ = 1;
 }
@@ -35,12 +33,12 @@ void ReferenceScreen::newRow() {
   }
   // Row 24 scrolls in place; row 25 drops to 24 and scrolls. Row 25 itself never moves.
   row_ = 24;
-  for (int r = 0; r < 23; ++r) cells_[r] = cells_[r + 1];
-  cells_[23].fill(' ');
+  std::copy(cells_.begin() + 80, cells_.begin() + 24 * 80, cells_.begin());
+  std::fill(cells_.begin() + 23 * 80, cells_.begin() + 24 * 80, ' ');
 }
 
 void ReferenceScreen::put(std::uint8_t byte) {
-  cells_[row_ - 1][column_ - 1] = byte;
+  cells_[index(row_, column_)] = byte;
   column_ += 1;
   if (column_ == 81) newRow();
 }
@@ -84,4 +82,4 @@ void ReferenceScreen::faultMessage(std::string_view pieces) {
   writeBytes(pieces);
 }
 
-}  // namespace polity::fuzz
+}  // namespace polity::testing
