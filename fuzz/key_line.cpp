@@ -34,8 +34,10 @@ class DecodedKeysHost final : public polity::console::Host {
   Screen atEnter;
   int enters = 0;
 
+  // The console presents its own screen, which outlives the host's use of it: kept by
+  // reference, copied only at Enter.
   void present(const Screen& screen, bool cursorVisible) override {
-    shown_ = screen;
+    shown_ = &screen;
     cursorShown_ = cursorVisible;
   }
   std::optional<Key> waitKey() override {
@@ -51,7 +53,7 @@ class DecodedKeysHost final : public polity::console::Host {
       return std::nullopt;
     }
     if (next.key.kind == Key::Kind::enter) {
-      atEnter = shown_;
+      atEnter = *shown_;
       ++enters;
     }
     return next.key;
@@ -66,7 +68,7 @@ class DecodedKeysHost final : public polity::console::Host {
   void dropTypedAhead() override { events.clear(); }
 
  private:
-  Screen shown_;
+  const Screen* shown_ = nullptr;
   bool cursorShown_ = false;
   bool breakFlag_ = false;
   Nanos now_ = 0;
@@ -117,9 +119,20 @@ void checkEcho(const Screen& screen, int start, const std::string& line) {
 void checkPrintableOnly(const Screen& screen) {
   POLITY_CHECK(screen.row() >= 1 && screen.row() <= 25 && screen.column() >= 1 && screen.column() <= 80,
                "cursor at %d,%d", screen.row(), screen.column());
+  // Eight cells at a time (this runs after every read): a word holds a byte below 32
+  // when subtracting 32 from every byte borrows into a high bit that was clear, and
+  // one above 126 when adding 1 to every byte sets a high bit.
   const auto& bytes = screen.cells();
-  const auto* odd = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 32 || b > 126; });
-  POLITY_CHECK(odd == bytes.end(), "the echo left byte %d", *odd);
+  constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+  bool odd = false;
+  for (std::size_t i = 0; i < bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    odd = odd || (((word - ones * 32) & ~word) | (word + ones) | word) & highBits;
+  }
+  if (odd) {
+    for (std::uint8_t b : bytes) POLITY_CHECK(b >= 32 && b <= 126, "the echo left byte %d", b);
+  }
 }
 
 }  // namespace
@@ -134,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   polity::terminal::KeyDecoder decoder;
   std::vector<InputEvent> decoded;
+  decoded.reserve(size);
   for (const auto& step : stream.steps) {
     if (step.kind == polity::fuzz::InputStep::Kind::feed) {
       decoder.feed(step.bytes, step.at, decoded);
@@ -142,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::vector<InputEvent> events;  // what the game can see: keys, Ctrl+C, Ctrl+Z
+  events.reserve(decoded.size());
   for (const auto& e : decoded) {
     if (e.kind == InputEvent::Kind::key && e.key.kind == Key::Kind::character) {
       POLITY_CHECK(e.key.character >= 32 && e.key.character <= 126, "key character %d", e.key.character);
