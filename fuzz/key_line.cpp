@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
-#include <deque>
 
 #include "check.h"
 #include "console/console.h"
@@ -15,64 +13,16 @@
 #include "host/terminal/key_decoder.h"
 #include "key_stream.h"
 #include "support/line_model.h"
+#include "support/scripted_host.h"
 
 namespace {
 
 using polity::console::Key;
-using polity::console::Nanos;
 using polity::console::Screen;
 using polity::terminal::InputEvent;
 
 constexpr int cells = polity::console::screenRows * polity::console::screenColumns;
 constexpr int scrollingCells = polity::console::scrollingRows * polity::console::screenColumns;
-
-// Gives the console the decoded keys; Ctrl+C and the end of the keys raise the break flag,
-// as the terminal host does. Keeps the screen shown as Enter was pressed.
-class DecodedKeysHost final : public polity::console::Host {
- public:
-  std::deque<InputEvent> events;
-  Screen atEnter;
-  int enters = 0;
-
-  // The console presents its own screen, which outlives the host's use of it: kept by
-  // reference, copied only at Enter.
-  void present(const Screen& screen, bool cursorVisible) override {
-    shown_ = &screen;
-    cursorShown_ = cursorVisible;
-  }
-  std::optional<Key> waitKey() override {
-    POLITY_CHECK(cursorShown_, "a key wait with the cursor mark hidden");
-    if (events.empty()) {
-      breakFlag_ = true;
-      return std::nullopt;
-    }
-    const InputEvent next = events.front();
-    events.pop_front();
-    if (next.kind == InputEvent::Kind::ctrlBreak) {
-      breakFlag_ = true;
-      return std::nullopt;
-    }
-    if (next.key.kind == Key::Kind::enter) {
-      atEnter = *shown_;
-      ++enters;
-    }
-    return next.key;
-  }
-  void sleepUntil(Nanos deadline) override { now_ = std::max(now_, deadline); }
-  Nanos monotonicNow() override { return now_; }
-  polity::console::TimeOfDay timeOfDay() override { return {}; }
-  void startTone(const polity::console::ToneEntry&, Nanos) override {
-    POLITY_CHECK(false, "the line input sounded a tone");
-  }
-  bool takeBreak() override { return std::exchange(breakFlag_, false); }
-  void dropTypedAhead() override { events.clear(); }
-
- private:
-  const Screen* shown_ = nullptr;
-  bool cursorShown_ = false;
-  bool breakFlag_ = false;
-  Nanos now_ = 0;
-};
 
 std::string describe(const InputEvent& e) {
   switch (e.kind) {
@@ -168,23 +118,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  describe(*stream.expected).c_str());
   }
 
-  // The lines the reads must complete, up to Ctrl+C or the end of the keys.
-  DecodedKeysHost host;
+  // The console gets the decoded keys up to Ctrl+C, which raises the break flag as the
+  // terminal host does; so does the end of the keys. The screen is kept as Enter was
+  // pressed. These are the lines the reads must complete.
+  polity::testing::ScriptedHost host;
+  Screen atEnter;
+  host.onKeyWait = [&] { POLITY_CHECK(host.cursorShown(), "a key wait with the cursor mark hidden"); };
+  host.onKey = [&](const polity::testing::ScriptedHost::Input& input) {
+    if (input.kind == polity::testing::ScriptedHost::Input::Kind::key && input.key.kind == Key::Kind::enter) {
+      atEnter = host.shown();
+    }
+  };
   std::vector<std::string> lines;
   polity::testing::LineModel model;
   for (const auto& e : events) {
-    if (e.kind == InputEvent::Kind::ctrlBreak) break;
+    if (e.kind == InputEvent::Kind::ctrlBreak) {
+      host.pressBreak();
+      break;
+    }
     if (e.kind != InputEvent::Kind::key) continue;
-    host.events.push_back(e);
+    host.press(e.key);
     if (!model.apply(e.key)) {
       lines.push_back(model.line());
       model.clear();
     }
-  }
-  if (std::find_if(events.begin(), events.end(), [](const InputEvent& e) {
-        return e.kind == InputEvent::Kind::ctrlBreak;
-      }) != events.end()) {
-    host.events.push_back(InputEvent::of(InputEvent::Kind::ctrlBreak));
   }
 
   const int start = (startRow - 1) * polity::console::screenColumns + startColumn - 1;
@@ -206,14 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         POLITY_CHECK(text == polity::console::textItem(line), "text [%s], line [%s]", text.c_str(), line.c_str());
       }
-      checkPrintableOnly(host.atEnter);
-      if (neverScrolls) checkEcho(host.atEnter, start, line);
+      checkPrintableOnly(atEnter);
+      if (neverScrolls) checkEcho(atEnter, start, line);
     }
   } catch (const polity::console::ProgramEnd& end) {
     POLITY_CHECK(end.status == polity::console::exitOk && end.fault == 0, "ended with status %d, fault %d", end.status,
                  end.fault);
   }
   POLITY_CHECK(reads == lines.size(), "%zu reads completed, %zu lines typed", reads, lines.size());
+  POLITY_CHECK(host.tones().empty(), "the line input sounded a tone");
   checkPrintableOnly(console.screen());
   return 0;
 }

@@ -22,7 +22,7 @@ std::string perfectUpTo(std::size_t replies) { return keysOf(perfectGame(), 0, r
 // The game's last frame on the in-memory host after `keys` (scenario.h's notation:
 // '\r' Enter, '\b' Backspace, "\x1b[D" Left, '\x1b' Esc), input then ending.
 terminal::Frame expectedFrame(const Reply& keys) {
-  memory::MemoryHost host;
+  ScriptedHost host;
   pressKeys(host, keys);
   game::startProgram(host);
   return terminal::Frame::of(host.shown(), host.cursorShown());

@@ -9,7 +9,7 @@ namespace polity::testing {
 
 using console::Key;
 
-void pressKeys(memory::MemoryHost& host, const Reply& reply) {
+void pressKeys(ScriptedHost& host, const Reply& reply) {
   for (std::size_t i = 0; i < reply.size(); ++i) {
     const char c = reply[i];
     if (c == '\r') {
@@ -63,7 +63,7 @@ std::string narrowForm(const console::Screen& screen) {
 }  // namespace
 
 Outcome play(const std::vector<Reply>& replies, int startHours, int startMinutes, int startSeconds) {
-  memory::MemoryHost host;
+  ScriptedHost host;
   host.setTimeOfDay(startHours, startMinutes, startSeconds);
   for (const Reply& r : replies) pressKeys(host, r);
   Outcome outcome;

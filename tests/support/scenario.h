@@ -6,7 +6,7 @@
 
 #include "console/program_end.h"
 #include "content/levels.h"
-#include "host/memory/memory_host.h"
+#include "support/scripted_host.h"
 
 namespace polity::testing {
 
@@ -23,7 +23,7 @@ struct Outcome {
   console::Nanos elapsed = 0;
 };
 
-void pressKeys(memory::MemoryHost& host, const Reply& reply);
+void pressKeys(ScriptedHost& host, const Reply& reply);
 
 // The keys of replies [from, to) typed one after another.
 std::string keysOf(const std::vector<Reply>& replies, std::size_t from, std::size_t to);

@@ -1,5 +1,6 @@
 #include "support/terminal_model.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/utf8.h"
@@ -44,19 +45,31 @@ void TerminalModel::reset() {
   changedRows_.set();
 }
 
+namespace {
+
+// The bytes at the end that begin a UTF-8 sequence they do not complete.
+std::size_t incompleteTail(std::string_view bytes) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(4, bytes.size()); ++back) {
+    const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    const auto d = decodeUtf8At(bytes.substr(bytes.size() - back));
+    return d ? 0 : back;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::string TerminalModel::withStandIns(std::string_view bytes) {
-  std::string in = pending_ + std::string(bytes);
-  pending_.clear();
   std::string out;
-  std::string_view rest(in);
-  while (!rest.empty()) {
-    const auto d = decodeUtf8At(rest);
-    if (!d) {
-      pending_ = std::string(rest);
+  while (!bytes.empty()) {
+    const auto d = decodeUtf8At(bytes);
+    if (!d) {  // a lead byte cut short by what follows it: passed on as it is
+      out += bytes;
       break;
     }
-    const std::string_view sequence = rest.substr(0, d->length);
-    rest.remove_prefix(d->length);
+    const std::string_view sequence = bytes.substr(0, d->length);
+    bytes.remove_prefix(d->length);
     if (d->length == 1 || !ambiguous(d->c)) {
       out += sequence;
       continue;
@@ -71,13 +84,15 @@ std::string TerminalModel::withStandIns(std::string_view bytes) {
   return out;
 }
 
+// libvterm shows a UTF-8 sequence split between two writes as U+FFFD, while a terminal
+// waits for the rest: a pty read can end inside a character, so the model waits too.
 void TerminalModel::feed(std::string_view bytes) {
-  if (width_ == display::AmbiguousWidth::wide) {
-    const std::string shown = withStandIns(bytes);
-    vterm_input_write(vt_, shown.data(), shown.size());
-  } else {
-    vterm_input_write(vt_, bytes.data(), bytes.size());
-  }
+  std::string whole = pending_ + std::string(bytes);
+  const std::size_t tail = incompleteTail(whole);
+  pending_ = whole.substr(whole.size() - tail);
+  whole.resize(whole.size() - tail);
+  if (width_ == display::AmbiguousWidth::wide) whole = withStandIns(whole);
+  vterm_input_write(vt_, whole.data(), whole.size());
 }
 
 void TerminalModel::resize(int rows, int columns) {

@@ -69,7 +69,7 @@ class TerminalModel {
   bool cursorVisible_ = true;
   int bells_ = 0;
   std::bitset<mostRows> changedRows_;
-  std::string pending_;  // the wide form: an incomplete UTF-8 sequence at the end of the last feed
+  std::string pending_;  // an incomplete UTF-8 sequence at the end of the last feed
   std::map<char32_t, char32_t> standInFor_, glyphOf_;
 };
 
