@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "expected_screen.h"
+#include "terminal/expected_screen.h"
 #include "game/game.h"
 #include "support/scenario.h"
-#include "orderly_end.h"
-#include "pty_session.h"
+#include "exits/orderly_end.h"
+#include "terminal/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "support/scenario.h"
-#include "test_skip.h"
+#include "soak/test_skip.h"
 
 int main(int argc, char** argv) {
   using namespace polity::testing;

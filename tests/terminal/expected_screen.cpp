@@ -1,4 +1,4 @@
-#include "expected_screen.h"
+#include "terminal/expected_screen.h"
 
 #include "game/game.h"
 #include "support/scripted_host.h"

@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "frame_building.h"
+#include "terminal/frame_building.h"
 #include "support/screen_match.h"
 #include "support/terminal_model.h"
 #include "support/utf8.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "content/levels.h"
-#include "expected_screen.h"
+#include "terminal/expected_screen.h"
 #include "support/scenario.h"
 #include "host/terminal/frame_renderer.h"
-#include "rendered_terminal.h"
+#include "terminal/rendered_terminal.h"
 #include "support/screen_match.h"
 #include "support/terminal_model.h"
 

@@ -7,8 +7,8 @@
 
 #include "display/display.h"
 #include "host/terminal/sound/tone_player.h"
-#include "expected_screen.h"
-#include "pty_session.h"
+#include "terminal/expected_screen.h"
+#include "terminal/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {

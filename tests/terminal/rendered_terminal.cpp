@@ -1,4 +1,4 @@
-#include "rendered_terminal.h"
+#include "terminal/rendered_terminal.h"
 
 #include "support/screen_match.h"
 

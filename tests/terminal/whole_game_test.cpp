@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "content/big5.h"
-#include "expected_screen.h"
+#include "terminal/expected_screen.h"
 #include "support/scenario.h"
-#include "pty_session.h"
+#include "terminal/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {

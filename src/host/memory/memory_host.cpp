@@ -1,4 +1,4 @@
-#include "memory_host.h"
+#include "host/memory/memory_host.h"
 
 #include <algorithm>
 #include <utility>
