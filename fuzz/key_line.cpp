@@ -4,72 +4,25 @@
 // as printable bytes only.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <utility>
-#include <deque>
 
 #include "check.h"
 #include "console/console.h"
 #include "console/line_items.h"
-#include "key_decoder.h"
+#include "host/terminal/key_decoder.h"
 #include "key_stream.h"
-#include "line_model.h"
+#include "support/line_model.h"
+#include "support/scripted_host.h"
 
 namespace {
 
 using polity::console::Key;
-using polity::console::Nanos;
 using polity::console::Screen;
 using polity::terminal::InputEvent;
 
 constexpr int cells = polity::console::screenRows * polity::console::screenColumns;
 constexpr int scrollingCells = polity::console::scrollingRows * polity::console::screenColumns;
-
-// Gives the console the decoded keys; Ctrl+C and the end of the keys raise the break flag,
-// as the terminal host does. Keeps the screen shown as Enter was pressed.
-class DecodedKeysHost final : public polity::console::Host {
- public:
-  std::deque<InputEvent> events;
-  Screen atEnter;
-  int enters = 0;
-
-  void present(const Screen& screen, bool cursorVisible) override {
-    shown_ = screen;
-    cursorShown_ = cursorVisible;
-  }
-  std::optional<Key> waitKey() override {
-    POLITY_CHECK(cursorShown_, "a key wait with the cursor mark hidden");
-    if (events.empty()) {
-      breakFlag_ = true;
-      return std::nullopt;
-    }
-    const InputEvent next = events.front();
-    events.pop_front();
-    if (next.kind == InputEvent::Kind::ctrlBreak) {
-      breakFlag_ = true;
-      return std::nullopt;
-    }
-    if (next.key.kind == Key::Kind::enter) {
-      atEnter = shown_;
-      ++enters;
-    }
-    return next.key;
-  }
-  void sleepUntil(Nanos deadline) override { now_ = std::max(now_, deadline); }
-  Nanos monotonicNow() override { return now_; }
-  polity::console::TimeOfDay timeOfDay() override { return {}; }
-  void startTone(const polity::console::ToneEntry&, Nanos) override {
-    POLITY_CHECK(false, "the line input sounded a tone");
-  }
-  bool takeBreak() override { return std::exchange(breakFlag_, false); }
-  void dropTypedAhead() override { events.clear(); }
-
- private:
-  Screen shown_;
-  bool cursorShown_ = false;
-  bool breakFlag_ = false;
-  Nanos now_ = 0;
-};
 
 std::string describe(const InputEvent& e) {
   switch (e.kind) {
@@ -97,7 +50,10 @@ std::string describe(const std::vector<InputEvent>& events) {
 // Rows 1-25 after a read that began at `start` (0-based cell index) on a clear screen.
 void checkEcho(const Screen& screen, int start, const std::string& line) {
   const std::string echo = "? " + line;
-  for (int i = 0; i < cells; ++i) {
+  std::array<std::uint8_t, cells> expected;
+  expected.fill(' ');
+  std::copy(echo.begin(), echo.end(), expected.begin() + start);
+  for (int i = 0; screen.cells() != expected && i < cells; ++i) {  // cell by cell only to name the first that differs
     const int row = i / polity::console::screenColumns + 1;
     const int column = i % polity::console::screenColumns + 1;
     const int k = i - start;
@@ -113,7 +69,20 @@ void checkEcho(const Screen& screen, int start, const std::string& line) {
 void checkPrintableOnly(const Screen& screen) {
   POLITY_CHECK(screen.row() >= 1 && screen.row() <= 25 && screen.column() >= 1 && screen.column() <= 80,
                "cursor at %d,%d", screen.row(), screen.column());
-  for (std::uint8_t b : screen.cells()) POLITY_CHECK(b >= 32 && b <= 126, "the echo left byte %d", b);
+  // Eight cells at a time (this runs after every read): a word holds a byte below 32
+  // when subtracting 32 from every byte borrows into a high bit that was clear, and
+  // one above 126 when adding 1 to every byte sets a high bit.
+  const auto& bytes = screen.cells();
+  constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+  bool odd = false;
+  for (std::size_t i = 0; i < bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    odd = odd || (((word - ones * 32) & ~word) | (word + ones) | word) & highBits;
+  }
+  if (odd) {
+    for (std::uint8_t b : bytes) POLITY_CHECK(b >= 32 && b <= 126, "the echo left byte %d", b);
+  }
 }
 
 }  // namespace
@@ -128,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   polity::terminal::KeyDecoder decoder;
   std::vector<InputEvent> decoded;
+  decoded.reserve(size);
   for (const auto& step : stream.steps) {
     if (step.kind == polity::fuzz::InputStep::Kind::feed) {
       decoder.feed(step.bytes, step.at, decoded);
@@ -136,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::vector<InputEvent> events;  // what the game can see: keys, Ctrl+C, Ctrl+Z
+  events.reserve(decoded.size());
   for (const auto& e : decoded) {
     if (e.kind == InputEvent::Kind::key && e.key.kind == Key::Kind::character) {
       POLITY_CHECK(e.key.character >= 32 && e.key.character <= 126, "key character %d", e.key.character);
@@ -147,23 +118,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  describe(*stream.expected).c_str());
   }
 
-  // The lines the reads must complete, up to Ctrl+C or the end of the keys.
-  DecodedKeysHost host;
+  // The console gets the decoded keys up to Ctrl+C, which raises the break flag as the
+  // terminal host does; so does the end of the keys. The screen is kept as Enter was
+  // pressed. These are the lines the reads must complete.
+  polity::testing::ScriptedHost host;
+  Screen atEnter;
+  host.onKeyWait = [&] { POLITY_CHECK(host.cursorShown(), "a key wait with the cursor mark hidden"); };
+  host.onKey = [&](const polity::testing::ScriptedHost::Input& input) {
+    if (input.kind == polity::testing::ScriptedHost::Input::Kind::key && input.key.kind == Key::Kind::enter) {
+      atEnter = host.shown();
+    }
+  };
   std::vector<std::string> lines;
-  polity::fuzz::LineModel model;
+  polity::testing::LineModel model;
   for (const auto& e : events) {
-    if (e.kind == InputEvent::Kind::ctrlBreak) break;
+    if (e.kind == InputEvent::Kind::ctrlBreak) {
+      host.pressBreak();
+      break;
+    }
     if (e.kind != InputEvent::Kind::key) continue;
-    host.events.push_back(e);
+    host.press(e.key);
     if (!model.apply(e.key)) {
       lines.push_back(model.line());
       model.clear();
     }
-  }
-  if (std::find_if(events.begin(), events.end(), [](const InputEvent& e) {
-        return e.kind == InputEvent::Kind::ctrlBreak;
-      }) != events.end()) {
-    host.events.push_back(InputEvent::of(InputEvent::Kind::ctrlBreak));
   }
 
   const int start = (startRow - 1) * polity::console::screenColumns + startColumn - 1;
@@ -185,14 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         POLITY_CHECK(text == polity::console::textItem(line), "text [%s], line [%s]", text.c_str(), line.c_str());
       }
-      checkPrintableOnly(host.atEnter);
-      if (neverScrolls) checkEcho(host.atEnter, start, line);
+      checkPrintableOnly(atEnter);
+      if (neverScrolls) checkEcho(atEnter, start, line);
     }
   } catch (const polity::console::ProgramEnd& end) {
     POLITY_CHECK(end.status == polity::console::exitOk && end.fault == 0, "ended with status %d, fault %d", end.status,
                  end.fault);
   }
   POLITY_CHECK(reads == lines.size(), "%zu reads completed, %zu lines typed", reads, lines.size());
+  POLITY_CHECK(host.tones().empty(), "the line input sounded a tone");
   checkPrintableOnly(console.screen());
   return 0;
 }

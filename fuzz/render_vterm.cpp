@@ -6,24 +6,63 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <array>
+
 #include "check.h"
 #include "display/display.h"
-#include "frame_renderer.h"
-#include "vterm_screen.h"
+#include "host/terminal/frame_renderer.h"
+#include "support/terminal_model.h"
 
 namespace {
 
 using polity::display::AmbiguousWidth;
-using polity::fuzz::VtermScreen;
 using polity::terminal::Colours;
 using polity::terminal::Frame;
+using polity::testing::TerminalModel;
 
 constexpr int terminalRows = 28;
 constexpr int terminalColumns = 96;
 
-void checkShows(const VtermScreen& terminal, const Frame& frame, AmbiguousWidth width, Colours colours, int step) {
-  for (int row = 1; row <= 25; ++row) {
-    for (const auto& unit : polity::display::layoutRow(frame.row(row), width)) {
+// Checks rows 1-25 as the display lays out `frame`, the rows below and the columns to
+// the right blank. A row already seen right is read again only when the terminal
+// changed it or the frame wants something else there.
+class ShownChecker {
+ public:
+  void check(TerminalModel& terminal, const Frame& frame, AmbiguousWidth width, Colours colours, int step) {
+    const auto changed = terminal.takeChangedRows();
+    for (int row = 1; row <= terminalRows; ++row) {
+      const auto r = static_cast<std::size_t>(row - 1);
+      const bool sameWanted = row > 25 || std::equal(frame.row(row).begin(), frame.row(row).end(),
+                                                     checked_.begin() + static_cast<std::ptrdiff_t>(r * 80));
+      if (seenRight_[r] && !changed[r] && sameWanted) continue;
+      if (row <= 25) {
+        checkRow(terminal, frame, row, width, colours, step);
+      } else {
+        for (int column = 1; column <= terminalColumns; ++column) {
+          POLITY_CHECK(terminal.cell(row, column).glyph == U' ', "frame %d: cell %d,%d below the grid written", step,
+                       row, column);
+        }
+      }
+      seenRight_[r] = true;
+    }
+    checked_ = frame.cells;
+    POLITY_CHECK(terminal.cursorVisible() == frame.cursorVisible, "frame %d: cursor mark %s", step,
+                 terminal.cursorVisible() ? "shown" : "hidden");
+    if (frame.cursorVisible) {
+      POLITY_CHECK(terminal.cursorRow() == frame.cursor.row && terminal.cursorColumn() == frame.cursor.column,
+                   "frame %d: cursor at %d,%d, expected %d,%d", step, terminal.cursorRow(), terminal.cursorColumn(),
+                   frame.cursor.row, frame.cursor.column);
+    }
+  }
+
+ private:
+  static void checkRow(const TerminalModel& terminal, const Frame& frame, int row, AmbiguousWidth width,
+                       Colours colours, int step) {
+    std::array<polity::display::Unit, 80> units;
+    const int count = polity::display::layoutRow(frame.row(row), width, units);
+    for (int k = 0; k < count; ++k) {
+      const auto& unit = units[static_cast<std::size_t>(k)];
       const auto shown = terminal.cell(row, unit.column);
       const int columns = unit.cells == 2 && unit.filler == 0 ? 2 : 1;
       POLITY_CHECK(shown.glyph == unit.glyph && shown.width == columns,
@@ -47,19 +86,18 @@ void checkShows(const VtermScreen& terminal, const Frame& frame, AmbiguousWidth 
                    row, column);
     }
   }
-  for (int row = 26; row <= terminalRows; ++row) {
-    for (int column = 1; column <= terminalColumns; ++column) {
-      POLITY_CHECK(terminal.cell(row, column).glyph == U' ', "frame %d: cell %d,%d below the grid written", step, row,
-                   column);
-    }
-  }
-  POLITY_CHECK(terminal.cursorVisible() == frame.cursorVisible, "frame %d: cursor mark %s", step,
-               terminal.cursorVisible() ? "shown" : "hidden");
-  if (frame.cursorVisible) {
-    POLITY_CHECK(terminal.cursorRow() == frame.cursor.row && terminal.cursorColumn() == frame.cursor.column,
-                 "frame %d: cursor at %d,%d, expected %d,%d", step, terminal.cursorRow(), terminal.cursorColumn(),
-                 frame.cursor.row, frame.cursor.column);
-  }
+
+  std::array<bool, terminalRows> seenRight_{};
+  polity::terminal::Cells checked_{};
+};
+
+// One terminal for each form, kept from input to input and reset before each.
+TerminalModel& terminalFor(AmbiguousWidth width) {
+  static TerminalModel narrow(terminalRows, terminalColumns, AmbiguousWidth::narrow);
+  static TerminalModel wide(terminalRows, terminalColumns, AmbiguousWidth::wide);
+  TerminalModel& terminal = width == AmbiguousWidth::wide ? wide : narrow;
+  terminal.reset();
+  return terminal;
 }
 
 std::uint8_t cellByte(FuzzedDataProvider& in) {
@@ -79,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const AmbiguousWidth width = in.ConsumeBool() ? AmbiguousWidth::wide : AmbiguousWidth::narrow;
   const Colours colours = in.ConsumeBool() ? Colours::terminal : Colours::game;
   polity::terminal::FrameRenderer renderer(width, colours);
-  VtermScreen terminal(terminalRows, terminalColumns, width);
+  TerminalModel& terminal = terminalFor(width);
+  ShownChecker shows;
   Frame frame;
   frame.cells.fill(' ');
   std::string out;
@@ -111,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.clear();
     renderer.render(frame, out);
     terminal.feed(out);
-    checkShows(terminal, frame, width, colours, step);
+    shows.check(terminal, frame, width, colours, step);
   }
   out.clear();
   renderer.appendRelease(frame.cursor, out);

@@ -5,6 +5,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -16,13 +17,13 @@
 #include "console/console.h"
 #include "console/number_text.h"
 #include "host/memory/memory_host.h"
-#include "reference_screen.h"
+#include "support/reference_screen.h"
 
 namespace {
 
 using polity::console::Console;
 using polity::console::ProgramEnd;
-using polity::fuzz::ReferenceScreen;
+using polity::testing::ReferenceScreen;
 
 void checkSame(const Console& console, const ReferenceScreen& model, const polity::memory::MemoryHost& host,
                long operation) {
@@ -32,10 +33,13 @@ void checkSame(const Console& console, const ReferenceScreen& model, const polit
   POLITY_CHECK(screen.row() == model.row() && screen.column() == model.column(),
                "operation %ld: cursor at %d,%d, model at %d,%d", operation, screen.row(), screen.column(), model.row(),
                model.column());
-  for (int r = 1; r <= 25; ++r) {
-    for (int c = 1; c <= 80; ++c) {
-      POLITY_CHECK(screen.at(r, c) == model.at(r, c), "operation %ld: cell %d,%d holds %d, model %d", operation, r, c,
-                   screen.at(r, c), model.at(r, c));
+  // The grids compared whole, cell by cell only to name the first that differs.
+  if (screen.cells() != model.cells()) {
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        POLITY_CHECK(screen.at(r, c) == model.at(r, c), "operation %ld: cell %d,%d holds %d, model %d", operation, r,
+                     c, screen.at(r, c), model.at(r, c));
+      }
     }
   }
   POLITY_CHECK(static_cast<int>(host.tones().size()) == model.tones(), "operation %ld: %zu tones, model %d", operation,
@@ -83,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     while (in.remaining_bytes() > 0) {
       ++operations;
+      const auto bottomRow = console.screen().rowBytes(25);
       std::array<std::uint8_t, 80> bottom;
-      for (int c = 1; c <= 80; ++c) bottom[static_cast<std::size_t>(c - 1)] = console.screen().at(25, c);
+      std::copy(bottomRow.begin(), bottomRow.end(), bottom.begin());
       const bool startedOnRow25 = console.screen().row() == 25;
       bool clears = false;
       switch (in.ConsumeIntegralInRange<int>(0, 4)) {
@@ -126,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       POLITY_CHECK(expectedFault == 0, "operation %ld: no fault %d", operations, expectedFault);
       checkSame(console, model, host, operations);
-      if (!startedOnRow25 && !clears) {
+      if (!startedOnRow25 && !clears && !std::equal(bottom.begin(), bottom.end(), console.screen().rowBytes(25).begin())) {
         for (int c = 1; c <= 80; ++c) {
           POLITY_CHECK(console.screen().at(25, c) == bottom[static_cast<std::size_t>(c - 1)],
                        "operation %ld changed row 25, column %d, from row %d", operations, c, console.screen().row());

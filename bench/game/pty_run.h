@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 namespace polity::bench {
 

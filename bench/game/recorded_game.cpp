@@ -5,7 +5,7 @@
 
 #include "content/levels.h"
 #include "game/game.h"
-#include "host/memory/memory_host.h"
+#include "support/scripted_host.h"
 
 namespace polity::bench {
 
@@ -13,37 +13,6 @@ namespace {
 
 using console::Key;
 using console::Nanos;
-
-// The in-memory host with every present kept; the clock moves on by `perKey` at each
-// key, so two recordings with different steps tell which rows show the clock.
-class RecordingHost final : public console::Host {
- public:
-  RecordingHost(memory::MemoryHost& inner, Nanos perKey) : inner_(inner), perKey_(perKey) { screens.emplace_back(); }
-  std::vector<std::vector<terminal::Frame>> screens;
-
-  void present(const console::Screen& screen, bool cursorVisible) override {
-    screens.back().push_back(terminal::Frame::of(screen, cursorVisible));
-    inner_.present(screen, cursorVisible);
-  }
-  std::optional<Key> waitKey() override {
-    const auto key = inner_.waitKey();
-    if (key) {
-      inner_.advance(perKey_);
-      screens.emplace_back();
-    }
-    return key;
-  }
-  void sleepUntil(Nanos deadline) override { inner_.sleepUntil(deadline); }
-  Nanos monotonicNow() override { return inner_.monotonicNow(); }
-  console::TimeOfDay timeOfDay() override { return inner_.timeOfDay(); }
-  void startTone(const console::ToneEntry& tone, Nanos startsAt) override { inner_.startTone(tone, startsAt); }
-  bool takeBreak() override { return inner_.takeBreak(); }
-  void dropTypedAhead() override { inner_.dropTypedAhead(); }
-
- private:
-  memory::MemoryHost& inner_;
-  Nanos perKey_;
-};
 
 // The terminal's bytes for each key of a reply, in the Reply notation.
 std::vector<std::string> terminalKeys(const testing::Reply& reply) {
@@ -67,13 +36,23 @@ struct Played {
   std::size_t keysLeft;
 };
 
+// Every present kept, screen by screen; the clock moves on by `perKey` at each key, so
+// two recordings with different steps tell which rows show the clock.
 Played playRecorded(const std::vector<testing::Reply>& replies, Nanos perKey, int hours, int minutes) {
-  memory::MemoryHost memory;
-  memory.setTimeOfDay(hours, minutes, 0);
-  for (const auto& reply : replies) testing::pressKeys(memory, reply);
-  RecordingHost host(memory, perKey);
+  testing::ScriptedHost host;
+  host.setTimeOfDay(hours, minutes, 0);
+  for (const auto& reply : replies) testing::pressKeys(host, reply);
+  std::vector<std::vector<terminal::Frame>> screens(1);
+  host.onPresent = [&](const console::Screen& screen, bool cursorVisible) {
+    screens.back().push_back(terminal::Frame::of(screen, cursorVisible));
+  };
+  host.onKey = [&](const testing::ScriptedHost::Input& input) {
+    if (input.kind != testing::ScriptedHost::Input::Kind::key) return;
+    host.advance(perKey);
+    screens.emplace_back();
+  };
   const int status = game::startProgram(host);
-  return {std::move(host.screens), status, memory.keysLeft()};
+  return {std::move(screens), status, host.keysLeft()};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenario.h"
+#include "support/scenario.h"
 #include "host/terminal/frame.h"
 
 namespace polity::bench {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/terminal/frame.h"
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 namespace polity::bench {
 

@@ -1,6 +1,7 @@
 // The display module: pairing, glyphs, fillers, stand-ins and the 80-column invariant.
 
 #include "display/display.h"
+#include "support/utf8.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -29,24 +30,8 @@ Bytes rowWith(std::string_view text, int column = 1) {
   return row;
 }
 
-std::string utf8(std::u32string_view text) {
-  std::string out;
-  for (char32_t c : text) appendUtf8(out, c);
-  return out;
-}
-
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-    out += c;
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
+using polity::testing::decodeUtf8;
+using polity::testing::utf8;
 
 int columnsOf(std::string_view text, AmbiguousWidth width) {
   int total = 0;

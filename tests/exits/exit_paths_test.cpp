@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "expected_screen.h"
+#include "terminal/expected_screen.h"
 #include "game/game.h"
-#include "game/scenario.h"
 #include "host/terminal/sound/tone_player.h"
-#include "orderly_end.h"
-#include "pty_session.h"
-#include "screen_match.h"
+#include "support/scenario.h"
+#include "exits/orderly_end.h"
+#include "terminal/pty_session.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 namespace {
@@ -29,7 +29,7 @@ std::string perfectUpTo(std::size_t replies) { return keysOf(perfectGame(), 0, r
 // The game's last frame on the in-memory host after `keys` (scenario.h's notation:
 // '\r' Enter, '\b' Backspace, "\x1b[D" Left, '\x1b' Esc), input then ending.
 terminal::Frame expectedFrame(const Reply& keys) {
-  memory::MemoryHost host;
+  ScriptedHost host;
   pressKeys(host, keys);
   game::startProgram(host);
   return terminal::Frame::of(host.shown(), host.cursorShown());

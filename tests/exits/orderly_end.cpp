@@ -2,7 +2,7 @@
 
 #include <sys/wait.h>
 
-#include "session_processes.h"
+#include "terminal/session_processes.h"
 
 namespace polity::testing {
 

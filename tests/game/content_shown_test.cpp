@@ -7,7 +7,7 @@
 #include "content/english.h"
 #include "content/levels.h"
 #include "game/game.h"
-#include "scenario.h"
+#include "support/scenario.h"
 
 namespace polity::testing {
 namespace {
@@ -16,9 +16,9 @@ using console::ContentShown;
 using Part = ContentShown::Part;
 using content::LevelCatalogue;
 
-// The in-memory host, with a record of the notifications and of how many had come when
+// The scripted host, with a record of the notifications and of how many had come when
 // each read began.
-class RecordingHost final : public console::Host {
+class RecordingHost final : public ScriptedHost {
  public:
   struct Note {
     std::string key;
@@ -28,24 +28,15 @@ class RecordingHost final : public console::Host {
   };
 
   explicit RecordingHost(const std::vector<Reply>& replies) {
-    inner.setTimeOfDay(10, 0, 0);
-    for (const Reply& r : replies) pressKeys(inner, r);
-    inner.onReadStart = [this](const console::Screen&) { notesAtRead.push_back(notes.size()); };
+    setTimeOfDay(10, 0, 0);
+    for (const Reply& r : replies) pressKeys(*this, r);
+    onReadStart = [this](const console::Screen&) { notesAtRead.push_back(notes.size()); };
   }
 
-  void present(const console::Screen& s, bool cursorVisible) override { inner.present(s, cursorVisible); }
-  std::optional<console::Key> waitKey() override { return inner.waitKey(); }
-  void sleepUntil(console::Nanos deadline) override { inner.sleepUntil(deadline); }
-  console::Nanos monotonicNow() override { return inner.monotonicNow(); }
-  console::TimeOfDay timeOfDay() override { return inner.timeOfDay(); }
-  void startTone(const console::ToneEntry& t, console::Nanos at) override { inner.startTone(t, at); }
-  bool takeBreak() override { return inner.takeBreak(); }
-  void dropTypedAhead() override { inner.dropTypedAhead(); }
   void contentShown(const ContentShown& c) override {
     notes.push_back({std::string(c.key), c.part, c.right, c.score});
   }
 
-  memory::MemoryHost inner;
   std::vector<Note> notes;
   std::vector<std::size_t> notesAtRead;
 };

@@ -2,7 +2,7 @@
 
 #include "content/levels.h"
 #include "game/final_report.h"
-#include "scenario.h"
+#include "support/scenario.h"
 #include "support/screen_text.h"
 
 namespace polity::testing {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "content/levels.h"
-#include "scenario.h"
+#include "support/scenario.h"
 
 namespace polity::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/levels.h"
-#include "scenario.h"
+#include "support/scenario.h"
 #include "support/screen_text.h"
 
 namespace polity::testing {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/scenario.h"
-#include "test_skip.h"
+#include "support/scenario.h"
+#include "soak/test_skip.h"
 
 int main(int argc, char** argv) {
   using namespace polity::testing;

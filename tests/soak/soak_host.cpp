@@ -1,4 +1,4 @@
-#include "soak_host.h"
+#include "soak/soak_host.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "console/number_text.h"
 #include "content/texts.h"
-#include "reference_screen.h"
+#include "support/reference_screen.h"
 
 namespace polity::soak {
 
@@ -45,13 +45,15 @@ void SoakHost::fail(const std::string& what) const {
 }
 
 void SoakHost::newProgram() {
+  host_.emplace();
+  host_->onPresent = [this](const console::Screen& screen, bool cursorVisible) { presented(screen, cursorVisible); };
+  host_->onKeyWait = [this] { keyWait(); };
+  host_->onKey = [this](const testing::ScriptedHost::Input& input) { keyTaken(input); };
   model_ = GameModel();
   line_.clear();
-  pending_.clear();
   firstRead_ = true;
-  breakFlag_ = false;
   endExpected_ = false;
-  tonesSinceEnter_ = 0;
+  tonesAtEnter_ = 0;
   readsThisGame_ = 0;
   ++counts_.programs;
 }
@@ -62,12 +64,7 @@ void SoakHost::programEnded(int status) {
   counts_.gamesReported += model_.gamesReported();
 }
 
-console::TimeOfDay SoakHost::timeOfDay() {
-  const auto s = now_ / 1'000'000'000 % 86'400;
-  return {static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60), 0};
-}
-
-void SoakHost::present(const console::Screen& screen, bool cursorVisible) {
+void SoakHost::presented(const console::Screen& screen, bool cursorVisible) {
   if (endExpected_) {
     // The end shows the last screen unchanged, the cursor mark back on.
     if (std::memcmp(endScreen_.cells.data(), screen.cells().data(), endScreen_.cells.size()) != 0 ||
@@ -83,35 +80,35 @@ void SoakHost::present(const console::Screen& screen, bool cursorVisible) {
   if (shown_.row < 1 || shown_.row > 25 || shown_.column < 1 || shown_.column > 80) fail("cursor off the screen");
 }
 
-std::optional<Key> SoakHost::waitKey() {
+void SoakHost::keyWait() {
   if (!cursorShown_) fail("a key wait with the cursor mark hidden");
-  if (pending_.empty()) {
+  if (host_->keysLeft() == 0) {
     beginRead();
   } else {
     checkEcho();
   }
-  const SoakKey next = pending_.front();
-  pending_.pop_front();
+}
+
+void SoakHost::keyTaken(const testing::ScriptedHost::Input& next) {
   ++counts_.keys;
-  if (next.ctrlBreak) {
+  if (next.kind == testing::ScriptedHost::Input::Kind::ctrlBreak) {
     ++counts_.breaks;
-    breakFlag_ = true;
     endExpected_ = true;  // at the next break test, before anything more is written
     expectedStatusOnEnd_ = 0;
     endScreen_ = shown_;
-    return std::nullopt;
+    return;
   }
   beforeKey_ = shown_;
   lastKey_ = next.key;
   if (next.key.kind == Key::Kind::enter) {
-    fuzz::ReferenceScreen after(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
+    testing::ReferenceScreen after(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
     after.newRow();
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) afterEnter_.cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)] = after.at(r, c);
     }
     afterEnter_.row = after.row();
     afterEnter_.column = after.column();
-    tonesSinceEnter_ = 0;
+    tonesAtEnter_ = host_->tones().size();
     if (model_.next().kind == NextRead::Kind::blank) ++counts_.answers;
     if (!model_.complete(line_.line())) {
       endExpected_ = true;
@@ -121,13 +118,12 @@ std::optional<Key> SoakHost::waitKey() {
   }
   lineBeforeKey_ = line_.line();
   line_.apply(next.key);
-  return next.key;
 }
 
 void SoakHost::checkEcho() {
   // The screen now is the screen before the last key with that key's echo, and nothing
   // else: no cell written outside the line, row 25 never scrolled.
-  fuzz::ReferenceScreen expected(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
+  testing::ReferenceScreen expected(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
   expected.writeBytes(echoOf(lastKey_, lineBeforeKey_));
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -156,7 +152,7 @@ void SoakHost::beginRead() {
         }
       }
     }
-    if (tonesSinceEnter_ != 0) fail("a refused answer beeped");
+    if (tonesSinceEnter() != 0) fail("a refused answer beeped");
   } else if (!firstRead_ && model_.judged()) {
     checkAfterAnswer();
   }
@@ -183,7 +179,7 @@ void SoakHost::beginRead() {
     default:
       keys = keys_.wait();
   }
-  pending_.assign(keys.begin(), keys.end());
+  for (const SoakKey& key : keys) key.ctrlBreak ? host_->pressBreak() : host_->press(key.key);
 }
 
 void SoakHost::checkAfterAnswer() {
@@ -221,7 +217,7 @@ void SoakHost::checkAfterAnswer() {
     const std::string_view mark = j.right ? content::rightMark : content::wrongMark;
     if (bytesAt(3, 1, mark.size()) != mark) fail("the wrong mark");
   }
-  if (tonesSinceEnter_ != (j.right ? 0 : 2)) fail(std::to_string(tonesSinceEnter_) + " tones after an answer");
+  if (tonesSinceEnter() != (j.right ? 0 : 2)) fail(std::to_string(tonesSinceEnter()) + " tones after an answer");
 }
 
 void SoakHost::checkReport() {

@@ -1,18 +1,17 @@
 #pragma once
-// The host of the soak: random keys made up read by read, a virtual clock, and after
+// The soak's checker on the scripted host: random keys made up read by read, and after
 // every key a check of what the console shows against the rules and the game model.
 // A broken rule is thrown as SoakFailure.
 
 #include <array>
-#include <deque>
+#include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string>
 
-#include "console/host.h"
-#include "game_model.h"
-#include "line_model.h"
-#include "soak_keys.h"
+#include "support/line_model.h"
+#include "support/scripted_host.h"
+#include "soak/game_model.h"
+#include "soak/soak_keys.h"
 
 namespace polity::soak {
 
@@ -24,24 +23,17 @@ struct SoakCounts {
   long programs = 0, gamesReported = 0, keys = 0, reads = 0, answers = 0, breaks = 0;
 };
 
-class SoakHost final : public console::Host {
+class SoakHost {
  public:
   explicit SoakHost(std::uint64_t seed) : keys_(seed) {}
 
   // Before each program run: the model and the host start afresh, the counts go on.
   void newProgram();
+  // The host the program runs on.
+  console::Host& host() { return *host_; }
   // After the run: its status must be the one the keys called for.
   void programEnded(int status);
   const SoakCounts& counts() const { return counts_; }
-
-  void present(const console::Screen& screen, bool cursorVisible) override;
-  std::optional<console::Key> waitKey() override;
-  void sleepUntil(console::Nanos deadline) override { now_ = std::max(now_, deadline); }
-  console::Nanos monotonicNow() override { return now_; }
-  console::TimeOfDay timeOfDay() override;
-  void startTone(const console::ToneEntry&, console::Nanos) override { ++tonesSinceEnter_; }
-  bool takeBreak() override { return std::exchange(breakFlag_, false); }
-  void dropTypedAhead() override { pending_.clear(); }
 
  private:
   struct Shown {
@@ -49,6 +41,12 @@ class SoakHost final : public console::Host {
     int row = 1, column = 1;
   };
 
+  // The scripted host's hooks.
+  void presented(const console::Screen& screen, bool cursorVisible);
+  void keyWait();
+  void keyTaken(const testing::ScriptedHost::Input& input);
+
+  int tonesSinceEnter() const { return static_cast<int>(host_->tones().size() - tonesAtEnter_); }
   void beginRead();
   void checkEcho();
   void checkAfterAnswer();
@@ -60,20 +58,18 @@ class SoakHost final : public console::Host {
 
   SoakKeys keys_;
   GameModel model_;
-  fuzz::LineModel line_;
-  std::deque<SoakKey> pending_;
+  testing::LineModel line_;
+  std::optional<testing::ScriptedHost> host_;  // the read's keys not yet taken are its script
   Shown shown_, beforeKey_, afterEnter_;
   bool cursorShown_ = false;
   bool firstRead_ = true;
-  bool breakFlag_ = false;
   bool endExpected_ = false;
   int expectedStatusOnEnd_ = 0;
   console::Key lastKey_;
   std::string lineBeforeKey_;
   Shown endScreen_;  // what must still show when the program ends
-  int tonesSinceEnter_ = 0;
+  std::size_t tonesAtEnter_ = 0;
   int readsThisGame_ = 0;
-  console::Nanos now_ = 1'000'000'000'000;
   SoakCounts counts_;
 };
 

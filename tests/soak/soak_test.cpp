@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "soak_host.h"
+#include "soak/soak_host.h"
 
 namespace polity::soak {
 namespace {
@@ -23,17 +23,17 @@ TEST(Soak, RandomKeysKeepEveryGameWithinTheRules) {
   const long seconds = fromEnvironment("POLITY_SOAK_SECONDS", POLITY_SOAK_SECONDS);
   const auto seed = static_cast<std::uint64_t>(fromEnvironment("POLITY_SOAK_SEED", std::random_device{}()));
   std::printf("soak: %ld s, POLITY_SOAK_SEED=%llu\n", seconds, static_cast<unsigned long long>(seed));
-  SoakHost host(seed);
+  SoakHost soak(seed);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   try {
     while (std::chrono::steady_clock::now() < until) {
-      host.newProgram();
-      host.programEnded(game::startProgram(host));
+      soak.newProgram();
+      soak.programEnded(game::startProgram(soak.host()));
     }
   } catch (const SoakFailure& failure) {
     FAIL() << failure.what() << "; replay with POLITY_SOAK_SEED=" << seed;
   }
-  const SoakCounts& n = host.counts();
+  const SoakCounts& n = soak.counts();
   std::printf("soak: %ld programs, %ld games to the report, %ld reads, %ld answers, %ld keys, %ld Ctrl+Break\n",
               n.programs, n.gamesReported, n.reads, n.answers, n.keys, n.breaks);
   RecordProperty("games", static_cast<int>(n.gamesReported));

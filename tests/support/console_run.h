@@ -1,16 +1,16 @@
 #pragma once
-// Runs console operations on the in-memory host and reports how the program ended.
+// Runs console operations on the scripted host and reports how the program ended.
 
 #include <functional>
 #include <optional>
 
 #include "console/console.h"
-#include "host/memory/memory_host.h"
+#include "support/scripted_host.h"
 
 namespace polity::testing {
 
 struct ConsoleRun {
-  memory::MemoryHost host;
+  ScriptedHost host;
   console::Console console{host};
 
   // Runs `steps`; returns the program's end when they ended it.

@@ -7,9 +7,10 @@
 
 #include <random>
 
-#include "frame_building.h"
-#include "screen_match.h"
-#include "terminal_model.h"
+#include "terminal/frame_building.h"
+#include "support/screen_match.h"
+#include "support/terminal_model.h"
+#include "support/utf8.h"
 
 namespace polity::terminal {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "expected_screen.h"
-#include "pty_session.h"
-#include "screen_match.h"
-#include "session_processes.h"
+#include "terminal/expected_screen.h"
+#include "terminal/pty_session.h"
+#include "support/screen_match.h"
+#include "terminal/session_processes.h"
 
 namespace polity::testing {
 namespace {

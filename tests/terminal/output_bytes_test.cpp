@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "content/levels.h"
-#include "expected_screen.h"
-#include "game/scenario.h"
+#include "terminal/expected_screen.h"
+#include "support/scenario.h"
 #include "host/terminal/frame_renderer.h"
-#include "rendered_terminal.h"
-#include "screen_match.h"
-#include "terminal_model.h"
+#include "terminal/rendered_terminal.h"
+#include "support/screen_match.h"
+#include "support/terminal_model.h"
 
 namespace polity::terminal {
 namespace {

@@ -10,10 +10,9 @@
 
 #include "display/display.h"
 #include "host/terminal/sound/tone_player.h"
-#include "expected_screen.h"
-#include "pty_session.h"
-#include "screen_match.h"
-#include "wide_terminal.h"
+#include "terminal/expected_screen.h"
+#include "terminal/pty_session.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 namespace {
@@ -132,9 +131,9 @@ TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
     std::string mismatch = "no answer sent";
     const bool right = session.waitUntil([&] {
       if (session.answersSent() == 0) return false;
-      TerminalModel wide(25, 80);
-      wide.feed(forWideTerminal(session.received().substr(session.receivedBeforeLastAnswer())));
-      mismatch = wideScreenMismatch(wide, chart.cells);
+      TerminalModel wide(25, 80, display::AmbiguousWidth::wide);
+      wide.feed(session.received().substr(session.receivedBeforeLastAnswer()));
+      mismatch = screenMismatch(wide, chart.cells, display::AmbiguousWidth::wide);
       return mismatch.empty() && wide.cursorRow() == chart.cursor.row && wide.cursorColumn() == chart.cursor.column;
     }, 5s);
     EXPECT_TRUE(right) << mismatch;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 namespace polity::testing {
 

@@ -1,7 +1,6 @@
-#include "rendered_terminal.h"
+#include "terminal/rendered_terminal.h"
 
-#include "screen_match.h"
-#include "wide_terminal.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 
@@ -16,13 +15,12 @@ std::string describe(const Setting& setting) {
 std::string Drawn::draw(const terminal::Frame& frame) {
   std::string out;
   renderer_.render(frame, out);
-  terminal_.feed(setting_.width == AmbiguousWidth::wide ? forWideTerminal(out) : out);
+  terminal_.feed(out);
   return out;
 }
 
 std::string Drawn::mismatch(const terminal::Frame& frame) const {
-  const std::string grid = setting_.width == AmbiguousWidth::wide ? wideScreenMismatch(terminal_, frame.cells)
-                                                                  : screenMismatch(terminal_, frame.cells);
+  const std::string grid = screenMismatch(terminal_, frame.cells, setting_.width);
   if (!grid.empty()) return grid;
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {

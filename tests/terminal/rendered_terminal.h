@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/terminal/frame_renderer.h"
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 namespace polity::testing {
 
@@ -30,8 +30,7 @@ class Drawn {
 
   explicit Drawn(Setting setting) : setting_(setting), renderer_(setting.width, setting.colours) {}
 
-  // Renders `frame` and feeds the bytes to the terminal (through the stand-ins of a
-  // CJK terminal in the wide form); returns the bytes.
+  // Renders `frame` and feeds the bytes to the terminal; returns the bytes.
   std::string draw(const terminal::Frame& frame);
 
   // Empty when the terminal shows `frame` as it must: every cell of the grid, blank
@@ -42,7 +41,7 @@ class Drawn {
  private:
   Setting setting_;
   terminal::FrameRenderer renderer_;
-  TerminalModel terminal_{rows, columns};
+  TerminalModel terminal_{rows, columns, setting_.width};
 };
 
 }  // namespace polity::testing

@@ -1,4 +1,4 @@
-#include "session_processes.h"
+#include "terminal/session_processes.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "expected_screen.h"
-#include "game/scenario.h"
-#include "pty_session.h"
-#include "screen_match.h"
+#include "terminal/expected_screen.h"
+#include "support/scenario.h"
+#include "terminal/pty_session.h"
+#include "support/screen_match.h"
 
 namespace polity::testing {
 namespace {

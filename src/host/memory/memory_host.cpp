@@ -1,4 +1,4 @@
-#include "memory_host.h"
+#include "host/memory/memory_host.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,20 +12,6 @@ constexpr Nanos startOfRun = 1'000 * second + 12'345'678;
 }  // namespace
 
 MemoryHost::MemoryHost() : now_(startOfRun), clockOrigin_(startOfRun) {}
-
-void MemoryHost::type(std::string_view text) {
-  for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      press(Key::of(Key::Kind::enter));
-    } else {
-      press(Key::printable(c));
-    }
-  }
-}
-
-void MemoryHost::press(Key key) { input_.push_back(Input{Input::Kind::key, key}); }
-
-void MemoryHost::pressBreak() { input_.push_back(Input{Input::Kind::ctrlBreak, {}}); }
 
 void MemoryHost::setTimeOfDay(int hours, int minutes, int seconds) {
   clockOrigin_ = now_;
@@ -48,22 +34,18 @@ void MemoryHost::present(const console::Screen& screen, bool cursorVisible) {
 }
 
 std::optional<Key> MemoryHost::waitKey() {
-  if (readStarting_ && onReadStart) onReadStart(shown_);
-  readStarting_ = false;
-  if (input_.empty()) {
+  const std::optional<Input> next = nextInput();
+  if (!next) {
     // End of input ends the program the way Ctrl+Break does.
     endOfInput_ = true;
     breakFlag_ = true;
     return std::nullopt;
   }
-  const Input next = input_.front();
-  input_.pop_front();
-  if (next.kind == Input::Kind::ctrlBreak) {
+  if (next->kind == Input::Kind::ctrlBreak) {
     breakFlag_ = true;
     return std::nullopt;
   }
-  if (next.key.kind == Key::Kind::enter) readStarting_ = true;
-  return next.key;
+  return next->key;
 }
 
 void MemoryHost::sleepUntil(Nanos deadline) { now_ = std::max(now_, deadline); }

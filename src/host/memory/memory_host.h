@@ -1,10 +1,8 @@
 #pragma once
-// A host held in memory: scripted keys, a virtual clock that moves only when the
-// console waits, and a record of what was shown and sounded. Used by tests and benchmarks.
+// A host held in memory: a virtual clock that moves only when the console waits, and a
+// record of what was shown and sounded. It holds no keys: input ends at the first key
+// wait, as a hang-up ends it. Tests script keys on top of it (tests/support/scripted_host.h).
 
-#include <deque>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "console/host.h"
@@ -14,7 +12,7 @@ namespace polity::memory {
 using console::Key;
 using console::Nanos;
 
-class MemoryHost final : public console::Host {
+class MemoryHost : public console::Host {
  public:
   struct Input {
     enum class Kind { key, ctrlBreak };
@@ -28,14 +26,8 @@ class MemoryHost final : public console::Host {
 
   MemoryHost();
 
-  // Script
-  void type(std::string_view text);  // printable characters; '\r' or '\n' is Enter
-  void press(Key key);
-  void pressBreak();
   void setTimeOfDay(int hours, int minutes, int seconds);
   void advance(Nanos by) { now_ += by; }
-  // Called at the start of every line read (the first key wait after an Enter).
-  std::function<void(const console::Screen&)> onReadStart;
 
   // Record
   const std::vector<Tone>& tones() const { return tones_; }
@@ -44,7 +36,6 @@ class MemoryHost final : public console::Host {
   // The screen as last presented: what the player sees.
   const console::Screen& shown() const { return shown_; }
   bool endOfInputReached() const { return endOfInput_; }
-  std::size_t keysLeft() const { return input_.size(); }
 
   // Host
   void present(const console::Screen& screen, bool cursorVisible) override;
@@ -54,17 +45,19 @@ class MemoryHost final : public console::Host {
   console::TimeOfDay timeOfDay() override;
   void startTone(const console::ToneEntry& tone, Nanos startsAt) override;
   bool takeBreak() override;
-  void dropTypedAhead() override { input_.clear(); }
+  void dropTypedAhead() override {}
+
+ protected:
+  // The next key or Ctrl+Break; none when input has ended.
+  virtual std::optional<Input> nextInput() { return std::nullopt; }
 
  private:
-  std::deque<Input> input_;
   std::vector<Tone> tones_;
   Nanos now_;
   Nanos clockOrigin_ = 0;  // monotonic time at which the time of day was set
   int secondsOfDayAtOrigin_ = 0;
   bool breakFlag_ = false;
   bool endOfInput_ = false;
-  bool readStarting_ = true;
   bool cursorShown_ = false;
   int presents_ = 0;
   console::Screen shown_;

@@ -1,15 +1,10 @@
-#include "cursor_moves.h"
+#include "host/terminal/cursor_moves.h"
+
+#include "host/terminal/csi.h"
 
 namespace polity::terminal {
 
 namespace {
-
-std::string csi(int n, char final, int omittedWhen) {
-  std::string s = "\x1b[";
-  if (n != omittedWhen) s += std::to_string(n);
-  s += final;
-  return s;
-}
 
 std::string absolute(Position to) {
   // CUP with its defaults left out: ESC [ H is row 1 column 1, ESC [ r H is column 1.
@@ -28,13 +23,13 @@ std::string shortestMove(std::optional<Position> from, Position to) {
   if (from && from->row == to.row) {
     if (to.column == 1) consider("\r");
     if (to.column == from->column - 1) consider("\b");
-    consider(csi(to.column, 'G', 1));  // CHA
-    if (to.column > from->column) consider(csi(to.column - from->column, 'C', 1));
-    if (to.column < from->column) consider(csi(from->column - to.column, 'D', 1));
+    consider(csi(to.column, 'G'));  // CHA
+    if (to.column > from->column) consider(csi(to.column - from->column, 'C'));
+    if (to.column < from->column) consider(csi(from->column - to.column, 'D'));
   } else if (from && from->column == to.column) {
-    consider(csi(to.row, 'd', 1));  // VPA
-    if (to.row > from->row) consider(csi(to.row - from->row, 'B', 1));
-    if (to.row < from->row) consider(csi(from->row - to.row, 'A', 1));
+    consider(csi(to.row, 'd'));  // VPA
+    if (to.row > from->row) consider(csi(to.row - from->row, 'B'));
+    if (to.row < from->row) consider(csi(from->row - to.row, 'A'));
   }
   return best;
 }

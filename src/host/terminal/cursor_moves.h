@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "frame.h"
+#include "host/terminal/frame.h"
 
 namespace polity::terminal {
 

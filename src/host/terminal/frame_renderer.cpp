@@ -1,10 +1,11 @@
-#include "frame_renderer.h"
+#include "host/terminal/frame_renderer.h"
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
 
-#include "cursor_moves.h"
+#include "host/terminal/best_scroll.h"
+#include "host/terminal/csi.h"
+#include "host/terminal/cursor_moves.h"
+#include "host/terminal/frame_rows.h"
 
 namespace polity::terminal {
 
@@ -19,7 +20,6 @@ using display::Unit;
 constexpr std::string_view clearWholeTerminal = "\x1b[2J";  // keeps the cursor where it is
 constexpr std::string_view eraseToRowEnd = "\x1b[K";        // keeps the cursor where it is
 constexpr std::string_view eraseBelow = "\x1b[J";           // the rest of the row and every row below
-constexpr std::string_view wholeScrollRegion = "\x1b[r";    // homes the cursor
 constexpr std::string_view showCursor = "\x1b[?25h";
 constexpr std::string_view hideCursor = "\x1b[?25l";
 
@@ -36,47 +36,12 @@ struct RowUnits {
   const Unit& operator[](int k) const { return units[static_cast<std::size_t>(k)]; }
 };
 
-const std::uint8_t* rowStart(const Cells& cells, int row) { return cells.data() + (row - 1) * screenColumns; }
-
-console::Row rowOf(const Cells& cells, int row) { return console::Row(rowStart(cells, row), screenColumns); }
-
-bool sameRow(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, screenColumns) == 0; }
-
-// Byte 0 shows as a space too, and neither can be half of a pair.
-bool blankByte(std::uint8_t b) { return b == ' ' || b == 0; }
-
-bool blankRow(const std::uint8_t* bytes) {
-  for (int c = 0; c < screenColumns; ++c) {
-    if (!blankByte(bytes[c])) return false;
-  }
-  return true;
-}
-
-const Cells& blankCells() {
-  static const Cells blank = [] {
-    Cells cells;
-    cells.fill(' ');
-    return cells;
-  }();
-  return blank;
-}
-
 bool isBlank(const Unit& unit) { return unit.cells == 1 && unit.glyph == U' ' && unit.filler == 0; }
 
 std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 std::size_t unitLength(const Unit& unit) {
   return utf8Length(unit.glyph) + (unit.filler != 0 ? utf8Length(unit.filler) : 0);
-}
-
-std::size_t decimalLength(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
-
-// ESC [ n final, the count left out when it is 1.
-std::string csi(int n, char final) {
-  std::string s = "\x1b[";
-  if (n != 1) s += std::to_string(n);
-  s += final;
-  return s;
 }
 
 // Every unit takes at least a byte a cell, so rewriting units can only beat a move
@@ -117,68 +82,80 @@ void drawUnit(const RowUnits& wanted, int row, int k, std::optional<Position>& c
   cursor = next <= screenColumns ? std::optional<Position>(Position{row, next}) : std::nullopt;
 }
 
-// `eraseBelowToo`: every row below is blank in the new frame and some are not yet, so
-// erasing to the end of the screen (as short as erasing to the end of the row) does
-// them too. True when it did.
+// One row as the terminal shows it and as the frame wants it.
+struct RowChange {
+  int row;
+  RowUnits shown, wanted;
+
+  // The terminal already shows wanted unit `k` where it belongs.
+  bool unchanged(int k) const {
+    const int s = shown.startingAt[static_cast<std::size_t>(wanted[k].column)];
+    return s >= 0 && shown[s] == wanted[k];
+  }
+};
+
+// How a run of blank units is drawn: the bytes, and where they leave the cursor.
+struct BlankRunDrawing {
+  std::string bytes;
+  std::optional<Position> cursor;
+  int last;                  // the last unit the drawing covers
+  bool erasedBelow = false;  // every row below erased too: nothing more to draw
+};
+
+// The blank units from `first` on, the changed ones written as spaces or the run erased,
+// whichever is shorter, counting the way on to the next change on the row.
+// `eraseBelowToo`: every row below is blank in the new frame and some are not yet.
+BlankRunDrawing drawBlankRun(const RowChange& change, int first, bool eraseBelowToo, std::optional<Position> from) {
+  const RowUnits& wanted = change.wanted;
+  int end = first, last = first;
+  for (; end < wanted.count && isBlank(wanted[end]); ++end) {
+    if (!change.unchanged(end)) last = end;
+  }
+  const bool toRowEnd = end == wanted.count;
+  std::optional<Position> afterSpaces = from;
+  std::string spaces;
+  for (int k = first; k <= last; ++k) {
+    if (!change.unchanged(k)) drawUnit(wanted, change.row, k, afterSpaces, spaces);
+  }
+  int next = last + 1;
+  while (next < wanted.count && change.unchanged(next)) ++next;
+  const auto onward = [&](std::optional<Position> at) {
+    return next < wanted.count ? approach(at, wanted, Position{change.row, wanted[next].column}).size() : 0;
+  };
+  const Position start{change.row, wanted[first].column};
+  const std::string toStart = approach(from, wanted, start);
+  const auto shorter = [&](const std::string& erase) {
+    return erase.size() + onward(start) < spaces.size() + onward(afterSpaces);
+  };
+  // Each erase leaves the cursor at the run's start and paints with the background set
+  // before the first clear.
+  const std::string ed = toStart + std::string(eraseBelow);
+  const std::string el = toStart + std::string(eraseToRowEnd);
+  const std::string ech = toStart + csi(wanted[last].column - start.column + 1, 'X');
+
+  if (toRowEnd && eraseBelowToo) return {ed, start, last, true};  // this row's end and every row below at once
+  if (toRowEnd && shorter(el)) return {el, start, last};           // to the row's end
+  if (!toRowEnd && shorter(ech)) return {ech, start, last};        // the run alone
+  return {spaces, afterSpaces, last};
+}
+
+// True when the rows below were erased with this one.
 bool drawRow(int row, console::Row before, console::Row after, display::AmbiguousWidth width, bool eraseBelowToo,
              std::optional<Position>& cursor, std::string& out) {
   if (sameRow(before.data(), after.data())) return false;
 
-  const RowUnits shown(before, width);
-  const RowUnits wanted(after, width);
-  auto unchanged = [&](int k) {
-    const int s = shown.startingAt[static_cast<std::size_t>(wanted[k].column)];
-    return s >= 0 && shown[s] == wanted[k];
-  };
-
-  for (int k = 0; k < wanted.count; ++k) {
-    if (unchanged(k)) continue;
-    if (!isBlank(wanted[k])) {
-      drawUnit(wanted, row, k, cursor, out);
+  const RowChange change{row, RowUnits(before, width), RowUnits(after, width)};
+  for (int k = 0; k < change.wanted.count; ++k) {
+    if (change.unchanged(k)) continue;
+    if (!isBlank(change.wanted[k])) {
+      drawUnit(change.wanted, row, k, cursor, out);
       continue;
     }
-    // A run of blanks from here: written as spaces, or erased where that is shorter.
-    int end = k, last = k;
-    for (; end < wanted.count && isBlank(wanted[end]); ++end) {
-      if (!unchanged(end)) last = end;
-    }
-    const std::optional<Position> from = cursor;
-    std::string spaces;
-    for (int j = k; j <= last; ++j) {
-      if (!unchanged(j)) drawUnit(wanted, row, j, cursor, spaces);
-    }
-    const std::optional<Position> afterSpaces = cursor;
-    const Position start{row, wanted[k].column};
-    std::string erase = approach(from, wanted, start);
-
-    if (end == wanted.count) {  // blank to the end of the row
-      erase += eraseBelowToo ? eraseBelow : eraseToRowEnd;
-      if (eraseBelowToo || erase.size() < spaces.size()) {
-        out += erase;
-        cursor = start;
-        return eraseBelowToo;
-      }
-      out += spaces;
-      return false;
-    }
-
-    erase += csi(wanted[last].column - start.column + 1, 'X');  // ECH, which keeps the cursor where it is
-    // The next change is reached from where each way leaves the cursor.
-    int next = last + 1;
-    while (next < wanted.count && unchanged(next)) ++next;
-    std::size_t spacesCost = spaces.size(), eraseCost = erase.size();
-    if (next < wanted.count) {
-      const Position nextStart{row, wanted[next].column};
-      spacesCost += approach(afterSpaces, wanted, nextStart).size();
-      eraseCost += approach(start, wanted, nextStart).size();
-    }
-    if (eraseCost < spacesCost) {
-      out += erase;
-      cursor = start;
-    } else {
-      out += spaces;
-    }
-    k = last;
+    BlankRunDrawing blank = drawBlankRun(change, k, eraseBelowToo, cursor);
+    out += blank.bytes;
+    cursor = blank.cursor;
+    if (blank.erasedBelow) return true;
+    k = blank.last;
   }
   return false;
 }
@@ -202,113 +179,6 @@ std::size_t nonBlankCells(const Cells& cells) {
   std::size_t n = 0;
   for (std::uint8_t b : cells) n += blankByte(b) ? 0 : 1;
   return n;
-}
-
-// ---- Scrolling ----
-
-// Rows top..bottom move up by `by` rows (down when it is negative); the rows that
-// come in are blank.
-struct Scroll {
-  int top, bottom, by;
-};
-
-std::size_t scrollLength(const Scroll& s) {
-  const int n = std::abs(s.by);
-  return (2 + decimalLength(s.top) + 1 + decimalLength(s.bottom) + 1) + (n == 1 ? 3 : 3 + decimalLength(n)) +
-         wholeScrollRegion.size();
-}
-
-void appendScroll(const Scroll& s, std::string& out) {
-  // An explicit region even for rows 1-25: the terminal may have more rows than the game.
-  out += "\x1b[" + std::to_string(s.top) + ';' + std::to_string(s.bottom) + 'r';  // DECSTBM
-  out += s.by > 0 ? csi(s.by, 'S') : csi(-s.by, 'T');                             // SU, SD
-  out += wholeScrollRegion;
-}
-
-Cells scrolled(const Cells& cells, const Scroll& s) {
-  Cells out = cells;
-  for (int row = s.top; row <= s.bottom; ++row) {
-    std::uint8_t* to = out.data() + (row - 1) * screenColumns;
-    const int source = row + s.by;
-    if (source >= s.top && source <= s.bottom) {
-      std::memcpy(to, rowStart(cells, source), screenColumns);
-    } else {
-      std::memset(to, ' ', screenColumns);
-    }
-  }
-  return out;
-}
-
-// A rough count of the bytes that turn one row into another, enough to rank the ways
-// of scrolling: the best is then drawn for real and kept only when it is shorter.
-int roughCost(const std::uint8_t* from, const std::uint8_t* to) {
-  int cost = 0, sameFor = screenColumns;
-  for (int c = 0; c < screenColumns; ++c) {
-    if (from[c] == to[c]) {
-      ++sameFor;
-      continue;
-    }
-    if (sameFor > 4) cost += 6;  // a cursor move
-    cost += blankByte(to[c]) ? 1 : 2;
-    sameFor = 0;
-  }
-  return cost;
-}
-
-// The scroll that saves the most, roughly, when rows of `shown` are wanted higher or
-// lower in `wanted`; none when nothing is saved.
-std::optional<Scroll> likelyScroll(const Cells& shown, const Cells& wanted) {
-  std::array<int, screenRows + 1> inPlace{};    // rough cost of each row drawn over itself
-  std::array<int, screenRows + 1> blankGain{};  // and what blanking it first saves
-  int changedRows = 0;
-  for (int r = 1; r <= screenRows; ++r) {
-    const auto i = static_cast<std::size_t>(r);
-    inPlace[i] = roughCost(rowStart(shown, r), rowStart(wanted, r));
-    blankGain[i] = inPlace[i] - roughCost(rowStart(blankCells(), r), rowStart(wanted, r));
-    changedRows += inPlace[i] != 0 ? 1 : 0;
-  }
-  if (changedRows < 2) return std::nullopt;
-
-  std::optional<Scroll> best;
-  long bestGain = 0;
-  for (int by = 1 - screenRows; by < screenRows; ++by) {
-    if (by == 0) continue;
-    // Worth a look only when some row that needs drawing is found exactly where it comes to.
-    bool lands = false;
-    for (int r = std::max(1, 1 - by); r <= std::min(screenRows, screenRows - by) && !lands; ++r) {
-      lands = inPlace[static_cast<std::size_t>(r)] != 0 && !blankRow(rowStart(wanted, r)) &&
-              sameRow(rowStart(shown, r + by), rowStart(wanted, r));
-    }
-    if (!lands) continue;
-    // Prefix sums: moved[r] saves by rows before r arriving from `by` rows away, blanked[r] by their blanking.
-    std::array<long, screenRows + 2> moved{}, blanked{};
-    for (int r = 1; r <= screenRows; ++r) {
-      const auto i = static_cast<std::size_t>(r);
-      const int source = r + by;
-      const int gain = source >= 1 && source <= screenRows
-                           ? inPlace[i] - roughCost(rowStart(shown, source), rowStart(wanted, r))
-                           : 0;
-      moved[i + 1] = moved[i] + gain;
-      blanked[i + 1] = blanked[i] + blankGain[i];
-    }
-    auto sum = [](const std::array<long, screenRows + 2>& prefix, int first, int last) {
-      return prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)];
-    };
-    const int n = std::abs(by);
-    for (int top = 1; top + n <= screenRows; ++top) {
-      for (int bottom = top + n; bottom <= screenRows; ++bottom) {
-        const Scroll s{top, bottom, by};
-        const long gain = (by > 0 ? sum(moved, top, bottom - n) + sum(blanked, bottom - n + 1, bottom)
-                                  : sum(moved, top + n, bottom) + sum(blanked, top, top + n - 1)) -
-                          static_cast<long>(scrollLength(s));
-        if (gain > bestGain) {
-          bestGain = gain;
-          best = s;
-        }
-      }
-    }
-  }
-  return best;
 }
 
 }  // namespace
@@ -358,7 +228,7 @@ void FrameRenderer::drawChanges(const Frame& frame, std::string& out) {
   const std::optional<Position> before = cursor_;
   std::string changes;
   drawRows(*shown_, frame, width_, cursor_, changes);
-  if (const auto scroll = likelyScroll(*shown_, frame.cells)) {
+  if (const auto scroll = findBestScroll(*shown_, frame.cells)) {
     std::string viaScroll;
     appendScroll(*scroll, viaScroll);
     std::optional<Position> cursor = Position{1, 1};

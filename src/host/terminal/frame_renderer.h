@@ -9,11 +9,10 @@
 #include <string>
 
 #include "display/display.h"
-#include "frame.h"
+#include "host/terminal/colours.h"
+#include "host/terminal/frame.h"
 
 namespace polity::terminal {
-
-enum class Colours { game, terminal };
 
 class FrameRenderer {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame_renderer.h"
+#include "host/terminal/colours.h"
 
 namespace polity::terminal {
 

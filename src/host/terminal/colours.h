@@ -1,0 +1,9 @@
+#pragma once
+// Whose colours the game's cells are drawn in.
+
+namespace polity::terminal {
+
+// `game`: light grey on black, as the console has it. `terminal`: the terminal's own.
+enum class Colours { game, terminal };
+
+}  // namespace polity::terminal
