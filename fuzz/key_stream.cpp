@@ -78,7 +78,9 @@ Token nextToken(FuzzedDataProvider& in) {
     case 7: {  // CSI: parameters, intermediates, final; bare D is Left
       const std::string parameters = bytesIn(in, 20, 0x30, 0x3f);
       const std::string intermediates = bytesIn(in, 3, 0x20, 0x2f);
-      const char final = byteIn(in, 0x40, 0x7e);
+      char final = byteIn(in, 0x40, 0x7e);
+      // Bare ESC [ M and ESC [ [ begin an X10 mouse report and a Linux console key (case 9).
+      if (parameters.empty() && intermediates.empty() && (final == 'M' || final == '[')) final = 'B';
       t.bytes = std::string("\x1b[") + parameters + intermediates + final;
       if (parameters.empty() && intermediates.empty() && final == 'D') t.events = {keyOf(Key::Kind::left)};
       maybeSuspendInside(in, t);
