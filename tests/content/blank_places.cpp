@@ -1,6 +1,6 @@
 // Where each blank lies on its level's screens, read off the charts by hand: an independent
 // record for the content tests to hold the answer keys and the charts against.
-#include "content_fixtures.h"
+#include "content/content_fixtures.h"
 
 namespace polity::content::testing {
 

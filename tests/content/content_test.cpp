@@ -7,7 +7,7 @@
 #include "content/charts.h"
 #include "content/levels.h"
 #include "content/screen_texts.h"
-#include "content_fixtures.h"
+#include "content/content_fixtures.h"
 #include "game/screen_drawing.h"
 #include "support/console_run.h"
 #include "support/screen_text.h"

@@ -1,4 +1,4 @@
-#include "content_texts.h"
+#include "english/content_texts.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "content/english.h"
 #include "content/levels.h"
 #include "display/display.h"
-#include "content_texts.h"
+#include "english/content_texts.h"
 
 namespace polity::english {
 namespace {

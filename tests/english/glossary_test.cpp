@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/english.h"
-#include "content_texts.h"
+#include "english/content_texts.h"
 #include "display/display.h"
 #include "host/terminal/glossary.h"
 #include "host/terminal/options.h"

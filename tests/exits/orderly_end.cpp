@@ -1,4 +1,4 @@
-#include "orderly_end.h"
+#include "exits/orderly_end.h"
 
 #include <sys/wait.h>
 

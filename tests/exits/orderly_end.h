@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pty_session.h"
+#include "terminal/pty_session.h"
 
 namespace polity::testing {
 

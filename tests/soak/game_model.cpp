@@ -1,4 +1,4 @@
-#include "game_model.h"
+#include "soak/game_model.h"
 
 #include <cfloat>
 #include <cmath>

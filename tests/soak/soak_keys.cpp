@@ -1,4 +1,4 @@
-#include "soak_keys.h"
+#include "soak/soak_keys.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "tone_measure.h"
+#include "sound/tone_measure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "wav_file.h"
+#include "sound/wav_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "frame_building.h"
+#include "terminal/frame_building.h"
 
 #include "big5/encode_big5.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <random>
 
-#include "frame_building.h"
-#include "rendered_terminal.h"
+#include "terminal/frame_building.h"
+#include "terminal/rendered_terminal.h"
 
 namespace polity::terminal {
 namespace {

@@ -1,4 +1,4 @@
-#include "glossary.h"
+#include "host/terminal/glossary.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "host/terminal/options.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "signal_pipe.h"
+#include "host/terminal/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "size_notice.h"
+#include "host/terminal/size_notice.h"
 
 #include <algorithm>
 

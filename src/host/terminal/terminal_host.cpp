@@ -1,4 +1,4 @@
-#include "terminal_host.h"
+#include "host/terminal/terminal_host.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

@@ -1,4 +1,4 @@
-#include "terminal_mode.h"
+#include "host/terminal/terminal_mode.h"
 
 #include <cerrno>
 

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "game/game.h"
-#include "web_host.h"
+#include "host/web/web_host.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int polity_run() {
   polity::web::WebHost host;
