@@ -1,11 +1,13 @@
-// Loads the game's WebAssembly for page.js: compiled while it downloads when the host
-// sends it as application/wasm, from its bytes when a host sends another type, from the
-// page itself in the one-file edition. A failure becomes one sentence, in Chinese and
+// Loads the game for page.js: its script (polity.js, fetched beside the WebAssembly; the
+// one-file edition carries it) and its WebAssembly, compiled while it downloads when the
+// host sends it as application/wasm, from its bytes when a host sends another type, from
+// the page itself in the one-file edition. A failure becomes one sentence, in Chinese and
 // English, saying what went wrong and what to do; the technical detail goes to the console.
 'use strict';
 
 (() => {
   const WASM = 'polity.wasm';
+  const SCRIPT = 'polity.js';
 
   const SENTENCES = {
     offline: '沒有網絡連線，遊戲未能下載：請連上網絡，然後按「再玩」。第一次開啟後，本頁離線也可使用。 ' +
@@ -64,6 +66,21 @@
     }
   }
 
+  // The game's script, unless the page carries it.
+  function loadScript() {
+    if (typeof createPolity === 'function') return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = SCRIPT;
+      script.onload = resolve;
+      script.onerror = () => {
+        console.error(`${SCRIPT} could not be loaded`);
+        reject(offline() ? unreachable() : new LoadFailure(SENTENCES.missing(SCRIPT)));
+      };
+      document.head.append(script);
+    });
+  }
+
   // Settles when the first load has ended, whichever way (offline.js waits for it).
   let markLoaded;
   const loaded = new Promise((resolve) => { markLoaded = resolve; });
@@ -79,11 +96,13 @@
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
       throw new LoadFailure(SENTENCES.unsupported);
     }
-    if (typeof createPolity !== 'function') {
-      if (location.protocol === 'file:') throw new LoadFailure(SENTENCES.fromFile);
-      throw offline() ? unreachable() : new LoadFailure(SENTENCES.missing('polity.js'));
-    }
+    // Both downloads at once; the WebAssembly's failure is the one to tell (from disk, only
+    // it fails).
+    const script = loadScript();
+    script.catch(() => {});
     const compiled = await compile();
+    await script;
+    if (typeof createPolity !== 'function') throw new LoadFailure(SENTENCES.missing(SCRIPT));
     let refuse;
     const refused = new Promise((resolve, reject) => { refuse = reject; });
     const ready = createPolity({
