@@ -8,6 +8,24 @@
 (() => {
   const WASM = 'polity.wasm';
   const SCRIPT = 'polity.js';
+  const FIRST_PAINT_WAIT_MS = 1000;
+
+  // What the first paint does not need (the game, its font, the application's icon and
+  // manifest) is fetched once that paint is on the screen, so the paint (the how-to line,
+  // the controls, the loading note) has a slow connection to itself. A page opened hidden
+  // paints nothing until shown, so it goes on at once; so does a browser that does not
+  // report paints, and any page after a second at the latest.
+  const afterFirstPaint = new Promise((resolve) => {
+    if (document.visibilityState === 'hidden' || !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+      resolve();
+      return;
+    }
+    new PerformanceObserver((_, observer) => {
+      observer.disconnect();
+      resolve();
+    }).observe({ type: 'paint', buffered: true });
+    setTimeout(resolve, FIRST_PAINT_WAIT_MS);
+  });
 
   const SENTENCES = {
     offline: '沒有網絡連線，遊戲未能下載：請連上網絡，然後按「再玩」。第一次開啟後，本頁離線也可使用。 ' +
@@ -96,6 +114,7 @@
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
       throw new LoadFailure(SENTENCES.unsupported);
     }
+    await afterFirstPaint;
     // Both downloads at once; the WebAssembly's failure is the one to tell (from disk, only
     // it fails).
     const script = loadScript();
@@ -122,5 +141,5 @@
     return error instanceof LoadFailure ? error.message : SENTENCES.failed;
   }
 
-  window.polityLoader = { loadPolity, failureNote, loaded };
+  window.polityLoader = { loadPolity, failureNote, loaded, afterFirstPaint };
 })();

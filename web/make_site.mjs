@@ -125,8 +125,9 @@ function oneFile() {
   const base64 = (name) => built.get(name).toString('base64');
   const licence = built.get(FONT_LICENCE)?.toString('utf8')
     .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-  // Links only the served folder has: the manifest, the icon files, the worker.
-  let html = source.replace(/<link rel="(manifest|apple-touch-icon)"[^>]*>\n?/g, '')
+  // Links only the served folder has (the manifest, the icon files, the worker) go; the
+  // icon is drawn from the page itself.
+  let html = source.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`)
     .replace(/<script src="offline\.js"><\/script>\n?/, '');
   const style = (name, text) => (name !== 'style.css' ? text : text

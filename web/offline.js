@@ -1,6 +1,12 @@
-// Offline play: the service worker (sw.js) keeps this build's files once the page has been
-// opened. From disk (file://) there is no worker; polity.html is the edition for that.
+// The installable application: its icon and manifest, linked once the first paint is up,
+// and offline play: the service worker (sw.js) keeps this build's files once the page has
+// been opened. From disk (file://) there is no worker; polity.html is the edition for that.
 'use strict';
+
+window.polityLoader?.afterFirstPaint.then(() => {
+  const links = document.getElementById('app-links');
+  if (links) document.head.append(links.content);
+});
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   window.addEventListener('load', async () => {

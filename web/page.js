@@ -17,7 +17,6 @@
   const TIMER_EARLY_MS = 15;
   const PRESS_SHOWN_MS = 120;       // a keypad key looks pressed at least this long
   const SLOT_MARGIN = 3;            // room for the grid's focus outline
-  const FIRST_PAINT_WAIT_MS = 1000; // the game's downloads wait this long at most for the first paint
 
   const byId = (id) => document.getElementById(id);
   const screen = byId('screen');
@@ -482,23 +481,9 @@
   };
 
   let module = null;
-  // The game and its font are fetched once the page's first paint is on the screen, so
-  // that paint (the how-to line, the controls, the loading note) has a slow connection to
-  // itself. A page opened hidden paints nothing until shown: it starts at once; so does a
-  // browser that does not report paints, and any page after a second at the latest.
-  const firstFrame = new Promise((resolve) => {
-    if (document.visibilityState === 'hidden' || !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
-      resolve();
-      return;
-    }
-    new PerformanceObserver((_, observer) => {
-      observer.disconnect();
-      resolve();
-    }).observe({ type: 'paint', buffered: true });
-    setTimeout(resolve, FIRST_PAINT_WAIT_MS);
-  });
-  // The screen font, loaded (or failed, leaving local fonts) before anything is measured.
-  const fontReady = firstFrame
+  // The screen font, loaded after the first paint (loader.js) or failed, leaving local
+  // fonts, before anything is measured.
+  const fontReady = window.polityLoader.afterFirstPaint
     .then(() => document.fonts.load(`16px ${getComputedStyle(screen).fontFamily}`, '國a'))
     .catch(() => {}).then(measureWithScreenFont);
 
@@ -511,7 +496,6 @@
     running = page.running = true;
     let note;
     try {
-      if (!module) await firstFrame;
       const [loaded] = await Promise.all([module || window.polityLoader.loadPolity(page), fontReady]);
       module = loaded;
       const status = await module.ccall('polity_run', 'number', [], [], { async: true });
