@@ -498,6 +498,9 @@
     try {
       const [loaded] = await Promise.all([module || window.polityLoader.loadPolity(page), fontReady]);
       module = loaded;
+      // The program's start, apart from the loading task (instantiation): two short tasks
+      // for a phone, not one long one.
+      await nextTask();
       const status = await module.ccall('polity_run', 'number', [], [], { async: true });
       page.lastStatus = status;
       note = status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`;
