@@ -140,8 +140,11 @@
         break;
       }
     }
-    document.documentElement.style.setProperty('--cell', `${cell}px`);
+    // Only a change is written: an equal value would still make the browser lay the page out again.
+    if (cell !== fittedCell) document.documentElement.style.setProperty('--cell', `${cell}px`);
+    fittedCell = cell;
   }
+  let fittedCell = null;
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   new ResizeObserver(fit).observe(slot);
@@ -350,14 +353,15 @@
     if (running) focusGrid();
   });
 
-  function showKeypad(shown) {
+  function showKeypad(shown, { refit = true } = {}) {
     keypad.hidden = !shown;
     document.body.classList.toggle('keypad-shown', shown);
     keypadToggle.setAttribute('aria-pressed', String(shown));
-    fit();
+    if (refit) fit();
   }
   const keptKeypad = setting.get('keypad');
-  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches);
+  // Fitted once the page is set up (below): one layout before the first paint, not two.
+  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches, { refit: false });
 
   // ---- The controls ------------------------------------------------------------------
 
