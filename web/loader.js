@@ -16,7 +16,8 @@
   // paints nothing until shown, so it goes on at once; so does a browser that does not
   // report paints, and any page after a second at the latest.
   const afterFirstPaint = new Promise((resolve) => {
-    if (document.visibilityState === 'hidden' || !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+    if (document.visibilityState === 'hidden' || typeof PerformanceObserver !== 'function' ||
+        !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
       resolve();
       return;
     }
