@@ -1,6 +1,6 @@
 // How the page reaches a player, in headless Chromium: polity.html from disk with no
-// network; the served folder when its WebAssembly cannot be had; offline after a first
-// visit; and a new build replacing the old one whole.
+// network; the served folder when its WebAssembly cannot be had; its first paint on a
+// phone; offline after a first visit; and a new build replacing the old one whole.
 // Usage: node delivery_test.mjs --site DIR --compiled DIR --icons DIR --golden FILE
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -110,6 +110,41 @@ async function oneFileServed(browser, url) {
   check(shot.rows.join('\n') === firstScreen.join('\n'), 'polity.html served: the first screen is not shown');
   check(errors.length === 0, `polity.html served: console errors:\n  ${errors.join('\n  ')}`);
   console.log('polity.html served over HTTP: plays');
+  await context.close();
+}
+
+// The served page on a phone: its first paint is the fitted page, with the keypad (nothing
+// moves after it, up to the game's first screen), and waits for no file but the page; the
+// game's script, WebAssembly and font are fetched after it.
+async function firstPaint(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
+    isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const errors = watch(page);
+  await page.goto(url);
+  await waitForRead(page, 0);
+  const seen = await page.evaluate(() => new Promise((resolve) => {
+    const shifts = [];
+    new PerformanceObserver((list) => shifts.push(...list.getEntries())).observe({ type: 'layout-shift', buffered: true });
+    setTimeout(() => {
+      const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+      const files = (early) => performance.getEntriesByType('resource')
+        .filter((r) => (r.startTime < paint) === early).map((r) => new URL(r.name).pathname.slice(1));
+      resolve({
+        shift: shifts.reduce((sum, e) => sum + e.value, 0),
+        moved: [...new Set(shifts.flatMap((e) => e.sources.map((s) => s.node?.id || s.node?.nodeName)))],
+        before: files(true),
+        after: files(false),
+      });
+    }, 200);
+  }));
+  check(seen.shift === 0, `first paint: the page moves after it (layout shift ${seen.shift.toFixed(3)}: ${seen.moved.join(', ')})`);
+  check(seen.before.every((name) => name === 'icon.svg'), `first paint: waits for ${seen.before.join(', ')}`);
+  for (const name of ['polity.js', 'polity.wasm', 'screen-font.woff2']) {
+    check(seen.after.includes(name), `first paint: ${name} is not fetched after it (after: ${seen.after.join(', ')})`);
+  }
+  check(errors.length === 0, `first paint: console errors:\n  ${errors.join('\n  ')}`);
+  console.log(`first paint: fitted, nothing moves after it; fetched after it: ${seen.after.join(', ')}`);
   await context.close();
 }
 
@@ -288,6 +323,7 @@ try {
   await oneFile(browser);
   const url = `http://127.0.0.1:${main.address().port}/`;
   for (const c of failureCases) await loadFailure(browser, url, c);
+  await firstPaint(browser, url);
   await oneFileServed(browser, url);
   await folderFromDisk(browser);
   await offline(browser);

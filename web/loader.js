@@ -1,11 +1,32 @@
-// Loads the game's WebAssembly for page.js: compiled while it downloads when the host
-// sends it as application/wasm, from its bytes when a host sends another type, from the
-// page itself in the one-file edition. A failure becomes one sentence, in Chinese and
+// Loads the game for page.js: its script (polity.js, fetched beside the WebAssembly; the
+// one-file edition carries it) and its WebAssembly, compiled while it downloads when the
+// host sends it as application/wasm, from its bytes when a host sends another type, from
+// the page itself in the one-file edition. A failure becomes one sentence, in Chinese and
 // English, saying what went wrong and what to do; the technical detail goes to the console.
 'use strict';
 
 (() => {
   const WASM = 'polity.wasm';
+  const SCRIPT = 'polity.js';
+  const FIRST_PAINT_WAIT_MS = 1000;
+
+  // What the first paint does not need (the game, its font, the application's icon and
+  // manifest) is fetched once that paint is on the screen, so the paint (the how-to line,
+  // the controls, the loading note) has a slow connection to itself. A page opened hidden
+  // paints nothing until shown, so it goes on at once; so does a browser that does not
+  // report paints, and any page after a second at the latest.
+  const afterFirstPaint = new Promise((resolve) => {
+    if (document.visibilityState === 'hidden' || typeof PerformanceObserver !== 'function' ||
+        !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+      resolve();
+      return;
+    }
+    new PerformanceObserver((_, observer) => {
+      observer.disconnect();
+      resolve();
+    }).observe({ type: 'paint', buffered: true });
+    setTimeout(resolve, FIRST_PAINT_WAIT_MS);
+  });
 
   const SENTENCES = {
     offline: '沒有網絡連線，遊戲未能下載：請連上網絡，然後按「再玩」。第一次開啟後，本頁離線也可使用。 ' +
@@ -64,6 +85,21 @@
     }
   }
 
+  // The game's script, unless the page carries it.
+  function loadScript() {
+    if (typeof createPolity === 'function') return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = SCRIPT;
+      script.onload = resolve;
+      script.onerror = () => {
+        console.error(`${SCRIPT} could not be loaded`);
+        reject(offline() ? unreachable() : new LoadFailure(SENTENCES.missing(SCRIPT)));
+      };
+      document.head.append(script);
+    });
+  }
+
   // Settles when the first load has ended, whichever way (offline.js waits for it).
   let markLoaded;
   const loaded = new Promise((resolve) => { markLoaded = resolve; });
@@ -79,11 +115,14 @@
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
       throw new LoadFailure(SENTENCES.unsupported);
     }
-    if (typeof createPolity !== 'function') {
-      if (location.protocol === 'file:') throw new LoadFailure(SENTENCES.fromFile);
-      throw offline() ? unreachable() : new LoadFailure(SENTENCES.missing('polity.js'));
-    }
+    await afterFirstPaint;
+    // Both downloads at once; the WebAssembly's failure is the one to tell (from disk, only
+    // it fails).
+    const script = loadScript();
+    script.catch(() => {});
     const compiled = await compile();
+    await script;
+    if (typeof createPolity !== 'function') throw new LoadFailure(SENTENCES.missing(SCRIPT));
     let refuse;
     const refused = new Promise((resolve, reject) => { refuse = reject; });
     const ready = createPolity({
@@ -103,5 +142,5 @@
     return error instanceof LoadFailure ? error.message : SENTENCES.failed;
   }
 
-  window.polityLoader = { loadPolity, failureNote, loaded };
+  window.polityLoader = { loadPolity, failureNote, loaded, afterFirstPaint };
 })();

@@ -1,9 +1,18 @@
-// Offline play: the service worker (sw.js) keeps this build's files once the page has been
-// opened. From disk (file://) there is no worker; polity.html is the edition for that.
+// The installable application: its icon and manifest, linked once the first paint is up,
+// and offline play: the service worker (sw.js) keeps this build's files once the page has
+// been opened. From disk (file://) there is no worker; polity.html is the edition for that.
 'use strict';
+
+window.polityLoader?.afterFirstPaint.then(() => {
+  const links = document.getElementById('app-links');
+  if (links) document.head.append(links.content);
+});
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   window.addEventListener('load', async () => {
+    // Registered once the game has loaded: the worker's first fetches then find the
+    // game's files in the HTTP cache instead of downloading them a second time.
+    await window.polityLoader?.loaded;
     let registration;
     try {
       registration = await navigator.serviceWorker.register('sw.js');
@@ -12,8 +21,7 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
       return;
     }
     // A new build's worker takes over only once this page holds all its files (the game
-    // loaded), so the page keeps one build; the next visit is wholly the new one.
-    await window.polityLoader?.loaded;
+    // loaded, above), so the page keeps one build; the next visit is wholly the new one.
     const activate = (worker) => worker.postMessage('activate');
     const watch = (worker) => {
       if (!worker) return;

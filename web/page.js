@@ -140,8 +140,11 @@
         break;
       }
     }
-    document.documentElement.style.setProperty('--cell', `${cell}px`);
+    // Only a change is written: an equal value would still make the browser lay the page out again.
+    if (cell !== fittedCell) document.documentElement.style.setProperty('--cell', `${cell}px`);
+    fittedCell = cell;
   }
+  let fittedCell = null;
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   new ResizeObserver(fit).observe(slot);
@@ -352,14 +355,15 @@
     if (running) focusGrid();
   });
 
-  function showKeypad(shown) {
+  function showKeypad(shown, { refit = true } = {}) {
     keypad.hidden = !shown;
     document.body.classList.toggle('keypad-shown', shown);
     keypadToggle.setAttribute('aria-pressed', String(shown));
-    fit();
+    if (refit) fit();
   }
   const keptKeypad = setting.get('keypad');
-  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches);
+  // Fitted once the page is set up (below): one layout before the first paint, not two.
+  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches, { refit: false });
 
   // ---- The controls ------------------------------------------------------------------
 
@@ -485,8 +489,10 @@
   };
 
   let module = null;
-  // The screen font, loaded (or failed, leaving local fonts) before anything is measured.
-  const fontReady = document.fonts.load(`16px ${getComputedStyle(screen).fontFamily}`, '國a')
+  // The screen font, loaded after the first paint (loader.js) or failed, leaving local
+  // fonts, before anything is measured.
+  const fontReady = window.polityLoader.afterFirstPaint
+    .then(() => document.fonts.load(`16px ${getComputedStyle(screen).fontFamily}`, '國a'))
     .catch(() => {}).then(measureWithScreenFont);
 
   async function run() {
@@ -500,6 +506,9 @@
     try {
       const [loaded] = await Promise.all([module || window.polityLoader.loadPolity(page), fontReady]);
       module = loaded;
+      // The program's start, apart from the loading task (instantiation): two short tasks
+      // for a phone, not one long one.
+      await nextTask();
       const status = await module.ccall('polity_run', 'number', [], [], { async: true });
       page.lastStatus = status;
       note = status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`;

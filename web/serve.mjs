@@ -47,7 +47,8 @@ const COMMON_HEADERS = {
   'referrer-policy': 'no-referrer',
 };
 
-const { 'content-security-policy': _, ...NO_POLICY_HEADERS } = COMMON_HEADERS;
+// A page with a policy of its own keeps from the folder's only what a page cannot set itself.
+const OWN_POLICY_HEADERS = { ...COMMON_HEADERS, 'content-security-policy': "frame-ancestors 'none'" };
 
 async function carriesPolicy(handle) {
   const { buffer, bytesRead } = await handle.read({ buffer: Buffer.alloc(2048), position: 0 });
@@ -195,11 +196,11 @@ export function serve(folder, port = 0) {
       const encoding = !range && COMPRESSIBLE.has(ext) && stats.size <= COMPRESS_LIMIT
         ? chooseEncoding(request.headers['accept-encoding']) : null;
       const etag = `"${key}${encoding ? `-${encoding}` : ''}"`;
-      // A page that carries its own policy (polity.html, every script inline and named by
-      // its hash) is sent without the folder's, which would refuse those scripts.
+      // A page that carries its own policy (index.html and polity.html, their scripts inline
+      // and named by their hashes) is sent without the folder's, which would refuse them.
       const ownPolicy = ext === '.html' && await carriesPolicy(handle);
       const headers = {
-        ...(ownPolicy ? NO_POLICY_HEADERS : COMMON_HEADERS),
+        ...(ownPolicy ? OWN_POLICY_HEADERS : COMMON_HEADERS),
         'content-type': TYPES[ext] || 'application/octet-stream',
         // The names carry no content hash, so every use revalidates (a cheap 304).
         'cache-control': 'public, max-age=0, must-revalidate',

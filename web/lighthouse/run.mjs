@@ -1,11 +1,14 @@
 // Lighthouse's mobile profile (simulated slow 4G, 4x CPU slowdown) against the served
 // page, several fresh runs: the four category scores and the timing figures, median of
-// the runs, and what the audits that lost points said.
+// the runs, and what the audits that lost points said. Then, as Lighthouse's figures
+// stop at the largest paint (the how-to line), the game's own first screen: the same
+// throttling applied for real, the time until that screen waits for a key.
 // Usage: node lighthouse/run.mjs SITE_DIR [RUNS]   (CHROME_PATH names the browser)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
+import { chromium } from 'playwright-core';
 
 import { serve } from '../serve.mjs';
 
@@ -24,10 +27,32 @@ const flags = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usage', '--
 // Chromium refuses to run as root without it.
 if (process.getuid?.() === 0) flags.push('--no-sandbox');
 
+// One fresh load under the profile's throttling, applied by the browser itself: when the
+// first paint and the game's first screen (waiting for a key) came, in ms.
+async function firstScreen(browser, settings) {
+  const { width, height, deviceScaleFactor, mobile } = settings.screenEmulation;
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor, isMobile: mobile, hasTouch: mobile, serviceWorkers: 'block' });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const t = settings.throttling;
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: t.requestLatencyMs,
+      downloadThroughput: t.downloadThroughputKbps * 1024 / 8, uploadThroughput: t.uploadThroughputKbps * 1024 / 8 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: t.cpuSlowdownMultiplier });
+    await page.goto(url);
+    await page.waitForFunction(() => window.polityPage?.waitingForKey, null, { timeout: 60000, polling: 10 });
+    return await page.evaluate(() => ({ screen: performance.now(), paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime }));
+  } finally {
+    await context.close();
+  }
+}
+
 const server = await serve(site);
 await server.precompressed;
 const url = `http://127.0.0.1:${server.address().port}/`;
 const reports = [];
+const screens = [];
 const out = resolve(site, '..', 'lighthouse');
 mkdirSync(out, { recursive: true });
 try {
@@ -40,6 +65,12 @@ try {
     } finally {
       await chrome.kill();
     }
+  }
+  const browser = await chromium.launch({ executablePath: process.env.CHROME_PATH, args: flags });
+  try {
+    for (let i = 0; i < runs; i++) screens.push(await firstScreen(browser, reports[0].configSettings));
+  } finally {
+    await browser.close();
   }
 } finally {
   server.close();
@@ -72,3 +103,7 @@ for (const c of CATEGORIES) {
 if (middle.audits['dom-size']) lost.push(`  dom-size: ${middle.audits['dom-size'].displayValue}`);
 console.log(lost.length ? `Audits below full marks:\n${[...new Set(lost)].join('\n')}` : 'No audit below full marks.');
 console.log(`Reports: ${out}/run-*.json`);
+const seconds = (values) => `${(median(values) / 1000).toFixed(2)} s (${values.map((v) => (v / 1000).toFixed(2)).join(', ')})`;
+console.log('The same throttling applied by the browser, median:');
+console.log(`  first paint          ${seconds(screens.map((s) => s.paint))}`);
+console.log(`  game's first screen  ${seconds(screens.map((s) => s.screen))}`);

@@ -97,8 +97,8 @@ const cases = [
   ['a folder\'s index', () => get('/sub/'), ok('sub')],
   ['a folder without its slash is redirected', () => get('/sub'), (r) => r.status === 301 && r.headers.location === '/sub/'],
   ['an escaped space', () => get('/a%20b.txt'), ok('spaced')],
-  ['a page with its own policy is sent without the folder\'s', () => get('/own.html'),
-    (r) => ok(ownPolicy)(r) && !r.headers['content-security-policy'] && r.headers['x-content-type-options'] === 'nosniff'],
+  ['a page with its own policy is sent without the folder\'s, framing still refused', () => get('/own.html'),
+    (r) => ok(ownPolicy)(r) && r.headers['content-security-policy'] === "frame-ancestors 'none'" && r.headers['x-content-type-options'] === 'nosniff'],
   ['HEAD: headers, no body', () => get('/digits.txt', {}, 'HEAD'),
     (r) => r.status === 200 && r.headers['content-length'] === '100' && r.body.length === 0],
   // What may not.
