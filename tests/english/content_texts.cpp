@@ -37,12 +37,12 @@ ScreenContent narrative(std::string key, std::span<const content::TextLine> line
   return screen;
 }
 
-ScreenContent level(std::string key, const content::LevelSpec& spec) {
-  ScreenContent screen{std::move(key), {std::string(spec.chartTitle)}};  // UTF-8 already
-  addLines(screen.texts, spec.questionChart.lines);
-  addLines(screen.texts, spec.answerChart.lines);
-  for (const auto& label : spec.candidateLabels) screen.texts.push_back(asShown(label.text));
-  screen.texts.push_back(asShown(spec.scoreSuffix));
+ScreenContent level(std::string key, const content::LevelSpec& levelSpec) {
+  ScreenContent screen{std::move(key), {std::string(levelSpec.chartTitle)}};  // UTF-8 already
+  addLines(screen.texts, levelSpec.questionChart.lines);
+  addLines(screen.texts, levelSpec.answerChart.lines);
+  for (const auto& label : levelSpec.candidateLabels) screen.texts.push_back(asShown(label.text));
+  screen.texts.push_back(asShown(levelSpec.scoreSuffix));
   return screen;
 }
 

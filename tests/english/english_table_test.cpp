@@ -94,17 +94,17 @@ TEST(English, EveryEntryBelongsToATextOfItsScreen) {
 
 TEST(English, LevelsFollowThePlayOrderWithTheirTitlesAndCandidates) {
   for (int position = 1; position <= 8; ++position) {
-    const auto& spec = content::LevelCatalogue[static_cast<std::size_t>(position - 1)];
+    const auto& levelSpec = content::LevelCatalogue[static_cast<std::size_t>(position - 1)];
     const ScreenEnglish* screen = levelScreen(position);
     ASSERT_NE(screen, nullptr);
     ASSERT_FALSE(screen->texts.empty());
-    EXPECT_EQ(screen->texts[0].chinese, spec.chartTitle) << "title first";
+    EXPECT_EQ(screen->texts[0].chinese, levelSpec.chartTitle) << "title first";
     std::vector<std::pair<int, std::string>> expected, listed;
-    for (const auto& label : spec.candidateLabels) {
+    for (const auto& label : levelSpec.candidateLabels) {
       if (!label.text.empty()) expected.emplace_back(label.slot, testing::asShown(label.text));
     }
     for (const auto& candidate : screen->candidates) listed.emplace_back(candidate.slot, std::string(candidate.label.chinese));
-    EXPECT_EQ(listed, expected) << spec.chartTitle;
+    EXPECT_EQ(listed, expected) << levelSpec.chartTitle;
   }
   EXPECT_EQ(levelScreen(0), nullptr);
   EXPECT_EQ(levelScreen(9), nullptr);
