@@ -37,11 +37,12 @@ void ToneQueue::forgetStarted(Nanos now) {
   while (!waitingStarts_.empty() && waitingStarts_.front() <= now) waitingStarts_.pop_front();
 }
 
+// The start times are in order (each entry starts where the one before it ends), so
+// 32 or more are still waiting exactly when the 32nd from the end has not started.
 Nanos ToneQueue::roomAt(Nanos now) const {
-  auto waiting = std::count_if(waitingStarts_.begin(), waitingStarts_.end(),
-                               [now](Nanos start) { return start > now; });
-  if (static_cast<std::size_t>(waiting) < capacity) return now;
-  return waitingStarts_[waitingStarts_.size() - capacity];
+  if (waitingStarts_.size() < capacity) return now;
+  const Nanos oldestOfLast = waitingStarts_[waitingStarts_.size() - capacity];
+  return oldestOfLast > now ? oldestOfLast : now;
 }
 
 Nanos ToneQueue::add(ToneEntry entry, Nanos now) {
