@@ -26,24 +26,30 @@ constexpr int terminalColumns = 96;
 
 // Checks rows 1-25 as the display lays out `frame`, the rows below and the columns to
 // the right blank. A row already seen right is read again only when the terminal
-// changed it or the frame wants something else there.
+// changed it or the frame wants something else there; outside the grid, only the cells
+// the terminal changed since they were last read (it was blank at the reset).
 class ShownChecker {
  public:
   void check(TerminalModel& terminal, const Frame& frame, AmbiguousWidth width, Colours colours, int step) {
-    const auto changed = terminal.takeChangedRows();
+    const auto changedTo = terminal.takeChanges();
     for (int row = 1; row <= terminalRows; ++row) {
       const auto r = static_cast<std::size_t>(row - 1);
-      const bool sameWanted = row > 25 || std::equal(frame.row(row).begin(), frame.row(row).end(),
-                                                     checked_.begin() + static_cast<std::ptrdiff_t>(r * 80));
-      if (seenRight_[r] && !changed[r] && sameWanted) continue;
-      if (row <= 25) {
-        checkRow(terminal, frame, row, width, colours, step);
-      } else {
-        for (int column = 1; column <= terminalColumns; ++column) {
+      const int changedEnd = std::min(changedTo[r], terminalColumns);
+      if (row > 25) {
+        for (int column = 1; column <= changedEnd; ++column) {
           POLITY_CHECK(terminal.cell(row, column).glyph == U' ', "frame %d: cell %d,%d below the grid written", step,
                        row, column);
         }
+        continue;
       }
+      for (int column = 81; column <= changedEnd; ++column) {
+        POLITY_CHECK(terminal.cell(row, column).glyph == U' ', "frame %d: cell %d,%d outside the grid written", step,
+                     row, column);
+      }
+      const bool sameWanted = std::equal(frame.row(row).begin(), frame.row(row).end(),
+                                         checked_.begin() + static_cast<std::ptrdiff_t>(r * 80));
+      if (seenRight_[r] && changedEnd == 0 && sameWanted) continue;
+      checkRow(terminal, frame, row, width, colours, step);
       seenRight_[r] = true;
     }
     checked_ = frame.cells;
@@ -57,34 +63,51 @@ class ShownChecker {
   }
 
  private:
-  static void checkRow(const TerminalModel& terminal, const Frame& frame, int row, AmbiguousWidth width,
-                       Colours colours, int step) {
-    std::array<polity::display::Unit, 80> units;
-    const int count = polity::display::layoutRow(frame.row(row), width, units);
-    for (int k = 0; k < count; ++k) {
-      const auto& unit = units[static_cast<std::size_t>(k)];
-      const auto shown = terminal.cell(row, unit.column);
+  // Each cell of the row read from the terminal once; the layout taken from the last one
+  // made for the same bytes at that row, as most rows stay as they were from frame to frame.
+  void checkRow(const TerminalModel& terminal, const Frame& frame, int row, AmbiguousWidth width, Colours colours,
+                int step) {
+    std::array<polity::testing::CellView, 80> shown;
+    for (int column = 1; column <= 80; ++column) {
+      shown[static_cast<std::size_t>(column - 1)] = terminal.cell(row, column);
+    }
+    auto& layout = layoutCache()[width == AmbiguousWidth::wide][static_cast<std::size_t>(row - 1)];
+    const auto bytes = frame.row(row);
+    if (layout.count < 0 || !std::equal(bytes.begin(), bytes.end(), layout.bytes.begin())) {
+      std::copy(bytes.begin(), bytes.end(), layout.bytes.begin());
+      layout.count = polity::display::layoutRow(bytes, width, layout.units);
+    }
+    for (int k = 0; k < layout.count; ++k) {
+      const auto& unit = layout.units[static_cast<std::size_t>(k)];
+      const auto& cell = shown[static_cast<std::size_t>(unit.column - 1)];
       const int columns = unit.cells == 2 && unit.filler == 0 ? 2 : 1;
-      POLITY_CHECK(shown.glyph == unit.glyph && shown.width == columns,
+      POLITY_CHECK(cell.glyph == unit.glyph && cell.width == columns,
                    "frame %d, row %d, column %d: shows U+%04X width %d, expected U+%04X width %d", step, row,
-                   unit.column, static_cast<unsigned>(shown.glyph), shown.width, static_cast<unsigned>(unit.glyph),
+                   unit.column, static_cast<unsigned>(cell.glyph), cell.width, static_cast<unsigned>(unit.glyph),
                    columns);
       if (unit.filler != 0) {
-        const auto filler = terminal.cell(row, unit.column + 1);
+        const auto& filler = shown[static_cast<std::size_t>(unit.column)];
         POLITY_CHECK(filler.glyph == unit.filler && filler.width == 1,
                      "frame %d, row %d, column %d: filler U+%04X, expected U+%04X", step, row, unit.column + 1,
                      static_cast<unsigned>(filler.glyph), static_cast<unsigned>(unit.filler));
       }
     }
     for (int column = 1; column <= 80; ++column) {
-      const auto shown = terminal.cell(row, column);
-      POLITY_CHECK(colours == Colours::game ? shown.gameColours : shown.terminalColours,
+      const auto& cell = shown[static_cast<std::size_t>(column - 1)];
+      POLITY_CHECK(colours == Colours::game ? cell.gameColours : cell.terminalColours,
                    "frame %d, cell %d,%d in the wrong colours", step, row, column);
     }
-    for (int column = 81; column <= terminalColumns; ++column) {
-      POLITY_CHECK(terminal.cell(row, column).glyph == U' ', "frame %d: cell %d,%d outside the grid written", step,
-                   row, column);
-    }
+  }
+
+  struct RowLayout {
+    std::array<std::uint8_t, 80> bytes{};
+    int count = -1;  // none made yet
+    std::array<polity::display::Unit, 80> units{};
+  };
+  // For each width, kept from input to input: the first frame of most inputs is blank rows again.
+  static std::array<std::array<RowLayout, 25>, 2>& layoutCache() {
+    static std::array<std::array<RowLayout, 25>, 2> cache;
+    return cache;
   }
 
   std::array<bool, terminalRows> seenRight_{};
@@ -97,6 +120,7 @@ TerminalModel& terminalFor(AmbiguousWidth width) {
   static TerminalModel wide(terminalRows, terminalColumns, AmbiguousWidth::wide);
   TerminalModel& terminal = width == AmbiguousWidth::wide ? wide : narrow;
   terminal.reset();
+  terminal.takeChanges();  // blank: the checker reads outside the grid only what changes after this
   return terminal;
 }
 

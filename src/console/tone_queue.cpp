@@ -34,21 +34,33 @@ Nanos entryNanos(const ToneEntry& entry) {
 }
 
 void ToneQueue::forgetStarted(Nanos now) {
-  while (!waitingStarts_.empty() && waitingStarts_.front() <= now) waitingStarts_.pop_front();
+  while (waiting_ > 0 && waitingStarts_[oldest_] <= now) {
+    oldest_ = (oldest_ + 1) % capacity;
+    --waiting_;
+  }
 }
 
+// The start times are in order (each entry starts where the one before it ends), so
+// 32 are still waiting exactly when the oldest kept has not started.
 Nanos ToneQueue::roomAt(Nanos now) const {
-  auto waiting = std::count_if(waitingStarts_.begin(), waitingStarts_.end(),
-                               [now](Nanos start) { return start > now; });
-  if (static_cast<std::size_t>(waiting) < capacity) return now;
-  return waitingStarts_[waitingStarts_.size() - capacity];
+  if (waiting_ < capacity) return now;
+  return std::max(now, waitingStarts_[oldest_]);
 }
 
 Nanos ToneQueue::add(ToneEntry entry, Nanos now) {
   forgetStarted(now);
   const Nanos start = std::max(now, quietAt_);
   quietAt_ = start + entryNanos(entry);
-  if (start > now) waitingStarts_.push_back(start);
+  if (start > now) {
+    // With room waited for, at most 31 are still waiting here. A caller that did not
+    // wait pushes out the oldest, which roomAt would never look at again.
+    if (waiting_ == capacity) {
+      oldest_ = (oldest_ + 1) % capacity;
+      --waiting_;
+    }
+    waitingStarts_[(oldest_ + waiting_) % capacity] = start;
+    ++waiting_;
+  }
   return start;
 }
 

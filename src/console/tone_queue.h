@@ -2,7 +2,8 @@
 // The tone queue as the fast-tick handler drains it, kept as a timeline: each entry
 // starts when the one before it (tone and silence) is over, or at once when the speaker is idle.
 
-#include <deque>
+#include <array>
+#include <cstddef>
 
 #include "console/host.h"
 
@@ -40,7 +41,10 @@ class ToneQueue {
  private:
   void forgetStarted(Nanos now);
 
-  std::deque<Nanos> waitingStarts_;  // start times of entries not yet taken
+  // Start times of entries not yet taken, oldest first, in a ring of `capacity`.
+  std::array<Nanos, capacity> waitingStarts_{};
+  std::size_t oldest_ = 0;
+  std::size_t waiting_ = 0;
   Nanos quietAt_ = 0;
 };
 

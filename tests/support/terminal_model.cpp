@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "support/utf8.h"
 
@@ -42,7 +43,10 @@ void TerminalModel::reset() {
   vterm_screen_reset(screen_, 1);
   cursorVisible_ = true;
   pending_.clear();
-  changedRows_.set();
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(vt_, &rows, &columns);
+  changedTo_.fill(columns);  // every cell may have changed
 }
 
 namespace {
@@ -116,15 +120,16 @@ int TerminalModel::bell(void* self) {
 
 // Without a moverect callback libvterm reports a scroll as damage too.
 int TerminalModel::damage(VTermRect rect, void* self) {
-  auto& rows = static_cast<TerminalModel*>(self)->changedRows_;
-  for (int r = rect.start_row; r < rect.end_row && r < mostRows; ++r) rows.set(static_cast<std::size_t>(r));
+  auto& ends = static_cast<TerminalModel*>(self)->changedTo_;
+  for (int r = std::max(rect.start_row, 0); r < rect.end_row && r < mostRows; ++r) {
+    auto& end = ends[static_cast<std::size_t>(r)];
+    end = std::max(end, rect.end_col);
+  }
   return 1;
 }
 
-std::bitset<TerminalModel::mostRows> TerminalModel::takeChangedRows() {
-  const auto rows = changedRows_;
-  changedRows_.reset();
-  return rows;
+std::array<int, TerminalModel::mostRows> TerminalModel::takeChanges() {
+  return std::exchange(changedTo_, {});
 }
 
 CellView TerminalModel::cell(int row, int column) const {

@@ -5,7 +5,7 @@
 // handed to libvterm as a stand-in it draws two wide (a Hangul syllable, which neither
 // Big5 nor code page 437 holds) and read back as itself.
 
-#include <bitset>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -50,9 +50,10 @@ class TerminalModel {
   bool cursorVisible() const { return cursorVisible_; }
   int bells() const { return bells_; }
 
-  // The rows (bit row - 1) any cell of which changed since the last call: a checker
-  // that saw a row right need read it again only when it changed here or in what it expects.
-  std::bitset<mostRows> takeChangedRows();
+  // For each row (index row - 1), one past the rightmost column changed since the last
+  // call, 0 if none: a checker that saw a row right need read it again only when it
+  // changed here or in what it expects, and only as far as it changed.
+  std::array<int, mostRows> takeChanges();
 
  private:
   static void output(const char* bytes, size_t length, void* self);
@@ -68,7 +69,7 @@ class TerminalModel {
   std::function<void(std::string_view)> answer_;
   bool cursorVisible_ = true;
   int bells_ = 0;
-  std::bitset<mostRows> changedRows_;
+  std::array<int, mostRows> changedTo_{};
   std::string pending_;  // an incomplete UTF-8 sequence at the end of the last feed
   std::map<char32_t, char32_t> standInFor_, glyphOf_;
 };

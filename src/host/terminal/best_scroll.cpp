@@ -29,6 +29,7 @@ std::size_t scrollLength(const Scroll& s) {
 // A rough count of the bytes that turn one row into another, enough to rank the ways
 // of scrolling.
 int roughCost(const std::uint8_t* from, const std::uint8_t* to) {
+  if (sameRow(from, to)) return 0;  // most rows; one memcmp is cheaper than the loop
   int cost = 0, sameFor = screenColumns;
   for (int c = 0; c < screenColumns; ++c) {
     if (from[c] == to[c]) {
