@@ -12,7 +12,9 @@
   const BACKSPACE = -1, LEFT = -2, ESCAPE = -3, ENTER = -4, NO_KEY = 0;
   const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
   const TONE_GAIN = 0.08;
-  const TONE_MARGIN_S = 0.03;       // ahead of the audio clock, so the first tone is not late
+  // Tones are placed this far ahead of the audio clock, so that a tone whose call comes late
+  // (a busy page wakes the game some tens of ms after its wait ended) still keeps its place.
+  const TONE_MARGIN_S = 0.08;
   const TONE_CLOCK_HOLD_MS = 1000;  // a tone this soon after the last one keeps its mapping
   const TIMER_EARLY_MS = 15;
   const PRESS_SHOWN_MS = 120;       // a keypad key looks pressed at least this long

@@ -111,7 +111,7 @@ std::string Console::clockText() {
           digit(t.seconds % 10)};
 }
 
-void Console::queueTone(ToneEntry entry, Nanos now) {
+Nanos Console::queueTone(ToneEntry entry, Nanos now) {
   if (entry.divisor < lowestDivisor) entry.divisor = lowestDivisor;
   const Nanos room = toneQueue_.roomAt(now);
   if (room > now) {
@@ -120,6 +120,7 @@ void Console::queueTone(ToneEntry entry, Nanos now) {
     now = room;
   }
   host_.startTone(entry, toneQueue_.add(entry, now));
+  return now;
 }
 
 void Console::writeWithBells(std::string_view bytes) {
@@ -131,9 +132,9 @@ void Console::writeWithBells(std::string_view bytes) {
   screen_.writeBytes(bytes);
 }
 
-Nanos Console::waitTicks(int changes) {
+Nanos Console::waitTicks(int changes, Nanos from) {
   present();
-  const Nanos end = tickStart(tickCountAt(host_.monotonicNow()) + changes);
+  const Nanos end = tickStart(tickCountAt(from) + changes);
   host_.sleepUntil(end);
   return end;
 }
@@ -141,11 +142,11 @@ Nanos Console::waitTicks(int changes) {
 void Console::beep(int count) {
   counted();
   if (count < 0) stopOnFault(faultIllegalCall);
-  // Each tone is queued as its wait ends, at that tick, even when the host wakes a little late.
+  // Each wait counts from its tone, and each next tone is queued at the tick its wait ended
+  // on: neither drawing the screen nor a host that wakes a little late moves a tone.
   Nanos now = host_.monotonicNow();
   for (int i = 0; i < count; ++i) {
-    queueTone(beepTone, now);
-    now = waitTicks(ticksPerBeepWait);
+    now = waitTicks(ticksPerBeepWait, queueTone(beepTone, now));
   }
 }
 

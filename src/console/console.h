@@ -49,10 +49,12 @@ class Console final {
   // Writes a game text at the cursor; each byte 7 in it queues the beep tone at its place
   // (the console's own texts hold none).
   void writeWithBells(std::string_view bytes);
-  // Queues a tone at time `now`, waiting first while the queue is full.
-  void queueTone(ToneEntry entry, Nanos now);
-  // Waits for `changes` changes of the tick count; returns the tick boundary it ended on.
-  Nanos waitTicks(int changes);
+  // Queues a tone at time `now`, waiting first while the queue is full; returns the time
+  // it was queued at.
+  Nanos queueTone(ToneEntry entry, Nanos now);
+  // Waits for `changes` changes of the tick count counted from time `from`, however long
+  // drawing the screen takes first; returns the tick boundary it ended on.
+  Nanos waitTicks(int changes, Nanos from);
   void breakTest();
   [[noreturn]] void endOnBreak();
   [[noreturn]] void end(ProgramEnd how);

@@ -36,6 +36,21 @@ TEST(Beep, CountTwoReturnsAfterFifteenToSixteenTicks) {
   }
 }
 
+TEST(Beep, ASlowScreenMovesNoTone) {
+  // Drawing the screen before a wait takes 20 ms, as a busy page may: the wait still
+  // counts from its tone, so the tones stay 7 to 8 ticks apart at every phase.
+  for (Nanos phase = 0; phase < 60'000'000; phase += 3'700'000) {
+    ConsoleRun run;
+    run.host.advance(phase);
+    run.host.onPresent = [&run](const Screen&, bool) { run.host.advance(20'000'000); };
+    run([](Console& c) { c.beep(2); });
+    ASSERT_EQ(run.host.tones().size(), 2u);
+    const double apart = ticksBetween(run.host.tones()[0].startsAt, run.host.tones()[1].startsAt);
+    EXPECT_GE(apart, 7.0) << phase;
+    EXPECT_LE(apart, 8.0) << phase;
+  }
+}
+
 TEST(Beep, CountOneWaitsSevenToEightTicks) {
   ConsoleRun run;
   const Nanos before = run.host.monotonicNow();
