@@ -6,17 +6,14 @@
 // toggle remembered across a reload. On a desktop and a landscape phone it stands beside
 // the grid. Screenshots of both go to the output folder.
 // Usage: node companion_test.mjs --site DIR --golden FILE --out DIR
-import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { parseArgs } from 'node:util';
 
 import { axeChecker } from './test/axe.mjs';
-import { findChromium } from './test/browser.mjs';
-import { keyPresses, parseGolden } from './test/golden.mjs';
+import { keyPresses } from './test/golden.mjs';
+import { goldenRun } from './test/golden_run.mjs';
 import { checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
-const SKIP = 77;
 const PORTRAIT = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const LANDSCAPE = { ...PORTRAIT, viewport: { width: 844, height: 390 } };
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
@@ -27,17 +24,8 @@ const HONG_KONG_1989 = [
   [7, 'Governor'], [8, 'Chief Secretary'], [9, 'Electoral college'],
 ];
 
-const { values: opts } = parseArgs({
-  options: { site: { type: 'string' }, golden: { type: 'string' }, out: { type: 'string' } },
-});
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('companion test skipped: no chromium on the path (Debian package chromium)');
-  process.exit(SKIP);
-}
-const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
+const { opts, chromiumPath, golden } = goldenRun('companion test');
 const { failures, check } = checker();
-mkdirSync(opts.out, { recursive: true });
 
 async function open(context, url) {
   const page = await context.newPage();

@@ -4,18 +4,15 @@
 // keyboard paths (Tab, Stop, start again), the mute and full-screen toggles, keys typed
 // while loading, the live region, and axe-core on four screens on a phone and a desktop.
 // Usage: node page_test.mjs --site DIR --golden FILE --out DIR
-import { mkdirSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
-import { parseArgs } from 'node:util';
 
 import { axeChecker } from './test/axe.mjs';
-import { findChromium } from './test/browser.mjs';
-import { keyPresses, parseGolden } from './test/golden.mjs';
+import { keyPresses } from './test/golden.mjs';
+import { goldenRun } from './test/golden_run.mjs';
 import { WAIT, checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
-const SKIP = 77;
 const PHONES = [
   { name: 'portrait', viewport: { width: 390, height: 844 } },
   { name: 'landscape', viewport: { width: 844, height: 390 } },
@@ -29,18 +26,9 @@ const PHONE = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
 const KEYPAD_KEYS = new Set(['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Backspace', 'Escape', 'Enter', 'Y', 'N']);
 
-const { values: opts } = parseArgs({
-  options: { site: { type: 'string' }, golden: { type: 'string' }, out: { type: 'string' } },
-});
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('page test skipped: no chromium on the path (Debian package chromium)');
-  process.exit(SKIP);
-}
-const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
+const { opts, chromiumPath, golden } = goldenRun('page test');
 const goldenName = basename(opts.golden);
 const { failures, check } = checker();
-mkdirSync(opts.out, { recursive: true });
 
 async function open(browser, url, options, { beforeLoad } = {}) {
   // bypassCSP: axe is injected into the page as a script of its own.
