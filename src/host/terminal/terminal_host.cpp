@@ -10,6 +10,8 @@
 #include <ctime>
 #include <utility>
 
+#include "host/terminal/clocks.h"
+
 namespace polity::terminal {
 
 using console::Nanos;
@@ -26,12 +28,6 @@ bool largeEnough(TerminalSize size) { return size.rows >= needed.rows && size.co
 // Where the probe's one ambiguous character left the cursor.
 display::AmbiguousWidth widthFromColumn(int column) {
   return column == 3 ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow;
-}
-
-Nanos readClock(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<Nanos>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 int millisecondsUntil(Nanos deadline, Nanos now) {
@@ -302,7 +298,7 @@ void TerminalHost::sleepUntil(Nanos deadline) {
   while (monotonicNow() < deadline) waitOnce(deadline);
 }
 
-Nanos TerminalHost::monotonicNow() { return readClock(CLOCK_MONOTONIC); }
+Nanos TerminalHost::monotonicNow() { return monotonicNanos(); }
 
 console::TimeOfDay TerminalHost::timeOfDay() {
   const Nanos now = readClock(CLOCK_REALTIME);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/tone_queue.h"
+#include "host/terminal/clocks.h"
 #include "host/terminal/sound/alsa_library.h"
 #include "host/terminal/sound/alsa_tone_player.h"
 #include "host/terminal/sound/scheduled_tone.h"
@@ -26,6 +27,7 @@ namespace polity::sound {
 namespace {
 
 using console::Nanos;
+using terminal::monotonicNanos;
 
 constexpr Nanos nanosPerSecond = 1'000'000'000;
 constexpr unsigned int sampleRate = 48000;
@@ -40,12 +42,6 @@ constexpr Nanos stallLimit = nanosPerSecond;
 constexpr int waitMillis = 100;
 constexpr Nanos drainPoll = 2'000'000;
 constexpr std::size_t mostWaiting = 64;
-
-Nanos monotonicNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<Nanos>(ts.tv_sec) * nanosPerSecond + ts.tv_nsec;
-}
 
 void sleepFor(Nanos ns) {
   if (ns <= 0) return;
@@ -155,7 +151,7 @@ void AlsaTonePlayer::run() {
 
 // One run of the stream: from the first tone handed over to the hold after the last.
 void AlsaTonePlayer::playOut() {
-  lastProgress.store(monotonicNow());
+  lastProgress.store(monotonicNanos());
   running.store(true);
   int error = alsa->prepare(pcm);
   if (error < 0) error = alsa->recover(pcm, error, 1);
@@ -165,7 +161,7 @@ void AlsaTonePlayer::playOut() {
     // Counted in samples written, which run a buffer ahead of those heard.
     const std::int64_t hold = samplesOfNanos(holdNanos + latency, scheduler->sampleRate());
     for (;;) {
-      const Nanos bufferAt = monotonicNow() + queuedNanos();
+      const Nanos bufferAt = monotonicNanos() + queuedNanos();
       if (!takeHanded(bufferAt)) break;
       ToneScheduler& s = *scheduler;
       const std::int64_t left = s.quietFrom() - s.position();
@@ -212,7 +208,7 @@ bool AlsaTonePlayer::writePeriod() {
     snd_pcm_sframes_t written = alsa->writei(pcm, samples.data() + done, periodFrames - done);
     if (written >= 0) {
       done += static_cast<snd_pcm_uframes_t>(written);
-      lastProgress.store(monotonicNow(), std::memory_order_relaxed);
+      lastProgress.store(monotonicNanos(), std::memory_order_relaxed);
       continue;
     }
     if (written == -EAGAIN) {
@@ -222,7 +218,7 @@ bool AlsaTonePlayer::writePeriod() {
           std::lock_guard lock(mutex);
           if (closing) return false;
         }
-        if (monotonicNow() - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency) {
+        if (monotonicNanos() - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency) {
           fail(Failure::stalled);
           return false;
         }
@@ -275,7 +271,7 @@ std::string AlsaTonePlayer::shutdown() {
 
 bool AlsaTonePlayer::play(const console::ToneEntry& tone, console::Nanos startsAt) {
   if (closed || failed()) return false;
-  const Nanos now = monotonicNow();
+  const Nanos now = monotonicNanos();
   if (running.load() && now - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency) {
     fail(Failure::stalled);
     return false;
@@ -296,13 +292,13 @@ bool AlsaTonePlayer::play(const console::ToneEntry& tone, console::Nanos startsA
 
 void AlsaTonePlayer::drain() {
   if (closed) return;
-  const Nanos limit = std::max(expectedQuiet, monotonicNow()) + latency + stallLimit;
+  const Nanos limit = std::max(expectedQuiet, monotonicNanos()) + latency + stallLimit;
   const std::uint64_t givenSoFar = given.load(std::memory_order_relaxed);
-  while (!failed() && ended.load(std::memory_order_acquire) < givenSoFar && monotonicNow() < limit) {
+  while (!failed() && ended.load(std::memory_order_acquire) < givenSoFar && monotonicNanos() < limit) {
     sleepFor(drainPoll);
   }
   if (failed() || ended.load() < givenSoFar) return;
-  sleepFor(std::min(quietAt.load(std::memory_order_relaxed), limit) - monotonicNow());
+  sleepFor(std::min(quietAt.load(std::memory_order_relaxed), limit) - monotonicNanos());
 }
 
 }  // namespace

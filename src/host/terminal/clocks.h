@@ -1,0 +1,19 @@
+#pragma once
+// The terminal host's clocks in nanoseconds. The host stamps each tone with the
+// monotonic clock and the sound player places it by the same clock, so both read it here.
+
+#include <time.h>
+
+#include "console/host.h"
+
+namespace polity::terminal {
+
+inline console::Nanos readClock(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<console::Nanos>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+inline console::Nanos monotonicNanos() { return readClock(CLOCK_MONOTONIC); }
+
+}  // namespace polity::terminal
