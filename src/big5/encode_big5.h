@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "big5/big5_tables.h"
+#include "unicode/utf8.h"
 
 namespace polity::big5 {
 
@@ -33,19 +34,10 @@ constexpr std::optional<std::uint16_t> encodeBig5Character(char32_t c) {
 // at a malformed UTF-8 sequence or a character with no Big5 form.
 template <class Put>
 constexpr bool encodeBig5(std::string_view utf8, Put&& put) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || utf8.size() - i < static_cast<std::size_t>(length)) return false;
-    char32_t c = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = c << 6 | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
-    const std::optional<std::uint16_t> bytes = encodeBig5Character(c);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> c = unicode::nextCodePoint(utf8, i);
+    if (!c) return false;
+    const std::optional<std::uint16_t> bytes = encodeBig5Character(*c);
     if (!bytes) return false;
     if (*bytes > 0xFF) put(static_cast<char>(*bytes >> 8));
     put(static_cast<char>(*bytes & 0xFF));

@@ -11,6 +11,7 @@
 
 #include "content/english.h"
 #include "display/display.h"
+#include "unicode/utf8.h"
 
 namespace polity::terminal {
 
@@ -20,21 +21,18 @@ using english::Rendering;
 using english::ScreenEnglish;
 using english::ScreenKind;
 
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (std::size_t k = 1; k < length && at + k < text.size(); ++k) {
-    c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
-  }
-  at += length;
-  return c;
+// The English table is UTF-8 throughout (a test reads it all); a stray byte would be
+// counted as one column.
+char32_t nextCharacter(std::string_view text, std::size_t& at) {
+  if (const auto c = unicode::nextCodePoint(text, at)) return *c;
+  ++at;
+  return U'\uFFFD';
 }
 
 int columnsOf(std::string_view text) {
   int width = 0;
   for (std::size_t at = 0; at < text.size();) {
-    width += display::terminalColumns(nextCodePoint(text, at), display::AmbiguousWidth::narrow);
+    width += display::terminalColumns(nextCharacter(text, at), display::AmbiguousWidth::narrow);
   }
   return width;
 }
@@ -92,7 +90,7 @@ class Wrapper {
   void putWord(std::string_view word, int indent) {
     for (std::size_t at = 0; at < word.size();) {
       const std::size_t start = at;
-      const int width = display::terminalColumns(nextCodePoint(word, at), display::AmbiguousWidth::narrow);
+      const int width = display::terminalColumns(nextCharacter(word, at), display::AmbiguousWidth::narrow);
       if (used_ + width > columns_ && used_ > indent) {
         endLine();
         startLine(indent);
@@ -123,7 +121,7 @@ std::string oneLine(std::string_view chinese) {
   const auto pieces = piecesOf(chinese);
   const bool downwards = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
     std::size_t at = 0;
-    nextCodePoint(piece, at);
+    nextCharacter(piece, at);
     return at == piece.size();
   });
   std::string line;
