@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
+#include "unicode/utf8.h"
 
 namespace polity::display {
 
@@ -68,7 +69,6 @@ char32_t singleCellGlyph(std::uint8_t byte, AmbiguousWidth width);
 // What follows a one-column glyph in a two-cell unit: ─ after ─ ┌ └ ├ ┬ ┴ ┼ ←, else a space.
 char32_t fillerFor(char32_t glyph);
 
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t c);
+using unicode::appendUtf8;
 
 }  // namespace polity::display

@@ -1,9 +1,10 @@
 #pragma once
-// Reading UTF-8: the game's texts are written in the source as UTF-8. Usable at compile
-// time, where the content's texts become Big5 bytes.
+// UTF-8, read and written: the game's texts are written in the source as UTF-8 (read at
+// compile time, where they become Big5 bytes), and the terminal is sent UTF-8.
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace polity::unicode {
@@ -27,6 +28,21 @@ constexpr std::optional<char32_t> nextCodePoint(std::string_view text, std::size
   }
   at += static_cast<std::size_t>(length);
   return c;
+}
+
+// How many bytes the UTF-8 form of `c` takes.
+constexpr std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// Appends the UTF-8 form of `c`.
+inline void appendUtf8(std::string& out, char32_t c) {
+  const std::size_t length = utf8Length(c);
+  if (length == 1) {
+    out += static_cast<char>(c);
+    return;
+  }
+  constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(leads[length] | (c >> (6 * (length - 1))));
+  for (std::size_t k = length - 1; k > 0; --k) out += static_cast<char>(0x80 | ((c >> (6 * (k - 1))) & 0x3F));
 }
 
 }  // namespace polity::unicode

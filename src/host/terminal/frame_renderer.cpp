@@ -6,6 +6,7 @@
 #include "host/terminal/csi.h"
 #include "host/terminal/cursor_moves.h"
 #include "host/terminal/frame_rows.h"
+#include "unicode/utf8.h"
 
 namespace polity::terminal {
 
@@ -38,10 +39,8 @@ struct RowUnits {
 
 bool isBlank(const Unit& unit) { return unit.cells == 1 && unit.glyph == U' ' && unit.filler == 0; }
 
-std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 std::size_t unitLength(const Unit& unit) {
-  return utf8Length(unit.glyph) + (unit.filler != 0 ? utf8Length(unit.filler) : 0);
+  return unicode::utf8Length(unit.glyph) + (unit.filler != 0 ? unicode::utf8Length(unit.filler) : 0);
 }
 
 // Every unit takes at least a byte a cell, so rewriting units can only beat a move
