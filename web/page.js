@@ -482,11 +482,11 @@
       oscillator.start(at);
       oscillator.stop(at + seconds);
     },
-    // For tools and tests: whether the game waits for a key with none typed ahead, and
-    // how many keys it has taken since the page was opened.
+    // For tools and tests: whether the game waits for a key with none typed ahead, how
+    // many keys it has taken since the page was opened, and whether the program runs.
     get waitingForKey() { return wakeGame !== null && keys.length === 0; },
     keysTaken: 0,
-    running: false,
+    get running() { return running; },
     lastStatus: null,
   };
 
@@ -503,7 +503,7 @@
     keys.length = 0;
     breakFlag = false;
     drawn = false;
-    running = page.running = true;
+    running = true;
     let note;
     try {
       const [loaded] = await Promise.all([module || window.polityLoader.loadPolity(page), fontReady]);
@@ -520,7 +520,7 @@
       note = window.polityLoader.failureNote(error);
       module = null;  // its state is unknown: load it afresh for the next run
     }
-    running = page.running = false;
+    running = false;
     wakeGame = null;
     cursor.hidden = true;
     loading.hidden = true;
