@@ -153,10 +153,10 @@
 
   // ---- Read aloud --------------------------------------------------------------------
 
-  // The cells as last announced, and where the cursor stood then.
+  // The cells as last announced, where the cursor stood then and how many keys had been taken.
   const spokenCells = shownCells.map((cells) => cells.slice());
   let spokenCursorRow = 0;
-  let keysSinceSpoken = 0;
+  let spokenKeysTaken = 0;
   // Box strokes and arrows are the chart's drawing, not its text.
   const DRAWING = /[\u2190-\u21FF\u2500-\u259F]/u;
   const HAN = /\p{Script=Han}/u;
@@ -204,10 +204,10 @@
       changed.push({ row: r + 1, text: changedText(shownCells[r], spokenCells[r]) });
       spokenCells[r] = shownCells[r].slice();
     }
-    const echo = keysSinceSpoken > 0 && cursorRow === spokenCursorRow &&
+    const echo = page.keysTaken > spokenKeysTaken && cursorRow === spokenCursorRow &&
                  changed.every((c) => c.row === cursorRow);
     spokenCursorRow = cursorRow;
-    keysSinceSpoken = 0;
+    spokenKeysTaken = page.keysTaken;
     const lines = changed.map((c) => c.text).filter(Boolean);
     // With the English companion on, its English of the new content follows (companion.js).
     const english = window.polityCompanion?.takeSpeech() ?? '';
@@ -432,16 +432,12 @@
       if (breakFlag) return Promise.resolve(NO_KEY);
       if (keys.length > 0) {
         page.keysTaken++;
-        keysSinceSpoken++;
         return Promise.resolve(keys.shift());
       }
       announce();
       return new Promise((resolve) => {
         wakeGame = (code) => {
-          if (code !== NO_KEY) {
-            page.keysTaken++;
-            keysSinceSpoken++;
-          }
+          if (code !== NO_KEY) page.keysTaken++;
           resolve(code);
         };
       });
