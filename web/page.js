@@ -147,8 +147,9 @@
     fittedCell = cell;
   }
   let fittedCell = null;
+  // Refitted whenever the slot changes size (a turn, full screen, the keypad or the
+  // companion shown or hidden) or the window does.
   window.addEventListener('resize', fit);
-  window.addEventListener('orientationchange', fit);
   new ResizeObserver(fit).observe(slot);
 
   // ---- Read aloud --------------------------------------------------------------------
@@ -357,15 +358,13 @@
     if (running) focusGrid();
   });
 
-  function showKeypad(shown, { refit = true } = {}) {
+  function showKeypad(shown) {
     keypad.hidden = !shown;
     document.body.classList.toggle('keypad-shown', shown);
     keypadToggle.setAttribute('aria-pressed', String(shown));
-    if (refit) fit();
   }
   const keptKeypad = setting.get('keypad');
-  // Fitted once the page is set up (below): one layout before the first paint, not two.
-  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches, { refit: false });
+  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches);
 
   // ---- The controls ------------------------------------------------------------------
 
@@ -401,7 +400,6 @@
     }));
     document.addEventListener('fullscreenchange', () => {
       fullscreenToggle.setAttribute('aria-pressed', String(document.fullscreenElement !== null));
-      fit();
     });
   }
 
@@ -528,7 +526,7 @@
   }
 
   window.polityPage = page;
-  fit();
+  fit();  // once set up, keypad placed: the first paint shows the grid fitted
   focusGrid();
   run();
 })();
