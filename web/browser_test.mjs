@@ -8,7 +8,7 @@ import { parseArgs } from 'node:util';
 
 import { findChromium } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { checker, compareRows as compareShown, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+import { checker, compareRows as compareShown, consoleErrors, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -36,9 +36,7 @@ async function openPage(browser, url) {
   const context = await browser.newContext({ viewport: VIEWPORT });
   await context.addInitScript(recordTones);
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = consoleErrors(page);
   // Everything the page uses comes from its own folder.
   page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) errors.push(`fetched ${r.url()}`); });
   await page.goto(url);

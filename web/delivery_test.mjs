@@ -13,7 +13,7 @@ import { parseArgs } from 'node:util';
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
 import { parseGolden } from './test/golden.mjs';
-import { playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
+import { consoleErrors, playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
 const SKIP = 77;
@@ -32,18 +32,11 @@ const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
 const firstScreen = parseGolden(readFileSync(opts.golden, 'utf8'))[0].rows;
 const scratch = mkdtempSync(join(tmpdir(), 'polity-delivery-'));
 
-function watch(page) {
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  return errors;
-}
-
 // The one-file edition, opened from disk in a context with no network at all.
 async function oneFile(browser) {
   const context = await browser.newContext({ offline: true });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   page.on('request', (r) => { if (!/^(file|data):/.test(r.url())) errors.push(`fetched ${r.url()}`); });
   await page.goto(pathToFileURL(resolve(opts.site, 'polity.html')).href);
   const problems = await playGoldenFile(page, opts.golden, 'polity.html');
@@ -103,7 +96,7 @@ async function loadFailure(browser, url, c) {
 async function oneFileServed(browser, url) {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(`${url}polity.html`);
   await waitForRead(page, 0);
   const shot = await snapshot(page);
@@ -120,7 +113,7 @@ async function firstPaint(browser, url) {
   const context = await browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(url);
   await waitForRead(page, 0);
   const seen = await page.evaluate(() => new Promise((resolve) => {
@@ -195,7 +188,7 @@ async function offline(browser) {
     WebAssembly.compileStreaming = (...args) => { window.__streamed++; return compileStreaming(...args); };
   });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(site.url);
   await waitForRead(page, 0);
   check(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
@@ -279,7 +272,7 @@ async function rebuild(browser) {
   const site = await serveCopy('rebuild');
   const context = await browser.newContext();
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(site.url);
   await waitForRead(page, 0);
   const [oldCache] = await workerReady(page);
