@@ -8,27 +8,18 @@ import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync,
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { parseArgs } from 'node:util';
 
 import { serve } from './serve.mjs';
-import { findChromium, launch } from './test/browser.mjs';
 import { parseGolden } from './test/golden.mjs';
-import { consoleErrors, playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
+import { browserRun } from './test/golden_run.mjs';
+import { checker, consoleErrors, inBrowser, playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
-const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
-const { values: opts } = parseArgs({
-  options: { site: { type: 'string' }, compiled: { type: 'string' }, icons: { type: 'string' }, golden: { type: 'string' } },
-});
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('delivery test skipped: no chromium on the path (Debian package chromium)');
-  process.exit(SKIP);
-}
+const { opts, chromiumPath } = browserRun('delivery test',
+  { compiled: { type: 'string' }, icons: { type: 'string' }, golden: { type: 'string' } });
 
-const failures = [];
-const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
+const { failures, check } = checker();
 const firstScreen = parseGolden(readFileSync(opts.golden, 'utf8'))[0].rows;
 const scratch = mkdtempSync(join(tmpdir(), 'polity-delivery-'));
 
@@ -310,27 +301,18 @@ async function rebuild(browser) {
   await context.close();
 }
 
-const browser = await launch(chromiumPath);
-const main = await serve(opts.site);
-try {
-  await oneFile(browser);
-  const url = `http://127.0.0.1:${main.address().port}/`;
-  for (const c of failureCases) await loadFailure(browser, url, c);
-  await firstPaint(browser, url);
-  await oneFileServed(browser, url);
-  await folderFromDisk(browser);
-  await offline(browser);
-  await rebuild(browser);
-  await halfUpdated(browser);
-} catch (error) {
-  failures.push(`${error.stack || error}`);
-} finally {
-  await browser.close();
-  main.close();
-  rmSync(scratch, { recursive: true, force: true });
-}
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
-  process.exit(1);
-}
+await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
+  try {
+    await oneFile(browser);
+    for (const c of failureCases) await loadFailure(browser, url, c);
+    await firstPaint(browser, url);
+    await oneFileServed(browser, url);
+    await folderFromDisk(browser);
+    await offline(browser);
+    await rebuild(browser);
+    await halfUpdated(browser);
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+});
 console.log('delivery test passed');
