@@ -4,26 +4,17 @@
 // Usage: node browser_test.mjs --site DIR --golden DIR --out DIR [--font-chars FILE]
 import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
-import { parseArgs } from 'node:util';
 
-import { findChromium } from './test/browser.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { checker, compareRows as compareShown, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+import { browserRun } from './test/golden_run.mjs';
+import { checker, compareRows as compareShown, consoleErrors, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
-const SKIP = 77;
 const VIEWPORT = { width: 1280, height: 800 };
 
-const { values: opts } = parseArgs({
-  options: { site: { type: 'string' }, golden: { type: 'string' }, out: { type: 'string' },
-    'font-chars': { type: 'string' } },
-});
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('browser test skipped: no chromium on the path (Debian package chromium)');
-  process.exit(SKIP);
-}
+const { opts, chromiumPath } = browserRun('browser test',
+  { golden: { type: 'string' }, out: { type: 'string' }, 'font-chars': { type: 'string' } });
 
 const { failures, check } = checker();
 const fontChars = opts['font-chars']
@@ -36,9 +27,7 @@ async function openPage(browser, url) {
   const context = await browser.newContext({ viewport: VIEWPORT });
   await context.addInitScript(recordTones);
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = consoleErrors(page);
   // Everything the page uses comes from its own folder.
   page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) errors.push(`fetched ${r.url()}`); });
   await page.goto(url);

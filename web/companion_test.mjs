@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { axeChecker } from './test/axe.mjs';
 import { keyPresses } from './test/golden.mjs';
 import { goldenRun } from './test/golden_run.mjs';
-import { checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+import { checker, compareRows, consoleErrors, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
 const PORTRAIT = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
@@ -29,9 +29,7 @@ const { failures, check } = checker();
 
 async function open(context, url) {
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = consoleErrors(page);
   await page.goto(url);
   page.checkErrors = (where) => check(errors.length === 0, `${where}: console errors:\n  ${errors.join('\n  ')}`);
   return page;

@@ -8,42 +8,26 @@ import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync,
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { parseArgs } from 'node:util';
 
 import { serve } from './serve.mjs';
-import { findChromium, launch } from './test/browser.mjs';
 import { parseGolden } from './test/golden.mjs';
-import { playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
+import { browserRun } from './test/golden_run.mjs';
+import { checker, consoleErrors, inBrowser, playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
-const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
-const { values: opts } = parseArgs({
-  options: { site: { type: 'string' }, compiled: { type: 'string' }, icons: { type: 'string' }, golden: { type: 'string' } },
-});
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('delivery test skipped: no chromium on the path (Debian package chromium)');
-  process.exit(SKIP);
-}
+const { opts, chromiumPath } = browserRun('delivery test',
+  { compiled: { type: 'string' }, icons: { type: 'string' }, golden: { type: 'string' } });
 
-const failures = [];
-const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
+const { failures, check } = checker();
 const firstScreen = parseGolden(readFileSync(opts.golden, 'utf8'))[0].rows;
 const scratch = mkdtempSync(join(tmpdir(), 'polity-delivery-'));
-
-function watch(page) {
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  return errors;
-}
 
 // The one-file edition, opened from disk in a context with no network at all.
 async function oneFile(browser) {
   const context = await browser.newContext({ offline: true });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   page.on('request', (r) => { if (!/^(file|data):/.test(r.url())) errors.push(`fetched ${r.url()}`); });
   await page.goto(pathToFileURL(resolve(opts.site, 'polity.html')).href);
   const problems = await playGoldenFile(page, opts.golden, 'polity.html');
@@ -103,7 +87,7 @@ async function loadFailure(browser, url, c) {
 async function oneFileServed(browser, url) {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(`${url}polity.html`);
   await waitForRead(page, 0);
   const shot = await snapshot(page);
@@ -120,7 +104,7 @@ async function firstPaint(browser, url) {
   const context = await browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(url);
   await waitForRead(page, 0);
   const seen = await page.evaluate(() => new Promise((resolve) => {
@@ -195,7 +179,7 @@ async function offline(browser) {
     WebAssembly.compileStreaming = (...args) => { window.__streamed++; return compileStreaming(...args); };
   });
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(site.url);
   await waitForRead(page, 0);
   check(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
@@ -279,7 +263,7 @@ async function rebuild(browser) {
   const site = await serveCopy('rebuild');
   const context = await browser.newContext();
   const page = await context.newPage();
-  const errors = watch(page);
+  const errors = consoleErrors(page);
   await page.goto(site.url);
   await waitForRead(page, 0);
   const [oldCache] = await workerReady(page);
@@ -317,27 +301,18 @@ async function rebuild(browser) {
   await context.close();
 }
 
-const browser = await launch(chromiumPath);
-const main = await serve(opts.site);
-try {
-  await oneFile(browser);
-  const url = `http://127.0.0.1:${main.address().port}/`;
-  for (const c of failureCases) await loadFailure(browser, url, c);
-  await firstPaint(browser, url);
-  await oneFileServed(browser, url);
-  await folderFromDisk(browser);
-  await offline(browser);
-  await rebuild(browser);
-  await halfUpdated(browser);
-} catch (error) {
-  failures.push(`${error.stack || error}`);
-} finally {
-  await browser.close();
-  main.close();
-  rmSync(scratch, { recursive: true, force: true });
-}
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
-  process.exit(1);
-}
+await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
+  try {
+    await oneFile(browser);
+    for (const c of failureCases) await loadFailure(browser, url, c);
+    await firstPaint(browser, url);
+    await oneFileServed(browser, url);
+    await folderFromDisk(browser);
+    await offline(browser);
+    await rebuild(browser);
+    await halfUpdated(browser);
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+});
 console.log('delivery test passed');

@@ -6,7 +6,7 @@
 // Usage: node measure_grid.mjs [SITE_DIR] [REDRAWS]
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
-import { WAIT } from './test/play.mjs';
+import { waitForRead } from './test/play.mjs';
 
 const [site = '../build/web', redraws = '60'] = process.argv.slice(2);
 
@@ -54,9 +54,6 @@ function redraw(count) {
   times.sort((a, b) => a - b);
   return { median: times[Math.floor(times.length / 2)], max: times.at(-1) };
 }
-
-const waitForRead = (page, n) =>
-  page.waitForFunction((k) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === k, n, WAIT);
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;

@@ -147,16 +147,17 @@
     fittedCell = cell;
   }
   let fittedCell = null;
+  // Refitted whenever the slot changes size (a turn, full screen, the keypad or the
+  // companion shown or hidden) or the window does.
   window.addEventListener('resize', fit);
-  window.addEventListener('orientationchange', fit);
   new ResizeObserver(fit).observe(slot);
 
   // ---- Read aloud --------------------------------------------------------------------
 
-  // The cells as last announced, and where the cursor stood then.
+  // The cells as last announced, where the cursor stood then and how many keys had been taken.
   const spokenCells = shownCells.map((cells) => cells.slice());
   let spokenCursorRow = 0;
-  let keysSinceSpoken = 0;
+  let spokenKeysTaken = 0;
   // Box strokes and arrows are the chart's drawing, not its text.
   const DRAWING = /[\u2190-\u21FF\u2500-\u259F]/u;
   const HAN = /\p{Script=Han}/u;
@@ -204,10 +205,10 @@
       changed.push({ row: r + 1, text: changedText(shownCells[r], spokenCells[r]) });
       spokenCells[r] = shownCells[r].slice();
     }
-    const echo = keysSinceSpoken > 0 && cursorRow === spokenCursorRow &&
+    const echo = page.keysTaken > spokenKeysTaken && cursorRow === spokenCursorRow &&
                  changed.every((c) => c.row === cursorRow);
     spokenCursorRow = cursorRow;
-    keysSinceSpoken = 0;
+    spokenKeysTaken = page.keysTaken;
     const lines = changed.map((c) => c.text).filter(Boolean);
     // With the English companion on, its English of the new content follows (companion.js).
     const english = window.polityCompanion?.takeSpeech() ?? '';
@@ -357,15 +358,13 @@
     if (running) focusGrid();
   });
 
-  function showKeypad(shown, { refit = true } = {}) {
+  function showKeypad(shown) {
     keypad.hidden = !shown;
     document.body.classList.toggle('keypad-shown', shown);
     keypadToggle.setAttribute('aria-pressed', String(shown));
-    if (refit) fit();
   }
   const keptKeypad = setting.get('keypad');
-  // Fitted once the page is set up (below): one layout before the first paint, not two.
-  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches, { refit: false });
+  showKeypad(keptKeypad ? keptKeypad === 'shown' : window.matchMedia('(pointer: coarse)').matches);
 
   // ---- The controls ------------------------------------------------------------------
 
@@ -401,7 +400,6 @@
     }));
     document.addEventListener('fullscreenchange', () => {
       fullscreenToggle.setAttribute('aria-pressed', String(document.fullscreenElement !== null));
-      fit();
     });
   }
 
@@ -432,16 +430,12 @@
       if (breakFlag) return Promise.resolve(NO_KEY);
       if (keys.length > 0) {
         page.keysTaken++;
-        keysSinceSpoken++;
         return Promise.resolve(keys.shift());
       }
       announce();
       return new Promise((resolve) => {
         wakeGame = (code) => {
-          if (code !== NO_KEY) {
-            page.keysTaken++;
-            keysSinceSpoken++;
-          }
+          if (code !== NO_KEY) page.keysTaken++;
           resolve(code);
         };
       });
@@ -482,11 +476,11 @@
       oscillator.start(at);
       oscillator.stop(at + seconds);
     },
-    // For tools and tests: whether the game waits for a key with none typed ahead, and
-    // how many keys it has taken since the page was opened.
+    // For tools and tests: whether the game waits for a key with none typed ahead, how
+    // many keys it has taken since the page was opened, and whether the program runs.
     get waitingForKey() { return wakeGame !== null && keys.length === 0; },
     keysTaken: 0,
-    running: false,
+    get running() { return running; },
     lastStatus: null,
   };
 
@@ -503,7 +497,7 @@
     keys.length = 0;
     breakFlag = false;
     drawn = false;
-    running = page.running = true;
+    running = true;
     let note;
     try {
       const [loaded] = await Promise.all([module || window.polityLoader.loadPolity(page), fontReady]);
@@ -520,7 +514,7 @@
       note = window.polityLoader.failureNote(error);
       module = null;  // its state is unknown: load it afresh for the next run
     }
-    running = page.running = false;
+    running = false;
     wakeGame = null;
     cursor.hidden = true;
     loading.hidden = true;
@@ -532,7 +526,7 @@
   }
 
   window.polityPage = page;
-  fit();
+  fit();  // once set up, keypad placed: the first paint shows the grid fitted
   focusGrid();
   run();
 })();

@@ -9,7 +9,7 @@ import { basename, join } from 'node:path';
 import { axeChecker } from './test/axe.mjs';
 import { keyPresses } from './test/golden.mjs';
 import { goldenRun } from './test/golden_run.mjs';
-import { WAIT, checker, compareRows, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+import { WAIT, checker, compareRows, consoleErrors, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -34,9 +34,7 @@ async function open(browser, url, options, { beforeLoad } = {}) {
   // bypassCSP: axe is injected into the page as a script of its own.
   const context = await browser.newContext({ ...options, bypassCSP: true });
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = consoleErrors(page);
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
   const done = async (where) => {

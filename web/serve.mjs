@@ -121,16 +121,17 @@ const matchesTag = (header, etag) =>
 export function serve(folder, port = 0) {
   const root = realpathSync(resolve(folder));
   // "encoding file" -> { key, body }: a static host's precompressed copies, made once per
-  // version of a file (key: its size and time), off the event loop.
+  // version of a file (key: its size and time), off the event loop. `read` gives the
+  // file's bytes; it is called only when no copy of this version is kept.
   const compressed = new Map();
 
-  function compress(file, encoding, key, bytes) {
+  function compress(file, encoding, key, read) {
     const cacheKey = `${encoding} ${file}`;
     const hit = compressed.get(cacheKey);
     if (hit && hit.key === key) return hit.body;
-    const body = encoding === 'br'
+    const body = read().then((bytes) => (encoding === 'br'
       ? brotliAsync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } })
-      : gzipAsync(bytes, { level: 9 });
+      : gzipAsync(bytes, { level: 9 })));
     compressed.set(cacheKey, { key, body });
     body.catch(() => compressed.delete(cacheKey));
     return body;
@@ -147,8 +148,8 @@ export function serve(folder, port = 0) {
       if (!entry.isFile() || !COMPRESSIBLE.has(extname(file))) continue;
       const stats = await stat(file);
       if (stats.size > COMPRESS_LIMIT) continue;
-      const bytes = await readFile(file);
-      await Promise.all(['br', 'gzip'].map((encoding) => compress(file, encoding, versionKey(stats), bytes)));
+      const bytes = readFile(file);
+      await Promise.all(['br', 'gzip'].map((encoding) => compress(file, encoding, versionKey(stats), () => bytes)));
     }
   }
 
@@ -221,7 +222,7 @@ export function serve(folder, port = 0) {
         return;
       }
       if (encoding) {
-        const body = await compress(file, encoding, key, await handle.readFile());
+        const body = await compress(file, encoding, key, () => handle.readFile());
         response.writeHead(200, { ...headers, 'content-encoding': encoding, 'content-length': body.length });
         response.end(request.method === 'HEAD' ? undefined : body);
         return;

@@ -17,34 +17,31 @@ case $step in
   build)
     exec make -C "$src" --no-print-directory web WEB_OUT="$site"
     ;;
+  test|page|companion|delivery) ;;
+  *)
+    echo "usage: run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR" >&2
+    exit 2
+    ;;
+esac
+
+# Every test drives the browser with playwright-core; the page and companion tests run axe-core too.
+[ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
+golden=$src/tests/game/golden
+out=$(dirname "$site")/web-test
+cd "$src/web"
+case $step in
   test)
-    [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
     chars="$src/build-web/src/host/web/screen-font-chars.txt"
-    cd "$src/web"
-    set -- --site "$site" --golden "$src/tests/game/golden" --out "$(dirname "$site")/web-test"
+    set -- --site "$site" --golden "$golden" --out "$out"
     if [ -f "$chars" ]; then set -- "$@" --font-chars "$chars"; fi
     exec node browser_test.mjs "$@"
     ;;
-  page)
-    [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
+  page|companion)
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
-    cd "$src/web"
-    exec node page_test.mjs --site "$site" --golden "$src/tests/game/golden/hong_kong_1989_keypad.txt" \
-      --out "$(dirname "$site")/web-test"
-    ;;
-  companion)
-    [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
-    [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
-    cd "$src/web"
-    exec node companion_test.mjs --site "$site" --golden "$src/tests/game/golden/hong_kong_1989_keypad.txt" \
-      --out "$(dirname "$site")/web-test"
+    exec node "${step}_test.mjs" --site "$site" --golden "$golden/hong_kong_1989_keypad.txt" --out "$out"
     ;;
   delivery)
-    [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
-    cd "$src/web"
     exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \
-      --golden "$src/tests/game/golden/hong_kong_1989_mixed.txt"
+      --golden "$golden/hong_kong_1989_mixed.txt"
     ;;
 esac
-echo "usage: run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR" >&2
-exit 2

@@ -1,5 +1,5 @@
-// The command line of a test that plays a golden file in the browser:
-// --site DIR --golden FILE --out DIR. Without chromium the test is skipped (status 77).
+// The command line of a browser test that plays golden files: --site DIR and the test's
+// own options. Without chromium the test is skipped (status 77).
 import { mkdirSync, readFileSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 
@@ -8,15 +8,19 @@ import { parseGolden } from './golden.mjs';
 
 const SKIP = 77;
 
-export function goldenRun(testName) {
-  const { values: opts } = parseArgs({
-    options: { site: { type: 'string' }, golden: { type: 'string' }, out: { type: 'string' } },
-  });
+export function browserRun(testName, options) {
+  const { values: opts } = parseArgs({ options: { site: { type: 'string' }, ...options } });
   const chromiumPath = findChromium();
   if (!chromiumPath) {
     console.log(`${testName} skipped: no chromium on the path (Debian package chromium)`);
     process.exit(SKIP);
   }
+  return { opts, chromiumPath };
+}
+
+// A test of one golden file: --site DIR --golden FILE --out DIR; the output folder made.
+export function goldenRun(testName) {
+  const { opts, chromiumPath } = browserRun(testName, { golden: { type: 'string' }, out: { type: 'string' } });
   mkdirSync(opts.out, { recursive: true });
   return { opts, chromiumPath, golden: parseGolden(readFileSync(opts.golden, 'utf8')) };
 }

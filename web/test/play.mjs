@@ -1,5 +1,5 @@
-// What the browser tests share: waiting for the game's reads and end, and comparing a
-// shown screen with a golden one.
+// What the browser tests share: waiting for the game's reads and end, the page's console
+// errors, and comparing a shown screen with a golden one.
 import { readFileSync } from 'node:fs';
 
 import { serve } from '../serve.mjs';
@@ -13,6 +13,15 @@ export const WAIT = { polling: 10, timeout: 20000 };
 export const waitForRead = (page, keysTaken) =>
   page.waitForFunction((n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n, keysTaken, WAIT);
 export const waitForEnd = (page) => page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, WAIT);
+
+// What an open page reports going wrong from here on: its console errors and warnings,
+// and errors it does not catch.
+export function consoleErrors(page) {
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  return errors;
+}
 
 // Failures gathered, not thrown, so one run reports every difference it meets.
 export function checker() {
