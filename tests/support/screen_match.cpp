@@ -37,4 +37,10 @@ bool showsFrame(const TerminalModel& terminal, const terminal::Frame& frame) {
           (terminal.cursorRow() == frame.cursor.row && terminal.cursorColumn() == frame.cursor.column));
 }
 
+std::vector<std::string> rowsOf(const TerminalModel& terminal) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= console::screenRows; ++row) rows.push_back(terminal.rowText(row, console::screenColumns));
+  return rows;
+}
+
 }  // namespace polity::testing
