@@ -14,6 +14,9 @@ namespace polity::testing {
 // width of every unit); otherwise the first row that differs, expected and shown.
 std::string screenMismatch(const TerminalModel& terminal, const terminal::Cells& cells,
                            display::AmbiguousWidth width = display::AmbiguousWidth::narrow);
+// The same for one row (1-25) alone.
+std::string rowMismatch(const TerminalModel& terminal, const terminal::Cells& cells, int row,
+                        display::AmbiguousWidth width = display::AmbiguousWidth::narrow);
 
 // The terminal shows `frame`: every cell, and the cursor as the frame has it.
 bool showsFrame(const TerminalModel& terminal, const terminal::Frame& frame);
