@@ -6,10 +6,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "check.h"
@@ -100,12 +100,7 @@ double fromInput(FuzzedDataProvider& in) {
     case 0: return static_cast<double>(in.ConsumeIntegral<std::int64_t>());
     case 1: return static_cast<double>(in.ConsumeFloatingPoint<float>());
     case 2: return in.ConsumeIntegral<std::int32_t>() / std::pow(10.0, in.ConsumeIntegralInRange<int>(0, 30));
-    default: {
-      const auto bits = in.ConsumeIntegral<std::uint64_t>();
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return d;
-    }
+    default: return std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());  // any bits: NaNs, subnormals
   }
 }
 

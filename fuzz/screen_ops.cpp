@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <cstdint>
 #include <limits>
@@ -60,12 +60,7 @@ double number(FuzzedDataProvider& in) {
     case 1: return static_cast<double>(in.ConsumeFloatingPoint<float>());
     case 2: return std::numeric_limits<double>::infinity() * (in.ConsumeBool() ? 1 : -1);
     case 3: return std::nan("");
-    default: {
-      const auto bits = in.ConsumeIntegral<std::uint64_t>();
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return d;
-    }
+    default: return std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());  // any bits: NaNs, subnormals
   }
 }
 

@@ -1,7 +1,8 @@
 # libFuzzer targets (clang only), built when scripts/fuzz configures the tree with POLITY_FUZZ.
 set(polity_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+if(NOT POLITY_TERMINAL_MODEL)
+  message(FATAL_ERROR "the fuzz targets need libvterm (Debian libvterm-dev)")
+endif()
 
 # The shared models and checks are left out of the coverage that guides the fuzzer.
 target_compile_options(polity_test_support PRIVATE -fsanitize-coverage-ignorelist=${polity_fuzz_dir}/uninstrumented.txt)

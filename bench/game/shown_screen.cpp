@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/display.h"
+#include "support/screen_match.h"
 
 namespace polity::bench {
 
@@ -15,18 +15,6 @@ std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0
 
 std::size_t cursorPositionLength(int row, int column) {
   return ("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H").size();
-}
-
-bool rowShows(const testing::TerminalModel& terminal, const terminal::Frame& frame, int row) {
-  const console::Row bytes = frame.row(row);
-  if (terminal.rowText(row, screenColumns) != display::rowText(bytes, display::AmbiguousWidth::narrow)) return false;
-  for (const display::Unit& unit : display::layoutRow(bytes, display::AmbiguousWidth::narrow)) {
-    const testing::CellView first = terminal.cell(row, unit.column);
-    if (first.glyph != unit.glyph) return false;
-    if (unit.cells == 2 && unit.filler != 0 && terminal.cell(row, unit.column + 1).glyph != unit.filler) return false;
-    if (first.width != (unit.cells == 2 && unit.filler == 0 ? 2 : 1)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -76,7 +64,7 @@ bool shows(const testing::TerminalModel& terminal, const terminal::Frame& frame,
     return false;
   }
   for (int r = 1; r <= screenRows; ++r) {
-    if (!ignoredRows.contains(r) && !rowShows(terminal, frame, r)) return false;
+    if (!ignoredRows.contains(r) && !testing::rowMismatch(terminal, frame.cells, r).empty()) return false;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include "content/screen_texts.h"
 #include "content/texts.h"
 #include "display/display.h"
+#include "support/utf8.h"
 
 namespace polity::english::testing {
 
@@ -73,21 +74,6 @@ std::vector<ScreenContent> contentScreens() {
   };
 }
 
-std::u32string decode(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length && i + k < utf8.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    out.push_back(c);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
-
 // Box drawing, arrows and the other chart strokes all lie below U+3000; CJK punctuation,
 // ideographs, full-width forms and the private-use pair lie above.
 bool isChinese(char32_t c) { return c >= 0x3000; }
@@ -103,7 +89,7 @@ std::vector<std::string_view> pieces(std::string_view text) {
 }
 
 std::u32string compact(std::string_view utf8) {
-  std::u32string out = decode(utf8);
+  std::u32string out = polity::testing::decodeUtf8(utf8);
   std::erase(out, U' ');
   return out;
 }
@@ -137,7 +123,7 @@ bool occursIn(std::string_view piece, const std::vector<std::string>& texts) {
 }
 
 std::vector<std::u32string> chineseRuns(std::string_view line) {
-  const std::u32string text = decode(line);
+  const std::u32string text = polity::testing::decodeUtf8(line);
   std::vector<std::u32string> runs;
   std::u32string run;
   auto close = [&] {

@@ -19,8 +19,7 @@ std::string asShown(std::string_view big5);
 // Every screen of the game, in the order the game first shows it.
 std::vector<ScreenContent> contentScreens();
 
-// The screen's characters, and which of them are Chinese.
-std::u32string decode(std::string_view utf8);
+// Which of a screen's characters are Chinese.
 bool isChinese(char32_t c);
 
 // The pieces of a text: '\n' separates them.

@@ -16,6 +16,7 @@
 #include "display/display.h"
 #include "host/terminal/glossary.h"
 #include "host/terminal/options.h"
+#include "support/utf8.h"
 
 namespace polity::terminal {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using english::testing::chineseRuns;
 using english::testing::compact;
 using english::testing::contentScreens;
-using english::testing::decode;
+using polity::testing::decodeUtf8;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -38,7 +39,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 int columns(const std::string& line) {
   int width = 0;
-  for (char32_t c : decode(line)) width += display::terminalColumns(c, display::AmbiguousWidth::narrow);
+  for (char32_t c : decodeUtf8(line)) width += display::terminalColumns(c, display::AmbiguousWidth::narrow);
   return width;
 }
 

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "terminal/expected_screen.h"
-#include "game/game.h"
 #include "host/terminal/sound/tone_player.h"
 #include "support/scenario.h"
 #include "exits/orderly_end.h"
@@ -25,15 +24,6 @@ namespace {
 
 // The keys of a perfect game up to a point: the preface, then `replies` more.
 std::string perfectUpTo(std::size_t replies) { return keysOf(perfectGame(), 0, replies); }
-
-// The game's last frame on the in-memory host after `keys` (scenario.h's notation:
-// '\r' Enter, '\b' Backspace, "\x1b[D" Left, '\x1b' Esc), input then ending.
-terminal::Frame expectedFrame(const Reply& keys) {
-  ScriptedHost host;
-  pressKeys(host, keys);
-  game::startProgram(host);
-  return terminal::Frame::of(host.shown(), host.cursorShown());
-}
 
 // The report's time used is the real program's own, where the memory host's clock stands
 // still (and a second may tick over on the way to the report): that row is taken from the
@@ -52,20 +42,12 @@ terminal::Frame withTimeUsedFrom(const TerminalModel& t, terminal::Frame frame) 
 
 // Waits until the terminal shows what the game shows after `typed`, cursor included.
 ::testing::AssertionResult reaches(PtySession& session, const std::string& typed) {
-  const terminal::Frame frame = expectedFrame(typed);
+  const terminal::Frame frame = runGameOn(typed).lastFrame;
   if (session.waitUntil([&] { return showsFrame(session.terminal(), withTimeUsedFrom(session.terminal(), frame)); })) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << screenMismatch(session.terminal(), frame.cells) << "\nstderr "
                                        << session.errors();
-}
-
-// A digit that is wrong at the first blank.
-char wrongFirstAnswer() {
-  for (char d = '1'; d <= '9'; ++d) {
-    if (runGameOn(std::string("\r") + d + "\r").tones.size() == 2) return d;
-  }
-  return 0;
 }
 
 // Replies of a perfect game: the preface, 8 + 2 for Hong Kong 1989, 9 + 2 for 1991,
@@ -170,7 +152,7 @@ TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   session.send("\x1a");
   // Handed back (the release), then drawn afresh once raw again: keys typed before that
   // would meet the terminal's own line editing.
-  const terminal::Frame typed = expectedFrame("\r4");
+  const terminal::Frame typed = runGameOn("\r4").lastFrame;
   ASSERT_TRUE(session.waitUntil([&] {
     const auto release = session.received().find("\x1b[?25h", mark);
     if (release == std::string::npos) return false;

@@ -2,18 +2,13 @@
 
 #include <sys/wait.h>
 
+#include "support/screen_match.h"
 #include "terminal/session_processes.h"
 
 namespace polity::testing {
 
 namespace {
 constexpr std::string_view release = "\x1b[?25h";  // the last thing the program writes
-}
-
-std::vector<std::string> rowsOf(const TerminalModel& terminal) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back(terminal.rowText(row, 80));
-  return rows;
 }
 
 ::testing::AssertionResult endsInOrder(PtySession& session, const EndExpectation& expected) {

@@ -20,8 +20,6 @@ struct EndExpectation {
   int cursorRow = 0, cursorColumn = 0;  // 0: wherever the game's cursor was
 };
 
-std::vector<std::string> rowsOf(const TerminalModel& terminal);
-
 ::testing::AssertionResult endsInOrder(PtySession& session, const EndExpectation& expected);
 
 }  // namespace polity::testing

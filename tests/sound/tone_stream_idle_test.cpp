@@ -43,9 +43,8 @@ bool shows(PtySession& session, const GameRun& run) {
 
 TEST(ToneStream, NoCpuTimeAtABlankBeforeOrAfterTheTones) {
   if (!sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
-  char wrong = '1';
-  while (wrong <= '9' && runGameOn(std::string("\r") + wrong + "\r").tones.size() != 2) ++wrong;
-  ASSERT_LE(wrong, '9');
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
 
   PtySession session(SessionOptions{
       .arguments = {"--sound=tone"},

@@ -1,17 +1,24 @@
 #include "terminal/expected_screen.h"
 
 #include "game/game.h"
-#include "support/scripted_host.h"
+#include "support/scenario.h"
 
 namespace polity::testing {
 
-GameRun runGameOn(std::string_view typed) {
+GameRun runGameOn(const std::string& keys) {
   ScriptedHost host;
-  host.type(typed);
+  pressKeys(host, keys);
   game::startProgram(host);  // ends when the keys run out, as at a hang-up
   GameRun run{terminal::Frame::of(host.shown(), host.cursorShown()), {}};
   for (const auto& tone : host.tones()) run.tones.push_back(tone.entry);
   return run;
+}
+
+char wrongFirstAnswer() {
+  for (char d = '1'; d <= '9'; ++d) {
+    if (runGameOn(std::string("\r") + d + "\r").tones.size() == 2) return d;
+  }
+  return 0;
 }
 
 }  // namespace polity::testing

@@ -16,7 +16,10 @@ struct GameRun {
   std::vector<console::ToneEntry> tones;
 };
 
-// `typed`: printable characters, '\r' for Enter.
-GameRun runGameOn(std::string_view typed);
+// `keys` in scenario.h's notation: '\r' Enter, '\b' Backspace, "\x1b[D" Left, '\x1b' Esc.
+GameRun runGameOn(const std::string& keys);
+
+// A digit that is wrong at the first blank: the game beeps twice for it. 0 if none is.
+char wrongFirstAnswer();
 
 }  // namespace polity::testing

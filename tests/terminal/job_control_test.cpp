@@ -51,9 +51,9 @@ TEST_P(SuspendUnderAShell, StopsTheWholeJobAndComesBackRedrawn) {
   shell_ = session.pid();
   ASSERT_TRUE(session.waitUntil([&] { return anyRowHas(session.terminal(), "$"); })) << "no prompt";
   session.send(GetParam().commandLine + "\r");
+  const terminal::Frame preface = runGameOn("").lastFrame;
   const terminal::Frame typed = runGameOn("4").lastFrame;
-  ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), runGameOn("").lastFrame); }))
-      << session.errors();
+  ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), preface); })) << session.errors();
   session.send("4");
   ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), typed); }));
 

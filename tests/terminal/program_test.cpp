@@ -27,12 +27,6 @@ namespace {
                                        << "\nstderr: " << session.errors();
 }
 
-std::vector<std::string> rowsOf(const TerminalModel& terminal) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back(terminal.rowText(row, 80));
-  return rows;
-}
-
 const terminal::Frame& preface() {
   static const terminal::Frame frame = runGameOn("").lastFrame;
   return frame;
@@ -352,14 +346,6 @@ TEST(Program, ShrinkingAndGrowingRedrawsTheScreen) {
   session.resize(30, 100);
   ASSERT_TRUE(showsEventually(session, preface()));
   for (int row = 26; row <= 30; ++row) EXPECT_EQ(session.terminal().rowText(row, 100), std::string(100, ' '));
-}
-
-// A digit that is a wrong answer to the first blank: the game beeps twice for it.
-char wrongFirstAnswer() {
-  for (char d = '1'; d <= '9'; ++d) {
-    if (runGameOn(std::string("\r") + d + "\r").tones.size() == 2) return d;
-  }
-  return 0;
 }
 
 struct BellCase {
