@@ -33,16 +33,23 @@ constexpr std::optional<char32_t> nextCodePoint(std::string_view text, std::size
 // How many bytes the UTF-8 form of `c` takes.
 constexpr std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
-// Appends the UTF-8 form of `c`.
+// Appends the UTF-8 form of `c`, each length written out: the renderer calls it per glyph.
 inline void appendUtf8(std::string& out, char32_t c) {
-  const std::size_t length = utf8Length(c);
-  if (length == 1) {
+  if (c < 0x80) {
     out += static_cast<char>(c);
-    return;
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
-  constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
-  out += static_cast<char>(leads[length] | (c >> (6 * (length - 1))));
-  for (std::size_t k = length - 1; k > 0; --k) out += static_cast<char>(0x80 | ((c >> (6 * (k - 1))) & 0x3F));
 }
 
 }  // namespace polity::unicode
