@@ -78,6 +78,10 @@ class AlsaTonePlayer final : public TonePlayer {
     failure.compare_exchange_strong(none, why);
   }
   bool failed() const { return failure.load() != Failure::none; }
+  // No samples taken for longer than the stall limit and a buffer.
+  bool stalledAt(Nanos now) const {
+    return now - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency;
+  }
 
   void run();
   void playOut();
@@ -218,7 +222,7 @@ bool AlsaTonePlayer::writePeriod() {
           std::lock_guard lock(mutex);
           if (closing) return false;
         }
-        if (monotonicNanos() - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency) {
+        if (stalledAt(monotonicNanos())) {
           fail(Failure::stalled);
           return false;
         }
@@ -272,7 +276,7 @@ std::string AlsaTonePlayer::shutdown() {
 bool AlsaTonePlayer::play(const console::ToneEntry& tone, console::Nanos startsAt) {
   if (closed || failed()) return false;
   const Nanos now = monotonicNanos();
-  if (running.load() && now - lastProgress.load(std::memory_order_relaxed) > stallLimit + latency) {
+  if (running.load() && stalledAt(now)) {
     fail(Failure::stalled);
     return false;
   }
