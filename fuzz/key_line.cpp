@@ -69,19 +69,12 @@ void checkEcho(const Screen& screen, int start, const std::string& line) {
 void checkPrintableOnly(const Screen& screen) {
   POLITY_CHECK(screen.row() >= 1 && screen.row() <= 25 && screen.column() >= 1 && screen.column() <= 80,
                "cursor at %d,%d", screen.row(), screen.column());
-  // Eight cells at a time (this runs after every read): a word holds a byte below 32
-  // when subtracting 32 from every byte borrows into a high bit that was clear, and
-  // one above 126 when adding 1 to every byte sets a high bit.
-  const auto& bytes = screen.cells();
-  constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+  // One pass with no branch, which the compiler turns into vector compares (this runs
+  // after every read); the loop that names the byte runs only when there is one.
   bool odd = false;
-  for (std::size_t i = 0; i < bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    odd = odd || (((word - ones * 32) & ~word) | (word + ones) | word) & highBits;
-  }
+  for (std::uint8_t b : screen.cells()) odd |= static_cast<std::uint8_t>(b - 32) > 126 - 32;
   if (odd) {
-    for (std::uint8_t b : bytes) POLITY_CHECK(b >= 32 && b <= 126, "the echo left byte %d", b);
+    for (std::uint8_t b : screen.cells()) POLITY_CHECK(b >= 32 && b <= 126, "the echo left byte %d", b);
   }
 }
 

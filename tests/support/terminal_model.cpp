@@ -81,7 +81,7 @@ std::string TerminalModel::withStandIns(std::string_view bytes) {
     auto [it, added] = standInFor_.try_emplace(d->c, firstStandIn + static_cast<char32_t>(standInFor_.size()));
     if (added) {
       if (it->second > lastStandIn) throw std::logic_error("terminal model: out of stand-ins");
-      glyphOf_[it->second] = d->c;
+      glyphOf_.push_back(d->c);
     }
     display::appendUtf8(out, it->second);
   }
@@ -138,8 +138,8 @@ CellView TerminalModel::cell(int row, int column) const {
   CellView view;
   // The right half of a wide character reads as (uint32_t)-1 in libvterm.
   view.glyph = c.chars[0] == static_cast<uint32_t>(-1) ? 0 : (c.chars[0] == 0 ? U' ' : c.chars[0]);
-  if (!glyphOf_.empty()) {
-    if (const auto it = glyphOf_.find(view.glyph); it != glyphOf_.end()) view.glyph = it->second;
+  if (view.glyph >= firstStandIn && view.glyph - firstStandIn < glyphOf_.size()) {
+    view.glyph = glyphOf_[view.glyph - firstStandIn];
   }
   view.width = c.width;
   view.gameColours = VTERM_COLOR_IS_INDEXED(&c.fg) && c.fg.indexed.idx == 7 && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg) &&

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <vterm.h>
 
@@ -71,7 +72,8 @@ class TerminalModel {
   int bells_ = 0;
   std::array<int, mostRows> changedTo_{};
   std::string pending_;  // an incomplete UTF-8 sequence at the end of the last feed
-  std::map<char32_t, char32_t> standInFor_, glyphOf_;
+  std::map<char32_t, char32_t> standInFor_;
+  std::vector<char32_t> glyphOf_;  // by stand-in, from the first: they are handed out in order
 };
 
 }  // namespace polity::testing
