@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands: `make play` and `make test`; then `make install` and `make package`.
 BUILD ?= build
 PREFIX ?= /usr/local

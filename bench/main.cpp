@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // polity_bench: the micro-benchmarks and the whole-program figures as one table.
 //
 //   polity_bench [--quick] [--screens] [--strict] [--dump DIR] [--program PATH]

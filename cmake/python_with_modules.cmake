@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # polity_python_with_modules(VAR DOC IMPORT): sets the cache variable VAR to the first
 # python3 that can run `import IMPORT` (the one on the path, then Debian's own, which
 # has Debian's modules when another python3 comes first on the path). Left empty when

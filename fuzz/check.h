@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A broken rule stops the fuzz target with a message; libFuzzer keeps the input.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input bytes through the terminal host's key decoder into the console's line
 // input. The decoder must give exactly the keys the key rules keep; each read's line is
 // exactly what those keys make of it by the line rules, at most 255 characters, echoed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Terminal input as the fuzzer describes it, with the times the bytes arrive. Either
 // bytes of any kind, or tokens (keys, and the sequences and bytes the key rules ignore)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number text of any double, read back by the number item. The text carries the
 // value rounded to 16 significant digits, in the plain or the exponent form the rules
 // choose; read back it gives that rounded value -- except where the number item's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any byte grids, one after another, through the terminal host's renderer into libvterm,
 // in both ambiguous-width settings: after every frame the terminal shows exactly the
 // units the display lays out (glyph, filler, width, colours), nothing outside rows 1-25

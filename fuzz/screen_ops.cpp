@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any sequence of the screen operations with any bytes, against the reference model
 // after every operation: same grid, same cursor, same tones; the cursor always on the
 // screen; row 25 changed only while the cursor stands on it; fault 5 for exactly the

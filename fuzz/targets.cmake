@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # libFuzzer targets (clang only), built when scripts/fuzz configures the tree with POLITY_FUZZ.
 set(polity_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 if(NOT POLITY_TERMINAL_MODEL)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the staged tree before it is packed: lays the tree out as Debian's
 # games packages are (the program in /usr/games; manual page and changelog compressed
 # with gzip -9n, so the package does not depend on when it was built).

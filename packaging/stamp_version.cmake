@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Copies IN to OUT with every @PROJECT_VERSION@ replaced by VERSION: the web page's
 # footer shows the version of the build it belongs to.
 # cmake -DIN=... -DOUT=... -DVERSION=... -P stamp_version.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser edition played in headless Chromium against the golden screens of the
 // whole-game tests: every screen row by row, the cursor mark, the layout of every row,
 // the beep's two tones, Ctrl+Break and the Stop button, ignored keys, and starting again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the page's screen font: Noto Sans Mono CJK TC (Debian fonts-noto-cjk) cut down
 to the characters the game can show, as WOFF2, with its licence beside it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English companion: beside or below the grid, the English of what the screen shows
 // now. The browser host (web_host.cpp) hands page.js each content the game draws, with
 // its entries from the game's English table; page.js passes it on here, and takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English companion in headless Chromium: on a phone in portrait a level played by
 // tapping the keypad with English on — the nine candidates of the Hong Kong 1989 chart
 // with their numbers, each answer's result and score, the review and the report, all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the page reaches a player, in headless Chromium: polity.html from disk with no
 // network; the served folder when its WebAssembly cannot be had; its first paint on a
 // phone; offline after a first visit; and a new build replacing the old one whole.

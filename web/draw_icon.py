@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's icon from the screen font's own glyphs: 政 in a box of the game's
 box-drawing characters, light grey on black, as the charts show it.
 

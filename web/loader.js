@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the game for page.js: its script (polity.js, fetched beside the WebAssembly; the
 // one-file edition carries it) and its WebAssembly, compiled while it downloads when the
 // host sends it as application/wasm, from its bytes when a host sends another type, from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the compiled page into what is published: scripts and style minified, the icons
 // and the web application manifest, a service worker that caches exactly this build, and
 // polity.html, the whole game in one file that plays from disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of the built page: bytes of each file (raw and gzip -9), and the time from
 // navigation to the preface drawn in headless Chromium (median of several fresh loads).
 // Usage: node measure.mjs [SITE_DIR] [RUNS]

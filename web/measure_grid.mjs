@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid's cost in headless Chromium: how many elements the page holds at the preface
 // and at the first chart, the time the page spends drawing rows for each of those
 // screens, a full redraw of all 25 rows with its style and layout (median of many, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installable application: its icon and manifest, linked once the first paint is up,
 // and offline play: the service worker (sw.js) keeps this build's files once the page has
 // been opened. From disk (file://) there is no worker; polity.html is the edition for that.

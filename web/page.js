@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the browser host (src/host/web/web_host.cpp): draws the rows it is
 // given, keeps the keys typed (physical or on the keypad) until the game asks for them,
 // tells a screen reader what changed at each wait, plays the beep, and starts the program

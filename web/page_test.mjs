@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as phones, keyboards and screen readers meet it, in headless Chromium: the grid
 // inside a phone's screen in both orientations, a whole level played by tapping the
 // keypad against the golden screens, the keypad's presence by pointer and toggle, the

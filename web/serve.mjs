@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small static server for the built page, on 127.0.0.1 only.
 // Usage: node web/serve.mjs FOLDER [PORT]; also imported by the browser tests.
 //

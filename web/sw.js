@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service worker: caches every file of one build at its first visit and serves them,
 // online or offline. A new build comes with a new worker (the file list below carries
 // each file's content hash); it fills a cache of its own, checking every file it fetched

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser edition, included by the top-level Makefile.
 #   make web            builds the static folder $(WEB_OUT), with polity.html in it
 #   make web-play       builds it and serves it on 127.0.0.1

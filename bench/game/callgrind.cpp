@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "callgrind.h"
 
 #include <unistd.h>

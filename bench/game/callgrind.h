@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Instruction counts with valgrind's callgrind: repeatable where CPU time is not.
 

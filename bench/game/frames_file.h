@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frames of a recorded game as a file, for the replay programs: the same frames,
 // grouped by key wait, drawn by our renderer and by ncurses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A recorded game's keys typed into a program in a pseudo-terminal one at a time, each
 // after the terminal shows what the game shows at that key wait; the output is split

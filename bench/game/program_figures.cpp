@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "program_figures.h"
 
 #include <unistd.h>

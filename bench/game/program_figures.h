@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One scripted game played by the real program and, on the same frames, by our
 // renderer and by ncurses, each in its own pseudo-terminal, runs interleaved so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program run in a new pseudo-terminal of 80 x 25, through run_measured, its output
 // read into a terminal in memory (libvterm) that answers as a terminal would. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recorded_game.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scripted game played on the in-memory host, every present kept and grouped by the
 // key wait it led up to: the frames a renderer is asked to draw, and what the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a terminal shows, cell by cell, and the fewest bytes that could turn one such
 // picture into another: the UTF-8 of every changed cell's glyph, plus one cursor

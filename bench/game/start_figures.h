@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Time from exec to the preface fully drawn, beside an empty C++ program's exec to
 // exit, runs interleaved; the empty program's peak memory, and that of a program that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing each level's charts on the screen model: the console's write rules over the
 // chart's lines (Big5 conversions are cached after the first drawing).
 

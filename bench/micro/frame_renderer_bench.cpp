@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal host's display and diff step: a whole chart onto a terminal that shows
 // nothing known (clear and draw), a chart over the chart before it, and one echoed key.
 // The frames come from the perfect game on the in-memory host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "micro_results.h"
 
 #include <benchmark/benchmark.h>

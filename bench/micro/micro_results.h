@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The micro-benchmarks run through Google Benchmark, their results kept for the table.
 

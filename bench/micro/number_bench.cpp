@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text (every score and number the game writes) and the number item (every
 // typed answer), over values and lines of the kinds the game meets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The yardstick for the memory of a program with sound: opens the default playback
  * device through ALSA's library, sets it up as the game's tone player does (16-bit mono,
  * 48 kHz, 40 ms of buffer), and closes it. Exit status 0 when the device opened and took

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorded frames drawn by ncursesw: every frame written whole into stdscr (the
 // narrow form, as the terminal host sends it), then one refresh, so ncurses does its
 // own diff and cursor optimisation. Light grey on black as a colour pair, the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorded frames drawn by the terminal host's frame renderer, narrow form, game
 // colours: what the program sends, without its game logic, probe and input handling.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The loop shared by the two replay programs: the frames of a recorded game drawn
 // screen by screen, one key read from the terminal between screens, as the game waits

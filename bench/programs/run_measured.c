@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Runs a program and reports what it cost, for the benchmark driver.
  *
  * run_measured REPORT_FD PROGRAM [ARG...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one table `make bench` prints: micro-benchmarks, whole-program figures beside the
 // lower bound, ncurses and the empty program, and every target as met or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // glibc's iconv "BIG5" mapping in both directions, as data generated at build time by
 // gen_big5_tables.py. Read through encode_big5.h and decode_big5.h.

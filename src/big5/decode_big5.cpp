@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "big5/decode_big5.h"
 
 #include "big5/big5_tables.h"

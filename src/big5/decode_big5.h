@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Big5 to Unicode: what the display shows for a pair of bytes.
 

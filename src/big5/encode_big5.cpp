@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "big5/encode_big5.h"
 
 namespace polity::big5 {

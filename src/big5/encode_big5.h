@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unicode to Big5: how the game's UTF-8 texts become the bytes it writes to the screen.
 // Usable at compile time, so content can be kept as Big5 bytes written as UTF-8 literals.

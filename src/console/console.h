@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console operations of the game: text screen, line input, clock, speaker,
 // and the program's ends. Deterministic; the world is reached only through `Host`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text in which every number reaches the screen: sign, digits, one space.
 

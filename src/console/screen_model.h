@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 80 x 25 byte-cell screen and the rules by which bytes land on it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/tone_queue.h"
 
 #include <algorithm>

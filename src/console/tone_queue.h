@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tone queue as the fast-tick handler drains it, kept as a timeline: each entry
 // starts when the one before it (tone and silence) is over, or at once when the speaker is idle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Content texts are written in the source as UTF-8 literals with the suffix _big5 and kept
 // as their Big5 bytes, encoded at compile time: the game writes them to the screen as they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The QuestionChart and AnswerChart of every quiz level.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The QuestionChart and AnswerChart of each level: one literal per screen row, written
 // from column 1 under the level's start rule. Every space is part of the screen and
 // covers what was there before; the content tests check each line's width.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English of every Chinese text on the game's screens. Chinese texts are written as
 // the screen shows them (FA 42 as 金); a '\n' separates the pieces of one text that the
 // screen breaks over several places. Names are the official English of the time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The English companion: every Chinese text the game can show, with its English, screen
 // by screen. The screen stays Chinese; this is what a reader who does not read Chinese

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight quiz levels in play order, their candidate labels and answer keys.
 #include "content/levels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level catalogue: everything in which one quiz level differs from another.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four narrative screens and the mainstream table: one literal per screen row. Every
 // space is part of the screen; the content tests check each line's width.
 #include "content/big5_literal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fixed screens of the game. Texts are their Big5 bytes, written as UTF-8 literals
 // (content/big5_literal.h), one per screen line, with every leading and trailing space.

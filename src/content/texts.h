@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The short fixed texts that level play and the final report write, as Big5 bytes.
 

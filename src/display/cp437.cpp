@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's glyphs for single bytes (code page 437), and the one-column stand-ins used
 // when a CJK-configured terminal would draw such a glyph two columns wide.
 

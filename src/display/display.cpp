@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pairing of a row, the units it shows, and the terminal text of rows and screens.
 
 #include "display/display.h"

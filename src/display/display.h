@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a byte grid looks: Big5 pairing per row, the glyph of every cell, and the text a
 // terminal must be sent so that every row covers exactly 80 columns. One place, used by

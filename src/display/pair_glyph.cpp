@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character shown for a Big5 pair.
 
 #include "big5/decode_big5.h"

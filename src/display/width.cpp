@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal columns of a glyph, from the East Asian Width table generated at development
 // time from Debian's unicode-data (see gen_width_table.py).
 

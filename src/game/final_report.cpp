@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/final_report.h"
 
 #include "console/line_items.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level_play.h"
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screen_drawing.h"
 
 namespace polity::game {

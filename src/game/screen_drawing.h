@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing the fixed screens, and the wait for Enter that follows each.
 

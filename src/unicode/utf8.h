@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8, read and written: the game's texts are written in the source as UTF-8 (read at
 // compile time, where they become Big5 bytes), and the terminal is sent UTF-8.

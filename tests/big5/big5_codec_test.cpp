@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Big5 codec against glibc's iconv itself, in both directions, for every pair and
 // every character of the Basic Multilingual Plane; then whole texts.
 

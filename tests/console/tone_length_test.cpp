@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a queue entry sounds and holds the queue, the one conversion every host uses.
 #include <gtest/gtest.h>
 

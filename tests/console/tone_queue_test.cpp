@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the tone queue has room: 32 entries may wait behind the one sounding, and the
 // room for the next comes when the oldest of the last 32 starts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display module: pairing, glyphs, fillers, stand-ins and the 80-column invariant.
 
 #include "display/display.h"

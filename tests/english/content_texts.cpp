@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "english/content_texts.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's content as the English companion sees it: per companion key, the UTF-8
 // texts of that screen as the player sees them (FA 42 shown as 金).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way out of the real program, at every kind of wait, checked by endsInOrder.
 
 #include <fcntl.h>

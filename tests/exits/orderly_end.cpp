@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exits/orderly_end.h"
 
 #include <sys/wait.h>

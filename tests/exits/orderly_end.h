@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every way out of the program must leave: the terminal's settings byte for byte
 // as found, the cursor shown, the terminal's own colours, the last screen as it stood,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host is told which content the game draws, in the order a game draws it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games compared with expected screens in golden/*.txt (UTF-8, the narrow form).
 // After an intended change, regenerate them with:
 //   POLITY_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The page, stamped as the web build stamps it, shows "polity VERSION" in its footer.
 get_filename_component(dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})

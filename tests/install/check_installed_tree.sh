@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # cmake --install with DESTDIR and a prefix: every file where a user expects it, and a
 # program that runs from there and refers to nothing in the build or source tree.
 # Usage: check_installed_tree.sh BUILD_DIR SOURCE_DIR VERSION SCRATCH SANITIZED(ON|OFF)

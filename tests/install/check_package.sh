@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The Debian package that `make package` writes: its fields, its files, a program that
 # runs from it, and lintian.
 # Usage: check_package.sh fields|contents|runs|lintian DEB VERSION SCRATCH RECOMMENDS

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when the manual page and `polity --help` disagree on the options: one names an
 option the other lacks, or they list different values for it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soak/game_model.h"
 
 #include <cfloat>

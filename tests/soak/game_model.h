@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game must do with each completed line, from the level catalogue and the
 // answer keys alone: which read comes next, where, and what an answer writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games for memcheck: a perfect game, "Y", a game lost at the first review with
 // odd answers on the way, then "N". Exits 0 only when the program ended as the keys ask.
 // With --skip it only says that valgrind is missing (ctest's skip status).

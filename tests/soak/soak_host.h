@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The soak's checker on the scripted host: random keys made up read by read, and after
 // every key a check of what the console shows against the rules and the game model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Random typing for the soak: every line a player could make of the keys, with the
 // storms and odd numbers that a player (or a cat on the keyboard) produces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random games, as many as fit in the soak's time, every key checked (see soak_host.h).
 // POLITY_SOAK_SECONDS in the environment overrides the configured duration;
 // POLITY_SOAK_SEED replays a run.

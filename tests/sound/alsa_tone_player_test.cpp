@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ALSA player over a stand-in device with a clock of its own: it takes samples as a
 // sound card would (a buffer drained in real time) and keeps them with the time each is
 // heard. Shows where the tones land, that the stream stops after them, and that nothing

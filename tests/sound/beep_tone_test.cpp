@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // beep(2) as the console schedules it, rendered and measured from the samples.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/beep_tones.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // beep(2) run on the in-memory host, its tones rendered from just before the first start.
 

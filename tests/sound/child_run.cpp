@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/child_run.h"
 
 #include <poll.h>

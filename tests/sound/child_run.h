@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs code that may block for good in a child process: opening a real sound device can
 // hang inside the sound libraries (a plug-in waiting on a sound server's stale lock), and a test

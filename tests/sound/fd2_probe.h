@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Points fd 2 at a pipe the test reads, to see what code under test writes there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/tone_measure.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Measures tones from rendered samples alone, the way one would read a recording.
 

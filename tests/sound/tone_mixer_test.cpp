@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synthesis itself: pitches, the inaudible divisor, block-size independence.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player end to end on ALSA's null device (see null_device.conf, set by the test's
 // environment): the stream runs, tones are taken and rendered, and nothing reaches fd 2.
 // In a child process: opening can hang in the sound system of the machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player where no sound device exists, as on build machines.
 #include <gtest/gtest.h>
 

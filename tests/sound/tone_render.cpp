@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/tone_render.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tones of a queue rendered offline, as the player would sound them.
 

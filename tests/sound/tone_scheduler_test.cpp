@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing tones given by the monotonic clock on a stream that sounds a little later.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone output over stand-in devices that open at once, late, never, or not at all:
 // no tone and no way out of the program waits on the device.
 #include "host/terminal/sound/tone_sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program with a sound device that opens (ALSA's null device, which has no clock
 // and would take samples as fast as a running stream makes them): the stream runs only
 // while tones are due, so the program takes no CPU time while it waits at a blank.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/wav_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes mono samples as a 16-bit PCM WAV file, for checking with outside tools.
 

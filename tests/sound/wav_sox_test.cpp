@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // beep(2) written as a WAV file and read back by sox, an outside tool.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs console operations on the scripted host and reports how the program ended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The line a read must hold after a run of keys, by the line rules alone: printable
 // characters up to 255, Backspace and Left remove the last, Esc removes all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An independent model of the screen rules, kept deliberately plain: a 25 x 80 byte
 // grid, the cursor, and the write, new-row and scroll rules, written out apart from the console.

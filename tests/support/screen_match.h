@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether a terminal shows a byte grid as the display lays it out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The in-memory host with keys scripted ahead or made up as the program runs, and hooks
 // at each step, so a test or a checker sees what it needs where it happens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal in memory (libvterm): bytes in, cells, cursor and colours out, in either
 // ambiguous-width form. libvterm draws East Asian ambiguous characters (─ │ ┌ ← α ...)

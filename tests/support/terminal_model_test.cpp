@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal model shows what a terminal shows, however the bytes are split between
 // reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading UTF-8 back in tests: the bytes a terminal or a screen text holds.
 

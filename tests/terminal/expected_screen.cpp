@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/expected_screen.h"
 
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the console shows after the game has been given some keys: the game run on
 // the in-memory host, its last frame kept. The pty tests compare the real program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/frame_building.h"
 
 #include "big5/encode_big5.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frames for the renderer's tests: a blank grid, and text put into it at a position.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's shorter ways to a frame (erasing blank runs, scrolling rows that
 // moved, rewriting the cells before the cursor's place), each fed through a terminal in
 // memory in both ambiguous-width forms and both colour settings: exact bytes, every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's bytes fed through a terminal in memory: what a user sees, and how
 // few bytes it took.
 

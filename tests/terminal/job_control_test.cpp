@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl+Z under an interactive shell with job control: the whole job stops, whatever
 // started the program inside it, and `fg` brings the game back redrawn.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder as a table: bytes in, keys out.
 
 #include "host/terminal/key_decoder.h"

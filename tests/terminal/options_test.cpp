@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/options.h"
 
 #include <gtest/gtest.h>

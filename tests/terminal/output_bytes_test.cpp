@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many bytes the renderer sends, against the bound the byte-lean design aims at:
 // the UTF-8 of the changed units plus one cursor position (ESC [ row ; column H) per run.
 

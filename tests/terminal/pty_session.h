@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real program in a pseudo-terminal, its output read through a terminal in
 // memory that answers cursor position questions as a terminal would.

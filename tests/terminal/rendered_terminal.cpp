@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/rendered_terminal.h"
 
 #include "support/screen_match.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame renderer and the terminal in memory it draws on, in each setting (either
 // ambiguous-width form, either colour setting), and what a shown frame must look like.

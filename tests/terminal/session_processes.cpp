@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/session_processes.h"
 
 #include <dirent.h>

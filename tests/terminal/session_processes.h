@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Processes left behind by a program that was started as the leader of its own session.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The size notice fitted to the terminal it is shown on.
 
 #include "host/terminal/size_notice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole game through the real program in a pseudo-terminal, from the preface to "N".
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON the browser host hands the page's English companion.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
 # phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lighthouse's mobile profile (simulated slow 4G, 4x CPU slowdown) against the served
 // page, several fresh runs: the four category scores and the timing figures, median of
 // the runs, and what the audits that lost points said. Then, as Lighthouse's figures

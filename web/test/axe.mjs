@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // axe-core on an open page: every violation printed and counted as a failure by `check`.
 import { createRequire } from 'node:module';
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's chromium, headless, with the switches that keep it off the network.
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';

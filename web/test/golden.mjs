@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a golden file of the whole-game tests: blocks of a header and the 25 rows of the
 // screen in the narrow form, as shown when a read began or when the program ended.
 

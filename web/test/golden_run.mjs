@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of a browser test that plays golden files: --site DIR and the test's
 // own options. Without chromium the test is skipped (status 77).
 import { mkdirSync, readFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: waiting for the game's reads and end, the page's console
 // errors, and comparing a shown screen with a golden one.
 import { readFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's static server (serve.mjs) under hostile requests, run as its own process
 // with a low limit of open files: a table of raw requests and the answers expected,
 // then many downloads abandoned halfway, then an ordinary request that must still work

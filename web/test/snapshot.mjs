@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as the page shows it: each row's glyphs read back in the narrow form (glyph
 // plus the filler the row records), the cursor mark, and the layout measured: every
 // glyph where its cells are, one or two cells wide, every row exactly 80 cells, no glyph

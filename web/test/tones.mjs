@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records every oscillator the page starts, in the audio clock's own time, before any
 // script of the page runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A host held in memory: a virtual clock that moves only when the console waits, and a
 // record of what was shown and sounded. It holds no keys: input ends at the first key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/best_scroll.h"
 
 #include <algorithm>

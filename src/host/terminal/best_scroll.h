@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finds the scroll that best brings rows the terminal shows to where a new frame wants
 // them, so that fewer rows need drawing.

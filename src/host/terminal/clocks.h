@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal host's clocks in nanoseconds. The host stamps each tone with the
 // monotonic clock and the sound player places it by the same clock, so both read it here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/cursor_moves.h"
 
 #include "host/terminal/csi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shortest control sequence that takes the terminal cursor from one place to another.
 

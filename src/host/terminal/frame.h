@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the console asked to be shown at one present: the byte grid and the cursor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps what the terminal shows and writes only what changed: the grid is compared
 // unit by unit (a Big5 pair or a single byte, as the display pairs the row), and each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rows of a frame's cells, as the renderer and the scroll search read them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/glossary.h"
 
 #include <sys/ioctl.h>

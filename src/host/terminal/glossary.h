@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // polity --glossary: the English companion as text, for reading beside the game.
 

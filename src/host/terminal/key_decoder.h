@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the bytes a terminal sends into the keys the console knows. Pure and
 // incremental: the caller feeds bytes with the time they were read and tells it

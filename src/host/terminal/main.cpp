@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // polity: the game in a terminal.
 
 #include <fcntl.h>

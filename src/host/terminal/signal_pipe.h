@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Signals turned into bytes on a pipe, so the host's one poll loop sees them beside
 // the terminal's input. The handlers only write one byte: async-signal-safe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/size_notice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a terminal too small for the game shows instead: the size needed and the size it
 // has, in the fullest wording that fits it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's host in a POSIX terminal: raw keys in, a diff of the grid out, one
 // poll loop over the terminal and the signals, and the terminal handed back as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal's line discipline: raw input while the game runs, and the settings
 // found at start put back exactly, however the program leaves.

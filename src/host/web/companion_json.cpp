@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/web/companion_json.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the page's English companion shows for a drawn content, as one JSON object.
 

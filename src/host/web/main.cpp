@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's entry point: the page calls polity_run for each run of the program.
 
 #include <emscripten.h>

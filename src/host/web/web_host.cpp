@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/web/web_host.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser host: the page's script (web/page.js) draws the grid, gathers keys and plays
 // tones; waits are awaited in the browser's event loop (Asyncify), so the console's

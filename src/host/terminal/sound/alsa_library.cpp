@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sound/alsa_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ALSA's library loaded at the first open rather than linked: a run that never plays a
 // tone neither starts up with it nor maps it and its plug-ins.

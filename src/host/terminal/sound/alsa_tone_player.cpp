@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player on ALSA's library, loaded at the first open. The device is opened early so
 // the first tone is not held up by it, but its stream runs only while tones are due: the
 // player's thread sleeps until a tone is handed over, then prepares the stream, writes the

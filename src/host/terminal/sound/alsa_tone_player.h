@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player on ALSA's library, over the functions given (the loaded library in the
 // program; a stand-in device in tests).

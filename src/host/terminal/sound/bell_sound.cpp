@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sound/bell_sound.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bell: the terminal's BEL, sent by the host with its next write when a tone starts.
 

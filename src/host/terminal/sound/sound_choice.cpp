@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sound/sound_choice.h"
 
 #include <cstdlib>

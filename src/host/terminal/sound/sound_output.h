@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the console's tones go. The terminal host asks the output for bytes to send
 // with its next write (the bell) and for the time it must wake up to send them; an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sound/stderr_capture.h"
 
 #include <fcntl.h>

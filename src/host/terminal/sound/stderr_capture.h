@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Points file descriptor 2 away from the terminal while it lives. ALSA's library and its
 // plug-ins print their probing and errors there, from any thread, and the game's screen

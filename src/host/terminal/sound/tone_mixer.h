@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sample-domain tone synthesis: band-limited square waves at the timer's pitches,
 // with raised-cosine edges so a tone neither clicks on nor off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player: the game's tones through the sound device, for the tone output. The ALSA
 // player in the program, stand-ins in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player of a build without ALSA: no device ever opens.
 #include "host/terminal/sound/tone_player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sound/tone_scheduler.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns tones scheduled by the monotonic clock into samples of a running output stream.
 // Owned by the player's thread; allocation-free.

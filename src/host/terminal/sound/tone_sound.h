@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own tone through the sound device, falling back to the bell for the rest of
 // the run when no device opens or the device fails.
