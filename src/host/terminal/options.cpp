@@ -165,7 +165,7 @@ bool monochromeTerminal(std::string_view term) {
       "xterm-r6", "xterm-old", "rxvt-basic", "sun",    "mach",   "mach-bold", "wy50", "adm3a"};
   if (std::find(names.begin(), names.end(), term) != names.end()) return true;
   // Variants of a DEC VT (vt100-am, vt220-8bit): no colours either. vt525 and vt340 have them.
-  for (const std::string_view vt : {"vt52-", "vt100-", "vt102-", "vt220-", "vt320-", "vt420-", "vt510-", "vt520-"}) {
+  for (const std::string_view vt : {"vt100-", "vt102-", "vt220-", "vt320-", "vt420-", "vt510-", "vt520-"}) {
     if (term.starts_with(vt)) return true;
   }
   // terminfo's naming: a -m or -mono ending is the monochrome form (xterm-mono, linux-m).
