@@ -12,6 +12,9 @@ command -v emcmake >/dev/null 2>&1 || skip "no Emscripten (Debian package emscri
 command -v node >/dev/null 2>&1 || skip "no Node.js (Debian package nodejs)"
 git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1 || skip "$src is not a git checkout"
 [ -d "$src/web/node_modules/esbuild" ] || skip "the web build's npm packages are not installed (scripts/install-web-deps)"
+# The clones use the source tree's packages, which must then be the ones HEAD locks.
+git -C "$src" diff --quiet HEAD -- web/package-lock.json ||
+  skip "web/package-lock.json has uncommitted changes: commit them to compare HEAD's builds"
 
 commit=$(git -C "$src" rev-parse HEAD)
 version=$(sed -n 's/^project(polity VERSION \([0-9][0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
