@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The two commands: `make play` and `make test`; then `make install` and `make package`.
+# The two commands: `make play` and `make test`; then `make install`, `make package` and `make dist`.
 BUILD ?= build
 PREFIX ?= /usr/local
 # cmake --build runs make beneath this one: no "Entering directory" lines before the game.
