@@ -48,7 +48,7 @@ dist=$one/build/dist
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || { echo "SHA256SUMS does not match the files"; exit 1; }
 
 # The source: HEAD's tree under polity-VERSION/, with HEAD's id, owned by root, at the commit's time.
-stamp=$(git -C "$src" log -1 --format=%ct HEAD)
+stamp=$(git -C "$src" log -1 --format=%ct "$commit")
 [ "$(gzip -dc "$dist/$name.tar.gz" | git get-tar-commit-id)" = "$commit" ] || { echo "the archive is not of HEAD"; exit 1; }
 gzip -dc "$dist/$name.tar.gz" | python3 -c '
 import sys, tarfile
@@ -60,7 +60,7 @@ for m in tarfile.open(fileobj=sys.stdin.buffer, mode="r|"):
     assert m.mode & 0o022 == 0, (m.name, oct(m.mode))
     if m.isfile(): names.add(m.name[len(prefix):])
 assert names == listed, sorted(names ^ listed)
-' "$name" "$stamp" "$(git -C "$src" ls-tree -r --name-only HEAD)" || { echo "the source archive is not HEAD's tree as released"; exit 1; }
+' "$name" "$stamp" "$(git -C "$src" ls-tree -r --name-only "$commit")" || { echo "the source archive is not HEAD's tree as released"; exit 1; }
 
 # The page: the served folder under polity-VERSION-web/, at the commit's time; the one-file
 # edition is the folder's polity.html.
