@@ -26,7 +26,7 @@ for clone in "$one" "$two"; do
   mkdir -p "$clone"
   git -C "$clone" init -q
   git -C "$clone" fetch -q "$src" HEAD
-  git -C "$clone" checkout -q --detach FETCH_HEAD
+  git -C "$clone" checkout -q --detach "$commit"
   # The locked packages the source tree has: the test reaches no registry.
   ln -s "$src/web/node_modules" "$clone/web/node_modules"
 done
