@@ -93,6 +93,7 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       {{"-h"}, {.action = A::help}},
       {{"-hh"}, {.action = A::help}},
       {{"-hx"}, {.action = A::help}},
+      {{"play", "--help"}, {.action = A::help}},  // operands wait until the options are read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.arguments));
@@ -116,6 +117,10 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"-"}, "extra operand '-'"},
       {{""}, "extra operand ''"},
       {{"--", "--help"}, "extra operand '--help'"},
+      {{"--sound=off", "--", "x", "y"}, "extra operand 'x'"},
+      {{"one", "two"}, "extra operand 'one'"},
+      {{"one", "--", "two"}, "extra operand 'one'"},
+      {{"extra", "--bogus"}, "unrecognized option '--bogus'"},
       {{"--ambiguous-width"}, "option '--ambiguous-width' requires an argument"},
       {{"--sou"}, "option '--sound' requires an argument"},
       {{"--ambiguous-width="}, "invalid argument '' for '--ambiguous-width'; valid arguments are 'auto', 'narrow', 'wide'"},

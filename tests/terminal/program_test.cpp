@@ -407,7 +407,9 @@ INSTANTIATE_TEST_SUITE_P(Choices, ProgramSound,
                          // No sound device here: the tone falls back to the bell.
                          ::testing::Values(BellCase{"Default", {}, 2}, BellCase{"Bell", {"--sound=bell"}, 2},
                                            BellCase{"ToneWithoutDevice", {"--sound=tone"}, 2, true},
-                                           BellCase{"Off", {"--sound=off"}, 0}),
+                                           BellCase{"Off", {"--sound=off"}, 0},
+                                           // the value as the next argument, an abbreviation, the end of the options
+                                           BellCase{"OffAsTheNextArgument", {"--so", "off", "--"}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A monochrome terminal is sent no colour sequence, as NO_COLOR and the option have it.

@@ -88,12 +88,17 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool ter
   Options options;
   std::optional<Colours> colours;
   auto fail = [](std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; };
-  bool optionsEnded = false;
+  // The program takes no operand. As getopt_long permutes them to the end, one is
+  // reported only once every option has been read: an option's fault, or --help, first.
+  std::optional<std::string_view> operand;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') return fail(cat({"extra operand ", quoted(argument)}));
     if (argument == "--") {
-      optionsEnded = true;
+      if (!operand && at + 1 < arguments.size()) operand = arguments[at + 1];
+      break;
+    }
+    if (argument.size() < 2 || argument[0] != '-') {
+      if (!operand) operand = argument;
       continue;
     }
     if (argument[1] != '-') {
@@ -154,6 +159,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool ter
         break;
     }
   }
+  if (operand) return fail(cat({"extra operand ", quoted(*operand)}));
   options.colours = colours.value_or(terminalColoursByDefault ? Colours::terminal : Colours::game);
   return {options, {}};
 }
