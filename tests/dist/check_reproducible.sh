@@ -68,6 +68,7 @@ python3 -c '
 import sys, time, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 prefix, stamp = sys.argv[2] + "/", time.gmtime(int(sys.argv[3]))[:6]
+stamp = stamp[:5] + (stamp[5] - stamp[5] % 2,)  # zip keeps times to two seconds
 names = [i.filename for i in z.infolist()]
 assert names == sorted(names), names
 for i in z.infolist():
