@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The two commands: `make play` and `make test`; then `make install` and `make package`.
+# The two commands: `make play` and `make test`; then `make install`, `make package` and `make dist`.
 BUILD ?= build
 PREFIX ?= /usr/local
 # cmake --build runs make beneath this one: no "Entering directory" lines before the game.
@@ -9,7 +9,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
 
-.PHONY: all build play test install package bench fuzz clean
+.PHONY: all build play test install package dist bench fuzz clean
 
 all: build
 
@@ -34,6 +34,11 @@ package:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@cd $(BUILD) && cpack -G DEB
+
+# build/dist/: the source archive, the served folder as a zip, the one-file page, their
+# SHA-256 sums; byte for byte the same from any clone of the same commit.
+dist:
+	@WEB_OUT=$(WEB_OUT) scripts/dist $(BUILD)/dist
 
 # The suite, then each fuzz target for a bounded time, then the whole suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -8,6 +8,7 @@ itself or as a \\uXXXX escape: the content texts, the code page 437 glyph table,
 display's stand-in for unmapped pairs."""
 
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -42,9 +43,18 @@ def find_face():
 
 
 def load(path, index):
+    # The face's own head.modified is kept: saving would otherwise write the build's time
+    # into the font, new bytes at every build for every visitor's cache to fetch again.
     if path.endswith(".ttc"):
-        return TTCollection(path).fonts[index]
-    return TTFont(path)
+        return TTCollection(path, recalcTimestamp=False).fonts[index]
+    return TTFont(path, recalcTimestamp=False)
+
+
+def clamp_modified(font):
+    """head.modified no later than SOURCE_DATE_EPOCH, where it is set."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if epoch:
+        font["head"].modified = min(font["head"].modified, int(epoch) + 2082844800)  # 1904 to 1970
 
 
 def fit_line_box(font):
@@ -98,6 +108,7 @@ def main():
     subsetter.populate(unicodes=sorted(wanted))
     subsetter.subset(font)
     fit_line_box(font)
+    clamp_modified(font)
     held = sorted(font.getBestCmap())
     font.flavor = "woff2"
     font.save(args.out)

@@ -118,6 +118,57 @@ TEST(Glossary, AWordWiderThanTheLineIsSplitBetweenCharacters) {
   EXPECT_TRUE(title[1].starts_with("    ") && !title[1].starts_with("     ")) << title[1];
 }
 
+std::size_t indentOf(const std::string& line) { return std::min(line.find_first_not_of(' '), line.size()); }
+
+std::string trimmed(const std::string& line) {
+  const std::size_t start = indentOf(line);
+  return line.substr(start, line.find_last_not_of(' ') + 1 - start);
+}
+
+// An entry is a text and the English under it, four columns further in. The same word in
+// two places of one chart is listed once for that screen.
+TEST(Glossary, NoEntryTwiceWithinAScreensSection) {
+  const auto all = lines(glossaryText(0));
+  std::string heading;
+  std::vector<std::pair<std::string, std::string>> seen;
+  int entries = 0;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    if (all[i].starts_with("== ")) {
+      heading = all[i];
+      seen.clear();
+      continue;
+    }
+    if (all[i].empty() || indentOf(all[i + 1]) != indentOf(all[i]) + 4) continue;
+    const std::pair entry(all[i], all[i + 1]);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), entry), 0) << heading << ": " << entry.first << " / " << entry.second;
+    seen.push_back(entry);
+    ++entries;
+  }
+  EXPECT_GT(entries, 100);
+}
+
+// Wrapped to exactly a line's width, the line stays whole: only what would pass the last
+// column moves on.
+TEST(Glossary, ALineExactlyAsWideAsTheTerminalStaysOneLine) {
+  std::vector<std::pair<int, std::string>> exact;
+  for (const auto& line : lines(glossaryText(0))) {
+    const int width = columns(line);
+    if (width >= 20 && width <= 120) exact.emplace_back(width, line);
+  }
+  std::sort(exact.begin(), exact.end());
+  ASSERT_GT(exact.size(), 50u);
+  std::vector<std::string> wrapped;
+  int wrappedAt = 0;
+  for (const auto& [width, line] : exact) {
+    if (width != wrappedAt) {
+      wrapped = lines(glossaryText(width));
+      for (auto& l : wrapped) l = trimmed(l);
+      wrappedAt = width;
+    }
+    EXPECT_NE(std::find(wrapped.begin(), wrapped.end(), trimmed(line)), wrapped.end()) << width << ": " << line;
+  }
+}
+
 TEST(GlossaryOption, IsParsedAndNamedInTheHelp) {
   auto parse = [](std::vector<std::string_view> words) { return parseOptions(words, false); };
   EXPECT_EQ(parse({"--glossary"}).options->action, Options::Action::glossary);

@@ -36,7 +36,7 @@ stray=$(cd "$scratch" && find . -type f | grep -v "^\.$prefix/" || true)
 [ -z "$stray" ] || { echo "installed outside the prefix: $stray"; exit 1; }
 
 [ -x "$root/bin/polity" ] || { echo "bin/polity is not executable"; exit 1; }
-out=$("$root/bin/polity" --version)
+out=$("$root/bin/polity" --version | head -n 1)
 [ "$out" = "polity $version" ] || { echo "installed polity --version printed: $out"; exit 1; }
 grep -q "version $version\." "$root/share/man/man6/polity.6" || { echo "manual page lacks version $version"; exit 1; }
 

@@ -59,7 +59,7 @@ contents)
 runs)
   rm -rf "$scratch" && mkdir -p "$scratch"
   dpkg -x "$deb" "$scratch"
-  out=$("$scratch/usr/games/polity" --version)
+  out=$("$scratch/usr/games/polity" --version | head -n 1)
   [ "$out" = "polity $version" ] || { echo "packaged polity --version printed: $out"; exit 1; }
   gzip -dc "$scratch/usr/share/man/man6/polity.6.gz" | grep -q "version $version\." ||
     { echo "packaged manual page lacks version $version"; exit 1; }

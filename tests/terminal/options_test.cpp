@@ -52,13 +52,130 @@ TEST(Options, NoColorMeansTerminalColoursUnlessAskedOtherwise) {
   EXPECT_EQ(parse({"--colour=game"}, true).options->colours, Colours::game);
 }
 
-TEST(Options, RefusesWhatItDoesNotKnow) {
-  for (std::string_view bad : {"--nope", "-x", "-hh", "play", "--ambiguous-width", "--ambiguous-width=", "--colour=red",
-                               "--sound=loud", "--help=yes"}) {
-    const auto parsed = parse({bad});
-    EXPECT_FALSE(parsed.options) << bad;
-    EXPECT_NE(parsed.error.find(bad), std::string::npos) << bad;
+std::string joined(const std::vector<std::string_view>& arguments) {
+  std::string shown;
+  for (auto a : arguments) shown.append(a).push_back(' ');
+  return shown;
+}
+
+// The forms getopt_long reads: a value after = or as the next argument, a long option by
+// any prefix naming only it, -- ending the options, and --help or --version ending the
+// reading where they stand. Each row: the arguments, and the options they give.
+TEST(Options, FormsAsGetoptLongReadsThem) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Options expected;
+    bool noColor = false;
+  };
+  using A = Options::Action;
+  const Case cases[] = {
+      {{"--sound", "off"}, {.sound = SoundChoice::off}},
+      {{"--sound=off"}, {.sound = SoundChoice::off}},
+      {{"--so", "of"}, {.sound = SoundChoice::off}},
+      {{"--sound=bell", "--sound", "tone"}, {.sound = SoundChoice::tone}},
+      {{"--color=terminal"}, {.colours = Colours::terminal}},
+      {{"--color", "game"}, {.colours = Colours::game}, true},
+      {{"--colo", "terminal"}, {.colours = Colours::terminal}},  // --colour and --color are one option
+      {{"--c=t"}, {.colours = Colours::terminal}},
+      {{"--amb=wide"}, {.width = WidthChoice::wide}},
+      {{"--ambiguous-width", "narrow"}, {.width = WidthChoice::narrow}},
+      {{"--vers"}, {.action = A::version}},
+      {{"--v"}, {.action = A::version}},
+      {{"--he"}, {.action = A::help}},
+      {{"--gl"}, {.action = A::glossary}},
+      {{"--"}, {}},
+      {{"--sound=bell", "--"}, {.sound = SoundChoice::bell}},
+      {{"--help", "--version"}, {.action = A::help}},
+      {{"--version", "--help"}, {.action = A::version}},
+      {{"--version", "--bogus", "extra"}, {.action = A::version}},
+      {{"--glossary", "--help"}, {.action = A::help}},
+      {{"--glossary", "--version"}, {.action = A::version}},
+      {{"-h"}, {.action = A::help}},
+      {{"-hh"}, {.action = A::help}},
+      {{"-hx"}, {.action = A::help}},
+      {{"play", "--help"}, {.action = A::help}},  // operands wait until the options are read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.arguments));
+    const auto parsed = parse(c.arguments, c.noColor);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->action, c.expected.action);
+    EXPECT_EQ(parsed.options->width, c.expected.width);
+    EXPECT_EQ(parsed.options->colours, c.expected.colours);
+    EXPECT_EQ(parsed.options->sound, c.expected.sound);
   }
+}
+// Each row: the arguments, and the one line that names what is wrong with them.
+TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
+  const std::pair<std::vector<std::string_view>, std::string_view> cases[] = {
+      {{"--nope"}, "unrecognized option '--nope'"},
+      {{"--nope=1"}, "unrecognized option '--nope=1'"},
+      {{"--=x"}, "unrecognized option '--=x'"},
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"-xh"}, "invalid option -- 'x'"},
+      {{"play"}, "extra operand 'play'"},
+      {{"-"}, "extra operand '-'"},
+      {{""}, "extra operand ''"},
+      {{"--", "--help"}, "extra operand '--help'"},
+      {{"--sound=off", "--", "x", "y"}, "extra operand 'x'"},
+      {{"one", "two"}, "extra operand 'one'"},
+      {{"one", "--", "two"}, "extra operand 'one'"},
+      {{"extra", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"--ambiguous-width"}, "option '--ambiguous-width' requires an argument"},
+      {{"--sou"}, "option '--sound' requires an argument"},
+      {{"--ambiguous-width="}, "invalid argument '' for '--ambiguous-width'; valid arguments are 'auto', 'narrow', 'wide'"},
+      {{"--colour=red"}, "invalid argument 'red' for '--colour'; valid arguments are 'game', 'terminal'"},
+      {{"--color", "red"}, "invalid argument 'red' for '--color'; valid arguments are 'game', 'terminal'"},
+      {{"--sound=loud"}, "invalid argument 'loud' for '--sound'; valid arguments are 'auto', 'tone', 'bell', 'off'"},
+      {{"--sound", "--help"}, "invalid argument '--help' for '--sound'; valid arguments are 'auto', 'tone', 'bell', 'off'"},
+      {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+      {{"--vers=1"}, "option '--version' doesn't allow an argument"},
+      {{"--glossary=yes"}, "option '--glossary' doesn't allow an argument"},
+      {{"--glossary", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    SCOPED_TRACE(joined(arguments));
+    const auto parsed = parse(arguments);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.error, error);
+  }
+}
+
+// The option names here share no prefix; the rule shown on a table whose names do.
+TEST(Options, AbbreviationOfSeveralOptionsIsAmbiguousNamingThem) {
+  const LongOptionName table[] = {{"verbose", 1}, {"version", 2}, {"colour", 3}, {"color", 3}, {"col", 4}};
+  const auto ver = matchLongOption("ver", table);
+  EXPECT_FALSE(ver.index);
+  EXPECT_EQ(ver.candidates, (std::vector<std::string_view>{"verbose", "version"}));
+  EXPECT_EQ(matchLongOption("verb", table).index, 0u);
+  EXPECT_EQ(matchLongOption("version", table).index, 1u);
+  EXPECT_EQ(matchLongOption("colo", table).index, 2u);  // two spellings of one option
+  EXPECT_TRUE(matchLongOption("colo", table).candidates.empty());
+  EXPECT_EQ(matchLongOption("col", table).index, 4u);  // a whole name wins over the longer ones it begins
+  EXPECT_EQ(matchLongOption("co", table).candidates, (std::vector<std::string_view>{"colour", "color", "col"}));
+  EXPECT_FALSE(matchLongOption("x", table).index);
+  EXPECT_TRUE(matchLongOption("x", table).candidates.empty());
+  EXPECT_FALSE(matchLongOption("", table).index);
+}
+
+TEST(Options, MonochromeTerminalsByName) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"vt100", true},      {"vt52", true},   {"vt220", true},        {"vt100-am", true},     {"vt220-8bit", true},
+      {"xterm-mono", true}, {"linux-m", true}, {"ansi-mono", true},   {"xterm-r6", true},     {"sun", true},
+      {"xterm", false},     {"xterm-256color", false}, {"vt525", false}, {"vt1000", false},   {"linux", false},
+      {"screen", false},    {"wsvt25m", false}, {"tmux-256color", false}, {"", false},        {"mono", false},
+  };
+  for (const auto& [term, monochrome] : cases) EXPECT_EQ(monochromeTerminal(term), monochrome) << term;
+}
+
+TEST(Options, VersionInGnuForm) {
+  EXPECT_EQ(versionText("9.8.7"),
+            "polity 9.8.7\n"
+            "Copyright (C) 2026 the polity developers\n"
+            "License MIT <https://opensource.org/licenses/MIT>\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(SoundChoice, EachChoiceGivesItsOutput) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
+#include "host/terminal/options.h"
 #include "host/terminal/sound/tone_player.h"
 #include "terminal/expected_screen.h"
 #include "terminal/pty_session.h"
@@ -406,17 +407,27 @@ INSTANTIATE_TEST_SUITE_P(Choices, ProgramSound,
                          // No sound device here: the tone falls back to the bell.
                          ::testing::Values(BellCase{"Default", {}, 2}, BellCase{"Bell", {"--sound=bell"}, 2},
                                            BellCase{"ToneWithoutDevice", {"--sound=tone"}, 2, true},
-                                           BellCase{"Off", {"--sound=off"}, 0}),
+                                           BellCase{"Off", {"--sound=off"}, 0},
+                                           // the value as the next argument, an abbreviation, the end of the options
+                                           BellCase{"OffAsTheNextArgument", {"--so", "off", "--"}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Program, TerminalColoursOnRequestAndUnderNoColor) {
+// A monochrome terminal is sent no colour sequence, as NO_COLOR and the option have it.
+TEST(Program, TerminalColoursOnRequestUnderNoColorAndOnMonochromeTerminals) {
   for (const auto& options : {SessionOptions{.arguments = {"--colour=terminal"}},
-                              SessionOptions{.environment = {{"NO_COLOR", "1"}}}}) {
+                              SessionOptions{.environment = {{"NO_COLOR", "1"}}},
+                              SessionOptions{.environment = {{"TERM", "xterm-mono"}}},
+                              SessionOptions{.environment = {{"TERM", "vt100"}}}}) {
     PtySession session(options);
     ASSERT_TRUE(showsEventually(session, preface()));
     EXPECT_TRUE(session.terminal().cell(6, 3).terminalColours);
     EXPECT_TRUE(session.terminal().cell(20, 40).terminalColours);
+    EXPECT_FALSE(std::regex_search(session.received(), std::regex("\x1b\\[([0-9]*;)*[34][0-9](;[0-9]*)*m")))
+        << "a colour sequence";
   }
+  PtySession asked(SessionOptions{.arguments = {"--colour=game"}, .environment = {{"TERM", "vt100"}}});
+  ASSERT_TRUE(showsEventually(asked, preface()));
+  EXPECT_FALSE(asked.terminal().cell(6, 3).terminalColours);
 }
 
 TEST(Program, HardwareTuningVariablesChangeNothing) {
@@ -452,12 +463,20 @@ TEST(ProgramCommandLine, NotATerminalIsRefused) {
   }
 }
 
-TEST(ProgramCommandLine, UnknownOptionGivesUsageAndStatus2) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--bogus"}, {"--colour=pink"}, {"extra"}}) {
+// One line naming the fault and one pointing at --help, as GNU programs write them.
+TEST(ProgramCommandLine, BadOptionIsOneLineAndStatus2) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--colour=pink"}, "invalid argument 'pink' for '--colour'; valid arguments are 'game', 'terminal'"},
+      {{"extra"}, "extra operand 'extra'"},
+      {{"--sound"}, "option '--sound' requires an argument"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    SCOPED_TRACE(arguments.front());
     const PlainRun run = runWithoutTerminal(arguments);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 2);
-    EXPECT_NE(run.err.find("Usage: polity"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "polity: " + error + "\nTry 'polity --help' for more information.\n");
     EXPECT_EQ(run.out, "");
   }
 }
@@ -505,7 +524,12 @@ TEST(ProgramCommandLine, HelpAndVersion) {
   const PlainRun version = runWithoutTerminal({"--version"});
   ASSERT_TRUE(WIFEXITED(version.status));
   EXPECT_EQ(WEXITSTATUS(version.status), 0);
-  EXPECT_EQ(version.out, std::string("polity ") + POLITY_VERSION + "\n");
+  EXPECT_TRUE(version.out.starts_with(std::string("polity ") + POLITY_VERSION + "\nCopyright (C) 2026 the polity developers\n"))
+      << version.out;
+  EXPECT_EQ(version.out, terminal::versionText(POLITY_VERSION));
+  // The first of the two wins.
+  EXPECT_EQ(runWithoutTerminal({"--version", "--help"}).out, version.out);
+  EXPECT_EQ(runWithoutTerminal({"--help", "--version"}).out, runWithoutTerminal({"--help"}).out);
 }
 
 }  // namespace

@@ -48,9 +48,11 @@ int printText(const std::string& text) {
   return 1;
 }
 
-bool noColorSet() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
+// NO_COLOR set and not empty, or a terminal that shows no colours.
+bool terminalColoursByDefault() {
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  return (noColor != nullptr && noColor[0] != '\0') || (term != nullptr && polity::terminal::monochromeTerminal(term));
 }
 
 // A sound device given up on leaves a thread inside the sound libraries, perhaps inside
@@ -109,16 +111,16 @@ int main(int argc, char** argv) {
   using namespace polity::terminal;
   openMissingStandardDescriptors();  // before anything opens a descriptor
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const ParsedOptions parsed = parseOptions(arguments, noColorSet());
+  const ParsedOptions parsed = parseOptions(arguments, terminalColoursByDefault());
   if (!parsed.options) {
-    std::fprintf(stderr, "polity: %s\n%s", parsed.error.c_str(), usageText(polity::sound::toneAvailable()).c_str());
+    std::fprintf(stderr, "polity: %s\nTry 'polity --help' for more information.\n", parsed.error.c_str());
     return exitUsage;
   }
   switch (parsed.options->action) {
     case Options::Action::help:
       return printText(usageText(polity::sound::toneAvailable()));
     case Options::Action::version:
-      return printText(std::string("polity ") + POLITY_VERSION + "\n");
+      return printText(versionText(POLITY_VERSION));
     case Options::Action::glossary:
       return printGlossary(stdout);
     case Options::Action::play:
