@@ -6,9 +6,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/metainfo.cmake)
 set(dir ${FIXTURES}/metainfo)
 file(MAKE_DIRECTORY ${SCRATCH})
 set(POLITY_APPSTREAM_ID org.example.fixture)
-polity_write_metainfo(${dir}/changelog ${dir}/template.xml ${SCRATCH}/out.xml)
+polity_write_metainfo(${dir}/changelog.txt ${dir}/template.txt ${SCRATCH}/out.xml)
 file(READ ${SCRATCH}/out.xml actual)
-file(READ ${dir}/expected.xml expected)
+file(READ ${dir}/expected.txt expected)
 if(NOT actual STREQUAL expected)
   message(FATAL_ERROR "metainfo from the fixture changelog differs:\n${actual}\nexpected:\n${expected}")
 endif()
@@ -18,7 +18,7 @@ foreach(case "no_trailer:has no trailer line" "bad_date:a trailer line without a
   string(REGEX MATCH "^([a-z_]+):(.*)$" _ "${case}")
   set(broken ${CMAKE_MATCH_1})
   set(reason ${CMAKE_MATCH_2})
-  execute_process(COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${dir}/${broken} -DIN=${dir}/template.xml
+  execute_process(COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${dir}/${broken}.txt -DIN=${dir}/template.txt
                           -DOUT=${SCRATCH}/${broken}.xml -P ${CMAKE_CURRENT_LIST_DIR}/../../packaging/metainfo.cmake
                   RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE error)
   string(REGEX REPLACE "[ \n]+" " " error "${error}")
