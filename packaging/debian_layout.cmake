@@ -37,16 +37,12 @@ foreach(file IN LISTS compressed)
   endif()
 endforeach()
 
-# Modes as Debian's packages have them, whatever the builder's umask: the folders
-# CPack made on the way and the files written here.
+# Folders 0755 whatever the builder's umask: CPack makes them on the way, with the umask's
+# modes. The files have theirs from install().
 file(GLOB_RECURSE entries LIST_DIRECTORIES true ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
 foreach(entry IN LISTS entries)
-  if(IS_SYMLINK ${entry})
-    continue()
-  elseif(IS_DIRECTORY ${entry} OR entry STREQUAL "${root}/games/polity")
+  if(IS_DIRECTORY ${entry} AND NOT IS_SYMLINK ${entry})
     file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
          WORLD_READ WORLD_EXECUTE)
-  else()
-    file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endif()
 endforeach()

@@ -118,7 +118,11 @@ dbgsym)
   [ "$(readlink "$scratch/dbgsym/usr/share/doc/polity-dbgsym")" = polity ] ||
     { echo "usr/share/doc/polity-dbgsym is not a link to polity"; exit 1; }
   # The md5sums name every file by its path in the package.
-  (cd "$scratch/dbgsym" && dpkg-deb --control "$dbgsym" "$scratch/dbgsym-control" && md5sum --check --quiet "$scratch/dbgsym-control/md5sums") ||
+  dpkg-deb --control "$dbgsym" "$scratch/dbgsym-control"
+  if grep -v '^[0-9a-f]\{32\}  usr/' "$scratch/dbgsym-control/md5sums"; then
+    echo "dbgsym md5sums: the lines above do not name a file in the package"; exit 1
+  fi
+  (cd "$scratch/dbgsym" && md5sum --check --quiet "$scratch/dbgsym-control/md5sums") ||
     { echo "dbgsym md5sums do not match its files:"; cat "$scratch/dbgsym-control/md5sums"; exit 1; }
   echo "polity-dbgsym: symbols of build $build_id"
   ;;
