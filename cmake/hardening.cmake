@@ -57,10 +57,11 @@ int main() { return 0; }]=] POLITY_FORTIFY_3)
   # A position-independent program: -fPIE for every object (the static libraries end up
   # in programs only; -fPIC would make their functions interposable and slower), -pie
   # where programs are linked.
-  check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
-  if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
-    message(FATAL_ERROR "polity: the linker makes no position-independent program: ${pie_message}")
+  check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES C CXX)
+  if(CMAKE_C_LINK_PIE_SUPPORTED AND CMAKE_CXX_LINK_PIE_SUPPORTED)
+    add_compile_options(-fPIE)
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
+  else()
+    message(WARNING "polity: programs are linked as the toolchain does by default: ${pie_message}")
   endif()
-  add_compile_options(-fPIE)
-  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
 endfunction()
