@@ -97,6 +97,10 @@ endfunction()
 
 function(polity_write_metainfo changelog template out)
   polity_changelog_releases(POLITY_RELEASES ${changelog})
+  # The cache variables as XML text, in this function's scope alone.
+  foreach(name POLITY_APPSTREAM_ID POLITY_HOMEPAGE POLITY_BUG_URL POLITY_MAINTAINER_NAME POLITY_MAINTAINER_EMAIL)
+    polity_metainfo_escape(${name} "${${name}}")
+  endforeach()
   configure_file(${template} ${out} @ONLY)
 endfunction()
 

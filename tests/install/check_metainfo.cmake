@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The metainfo's releases from a changelog of two entries (newest first, dates as ISO
-# 8601, items joined and escaped); a changelog it cannot read stops the build.
+# 8601, items joined and escaped), the cache variables escaped too; a changelog it
+# cannot read stops the build.
 # cmake -DFIXTURES=... -DSCRATCH=... -P check_metainfo.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/metainfo.cmake)
 set(dir ${FIXTURES}/metainfo)
 file(MAKE_DIRECTORY ${SCRATCH})
 set(POLITY_APPSTREAM_ID org.example.fixture)
+set(POLITY_MAINTAINER_NAME "Smith & Jones")
 polity_write_metainfo(${dir}/changelog.txt ${dir}/template.txt ${SCRATCH}/out.xml)
 file(READ ${SCRATCH}/out.xml actual)
 file(READ ${dir}/expected.txt expected)
