@@ -9,7 +9,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
 
-.PHONY: all build play test install package dist bench fuzz clean
+.PHONY: all build play test install install-strip package dist bench fuzz clean
 
 all: build
 
@@ -29,7 +29,13 @@ install:
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# $(BUILD)/polity_VERSION_ARCH.deb
+# As install, the program without its symbols (GNU's install-strip).
+install-strip:
+	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb
 package:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable

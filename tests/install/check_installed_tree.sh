@@ -9,6 +9,7 @@ prefix=/opt/polity-check
 rm -rf "$scratch"
 DESTDIR="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null
 root=$scratch$prefix
+metainfo=$(cd "$root/share/metainfo" 2>/dev/null && ls) || metainfo="(none)"
 
 expected="bin/polity
 share/applications/polity.desktop
@@ -23,7 +24,8 @@ share/icons/hicolor/32x32/apps/polity.png
 share/icons/hicolor/48x48/apps/polity.png
 share/icons/hicolor/64x64/apps/polity.png
 share/icons/hicolor/scalable/apps/polity.svg
-share/man/man6/polity.6"
+share/man/man6/polity.6
+share/metainfo/$metainfo"
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
   echo "installed files differ from those expected:"
@@ -55,7 +57,7 @@ if [ "$sanitized" != ON ]; then
 fi
 
 desktop=$root/share/applications/polity.desktop
-for line in 'Terminal=true' 'Exec=polity' 'Icon=polity' 'Categories=Game;Education;'; do
+for line in 'Terminal=true' 'Exec=polity' 'Icon=polity' 'Categories=Game;KidsGame;'; do
   grep -qxF "$line" "$desktop" || { echo "polity.desktop lacks $line"; exit 1; }
 done
 for key in Name Comment; do
@@ -64,7 +66,14 @@ for key in Name Comment; do
     grep -q "$pattern" "$desktop" || { echo "polity.desktop lacks $key$locale"; exit 1; }
   done
 done
+# No error, warning or hint (a second main category is a hint: shown twice in menus).
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate --no-hints "$desktop"
+  said=$(desktop-file-validate "$desktop" 2>&1) || { echo "$said"; exit 1; }
+  [ -z "$said" ] || { echo "$said"; exit 1; }
 fi
+# The metainfo is named after its id, and launches the desktop entry installed beside it.
+grep -q "<id>${metainfo%.metainfo.xml}</id>" "$root/share/metainfo/$metainfo" ||
+  { echo "share/metainfo/$metainfo is not named after its id"; exit 1; }
+grep -q '<launchable type="desktop-id">polity.desktop</launchable>' "$root/share/metainfo/$metainfo" ||
+  { echo "the metainfo does not launch polity.desktop"; exit 1; }
 echo "installed tree under $prefix: ok"
