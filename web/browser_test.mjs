@@ -11,7 +11,7 @@ import { after, test } from 'node:test';
 
 import { parseGolden } from './test/golden.mjs';
 import { assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
-import { snapshot } from './test/snapshot.mjs';
+import { gridSize, snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -136,7 +136,7 @@ async function endEarly({ name, act }) {
 }
 for (const c of breakCases) test(`${c.name} ends the program, screen kept`, () => endEarly(c));
 
-// The screen fits the window and keeps its 80 x 25 shape (cells twice as high as wide).
+// The screen fits the window and keeps its shape in cells (cells twice as high as wide).
 const windows = [{ width: 1280, height: 800 }, { width: 800, height: 600 }, { width: 1920, height: 1080 },
   { width: 412, height: 915 }];
 
@@ -149,7 +149,9 @@ async function fitsWindow(viewport) {
   const where = `window ${viewport.width}x${viewport.height}`;
   assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
     `${where}: screen at ${JSON.stringify(box)} does not fit`);
-  assert.ok(Math.abs(box.width / box.height - (80 / 2) / 25) < 1e-6, `${where}: screen ${box.width}x${box.height} is not 80 x 25 cells`);
+  const { columns, rows } = await gridSize(page);
+  assert.ok(Math.abs(box.width / box.height - (columns / 2) / rows) < 1e-6,
+    `${where}: screen ${box.width}x${box.height} is not ${columns} x ${rows} cells`);
   assert.ok(box.width >= 0.8 * Math.min(viewport.width, viewport.height * 1.6) - 80,
     `${where}: screen ${box.width} wide uses too little of the window`);
   const shot = await snapshot(page);

@@ -49,6 +49,7 @@ const companion = (page) => page.evaluate(() => {
     candidates: [...aside.querySelectorAll('ol.candidates > li')].map((li) => [
       Number(li.querySelector('.number').textContent), li.childNodes[2].textContent]),
     result: aside.querySelector('.result')?.firstChild?.textContent ?? null,
+    resultStyle: aside.querySelector('.result')?.className ?? null,
     text: aside.innerText,
   };
 });
@@ -127,6 +128,8 @@ async function playWithEnglish(page, where, press, { onQuestionChart } = {}) {
         // An answer taken: the cursor has moved on (a refused one leaves it where it was).
         const expected = shownResult(block);
         assert.ok(shown.part === 'answered' && shown.result === expected, `${at}: companion result ${shown.part} "${shown.result}", expected "${expected}"`);
+        const style = `result ${expected.startsWith('Right') ? 'right' : 'wrong'}`;
+        assert.equal(shown.resultStyle, style, `${at}: the result's style`);
         const said = await spokenEnglish(page);
         assert.ok(said.startsWith(expected), `${at}: the live region's English "${said}", expected "${expected}"`);
         results.push(expected);

@@ -11,10 +11,11 @@ import { readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
 
+import { CELLS_SHIFT } from './src/host_codes.js';
 import { axe } from './test/axe.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
 import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
-import { snapshot } from './test/snapshot.mjs';
+import { gridSize, snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
@@ -80,7 +81,7 @@ async function checkLayout(page, where, viewport) {
   assert.ok(['none', '100%'].includes(boxes.textSizeAdjust), `${where}: text-size-adjust is ${boxes.textSizeAdjust}`);
   assert.ok(boxes.touchActions.join() === 'manipulation', `${where}: buttons' touch-action ${boxes.touchActions.join()}`);
   boxes.rows.forEach((row, r) => assert.ok(inside(row), `${where}: row ${r + 1} at ${JSON.stringify(row)} leaves the viewport`));
-  assert.ok(boxes.rows.length === 25, `${where}: ${boxes.rows.length} rows`);
+  assert.equal(boxes.rows.length, golden[0].rows.length, `${where}: rows of the grid, against the game's`);
   for (const key of boxes.keys) {
     assert.ok(inside(key), `${where}: ${key.key} at ${JSON.stringify(key)} leaves the viewport`);
     assert.ok(key.width >= 44 && key.height >= 44, `${where}: ${key.key} is ${key.width}x${key.height}, under 44x44`);
@@ -332,21 +333,22 @@ async function oddGlyphs() {
   const { page, done } = await open(DESKTOP);
   await waitForRead(page, 0);
   const units = [['─', 1], ['a', 2], ['國', 2], ['┼', 1], ['x', 1], ['♪', 1], ['☺', 1], ['\u2160', 2]];
-  const drawn = await page.evaluate((list) => {
+  const { columns, rows: last } = await gridSize(page);
+  const drawn = await page.evaluate(({ list, shift, columns, last }) => {
     const words = [];
     let cells = 0;
     for (const [glyph, n] of list) {
-      words.push(glyph.codePointAt(0) | n << 21, 0);
+      words.push(glyph.codePointAt(0) | n << shift, 0);
       cells += n;
     }
-    for (; cells < 80; cells++) words.push(0x20 | 1 << 21, 0);
-    window.polityPage.showRow(25, new Uint32Array(words));
-    return document.querySelectorAll('#screen .row')[24].querySelectorAll('span').length;
-  }, units);
+    for (; cells < columns; cells++) words.push(0x20 | 1 << shift, 0);
+    window.polityPage.showRow(last, new Uint32Array(words));
+    return document.querySelectorAll('#screen .row')[last - 1].querySelectorAll('span').length;
+  }, { list: units, shift: CELLS_SHIFT, columns, last });
   const shot = await snapshot(page);
-  const rowProblems = shot.problems.filter((p) => p.startsWith('row 25 '));
+  const rowProblems = shot.problems.filter((p) => p.startsWith(`row ${last} `));
   assert.ok(rowProblems.length === 0, `${where}:\n  ${rowProblems.join('\n  ')}`);
-  assert.ok(shot.rows[24].startsWith(units.map(([g]) => g).join('')), `${where}: row 25 reads |${shot.rows[24]}|`);
+  assert.ok(shot.rows[last - 1].startsWith(units.map(([g]) => g).join('')), `${where}: row ${last} reads |${shot.rows[last - 1]}|`);
   assert.ok(drawn >= 2, `${where}: ${drawn} units of their own, expected at least the stroke and the narrow pair`);
   console.log(`# ${where}: ${drawn} of ${units.length} glyphs in units of their own, all in their cells`);
   await done(where);

@@ -35,7 +35,7 @@ function levelParts(content) {
   const score = scores.get(content.key);
   if (content.part === 'answered') {
     const result = element('p', `${content.mark.en}: ${scoreLine(content, content.score)}`,
-      { className: `result ${content.mark.zh === '對' ? 'right' : 'wrong'}` });
+      { className: `result ${content.right ? 'right' : 'wrong'}` });
     parts.push(result);
     speak.unshift(result.textContent);
   } else if (content.part === 'answer' && score !== undefined) {

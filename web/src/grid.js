@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The 80 x 25 grid: each row real text, drawn from the units the host gives it, the
+// The grid (80 x 25): each row real text, drawn from the units the host gives it, the
 // cursor mark over it, and the cell size fitted to the slot the page leaves it.
-export const ROWS = 25;
-export const COLUMNS = 80;
+import { CELLS_SHIFT, GLYPH_MASK } from './host_codes.js';
+
+// The grid's size in cells is the style's (--columns, --rows), which sizes the grid too.
+function gridSize(name) {
+  const cells = Number(getComputedStyle(document.documentElement).getPropertyValue(name));
+  if (!Number.isInteger(cells) || cells < 1) throw new Error(`polity: the page's style gives no ${name}`);
+  return cells;
+}
+export const COLUMNS = gridSize('--columns');
+export const ROWS = gridSize('--rows');
 const SLOT_MARGIN = 3;  // room for the grid's focus outline
 
 export const screen = document.getElementById('screen');
@@ -44,7 +52,7 @@ function oddUnit(glyph, cells, advance) {
   return span;
 }
 
-// words: two per unit: glyph | cells << 21, then the narrow form's filler (0 for none).
+// words: two per unit: glyph | cells << CELLS_SHIFT, then the narrow form's filler (0 for none).
 export function showRow(row, words) {
   const parts = [];
   const cellsOfRow = shownCells[row - 1];
@@ -53,8 +61,8 @@ export function showRow(row, words) {
   let column = 1;
   for (let i = 0; i < words.length; i += 2) {
     const word = words[i];
-    const cells = (word >>> 21) & 3;
-    const glyph = String.fromCodePoint(word & 0x1FFFFF);
+    const cells = (word >>> CELLS_SHIFT) & 3;
+    const glyph = String.fromCodePoint(word & GLYPH_MASK);
     const advance = advanceOf(glyph);
     if (Math.abs(advance - cells / 2) < 1e-3) {
       run += glyph;
@@ -84,7 +92,7 @@ export function showCursor(row, column, visible) {
 
 export function hideCursor() { cursor.hidden = true; }
 
-// The largest cell that fits 80 x 25 in the slot and is whole device pixels. Its CSS
+// The largest cell that fits the grid in the slot and is whole device pixels. Its CSS
 // size must also be exact in layout units (1/64 px), or glyph advances round and drift
 // along a row; where no such size fits, whole CSS pixels.
 let fittedCell = null;

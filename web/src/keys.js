@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The keys typed (on the keyboard or the keypad), kept until the game asks for them, and
 // the break key. Keys count only while the program runs and from its first screen on.
+import { BACKSPACE, ENTER, ESCAPE, LEFT, NO_KEY } from './host_codes.js';
 import { startAudio } from './tone.js';
 
-// Key codes the host reads (web_host.cpp): characters 32-126, editing keys negative,
-// 0 for a wake-up without a key.
-export const BACKSPACE = -1, LEFT = -2, ESCAPE = -3, ENTER = -4, NO_KEY = 0;
 export const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
 
 // The run's state: whether the program runs, whether its first screen is up, and how

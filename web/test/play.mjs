@@ -35,7 +35,7 @@ export function screenDifferences(where, expected, shown, elapsedSeconds) {
       continue;
     }
     const got = timeUsed(shown[r]);
-    if (!got || got.indent !== time.indent || [...shown[r]].length !== 80) {
+    if (!got || got.indent !== time.indent || [...shown[r]].length !== [...expected[r]].length) {
       differences.push(`${where} row ${r + 1}: expected a time-used row like\n  ${expected[r]}\ngot\n  ${shown[r]}`);
     } else if (got.seconds < Math.floor(elapsedSeconds) - 1 || got.seconds > Math.ceil(elapsedSeconds) + 1) {
       differences.push(`${where} row ${r + 1}: time used ${got.seconds} s, measured ${elapsedSeconds.toFixed(2)} s`);
