@@ -275,33 +275,39 @@ async function keypadToggle() {
   await done(where);
 }
 
-// Muted, a wrong answer sounds nothing and its waits stay; the choice is remembered.
+// Muted, a wrong answer sounds nothing and its waits stay: muted while the page already
+// sounds (a key has started its audio), and muted from the start, the choice remembered.
 async function muteToggle() {
   const where = 'mute';
-  const { context, page, done } = await open(DESKTOP);
-  await context.addInitScript(recordTones);
+  const { context, page, done } = await open(DESKTOP, { beforeLoad: (p) => p.context().addInitScript(recordTones) });
+  // The first chart's wrong answer, typed from the game's first read of it.
+  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
+  async function answerWrongly(p, label) {
+    await p.keyboard.press('Enter');
+    await waitForRead(p, 1);
+    if (label) await label();
+    let taken = 1;
+    for (const key of keyPresses(golden[wrong].keys)) {
+      await p.keyboard.press(key);
+      taken++;
+    }
+    const start = performance.now();
+    await waitForRead(p, taken);
+    const waited = performance.now() - start;
+    assert.equal(await p.evaluate(() => window.__tones.length), 0, `${where}: tones sounded`);
+    assert.ok(waited >= beep.minGapMs * 2, `${where}: the wrong answer's waits took ${waited.toFixed(0)} ms`);
+    return waited;
+  }
   await waitForRead(page, 0);
-  await page.click('#mute-toggle');
-  assert.ok(await page.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
+  await answerWrongly(page, async () => {
+    await page.click('#mute-toggle');
+    assert.equal(await page.getAttribute('#mute-toggle', 'aria-pressed'), 'true', `${where}: the toggle does not show it is on`);
+  });
   const second = await context.newPage();
   await second.goto(suite.url);
   await waitForRead(second, 0);
-  assert.ok(await second.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: not remembered`);
-  await second.keyboard.press('Enter');
-  await waitForRead(second, 1);
-  // The first blank's wrong answer (the keypad game's read 4).
-  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
-  let taken = 1;
-  for (const key of keyPresses(golden[wrong].keys)) {
-    await second.keyboard.press(key);
-    taken++;
-  }
-  const start = performance.now();
-  await waitForRead(second, taken);
-  const waited = performance.now() - start;
-  const tones = await second.evaluate(() => window.__tones.length);
-  assert.ok(tones === 0, `${where}: ${tones} tones sounded`);
-  assert.ok(waited >= beep.minGapMs * 2, `${where}: the wrong answer's waits took ${waited.toFixed(0)} ms`);
+  assert.equal(await second.getAttribute('#mute-toggle', 'aria-pressed'), 'true', `${where}: not remembered`);
+  const waited = await answerWrongly(second);
   console.log(`# ${where}: remembered; a wrong answer silent, its waits ${waited.toFixed(0)} ms`);
   await second.close();
   await done(where);
@@ -352,6 +358,21 @@ async function oddGlyphs() {
   assert.ok(drawn >= 2, `${where}: ${drawn} units of their own, expected at least the stroke and the narrow pair`);
   console.log(`# ${where}: ${drawn} of ${units.length} glyphs in units of their own, all in their cells`);
   await done(where);
+}
+
+// The page's script leaves one global, the host's side that tools and tests read; the
+// game's own script (polity.js) adds its factory.
+async function oneGlobal() {
+  const { page, done } = await open(DESKTOP);
+  await waitForRead(page, 0);
+  const added = await page.evaluate(() => {
+    const frame = document.body.appendChild(document.createElement('iframe'));
+    const blank = new Set(Object.getOwnPropertyNames(frame.contentWindow));
+    frame.remove();
+    return Object.getOwnPropertyNames(window).filter((name) => !blank.has(name)).sort();
+  });
+  assert.deepEqual(added, ['createPolity', 'polityPage']);
+  await done('one global');
 }
 
 // ---- Keyboard players ----------------------------------------------------------------
@@ -442,6 +463,7 @@ test('a level played on a desktop keyboard', desktopGame);
 test('the keypad by toggle on a desktop; full screen', keypadToggle);
 test('mute: remembered, a wrong answer silent', muteToggle);
 test('the controls grow with the grid', controlsScale);
+test('the page\'s script leaves one global', oneGlobal);
 test('odd glyphs in units of their own, in their cells', oddGlyphs);
 test('keyboard paths: Tab, Stop, start again', keyboardPaths);
 test('keys while loading are not taken', keysWhileLoading);
