@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, test } from 'node:test';
@@ -302,6 +302,14 @@ async function rebuild() {
   await context.close();
 }
 
+// What the served folder publishes: the page (its script and style inside), the game's
+// script and WebAssembly, the font where the build has one, the application's files and
+// the one-file edition; nothing the page already holds.
+test('the served folder holds the page\'s files and no more', () => {
+  const font = existsSync(join(opts.compiled, 'screen-font.woff2')) ? ['screen-font-OFL.txt', 'screen-font.woff2'] : [];
+  assert.deepEqual(readdirSync(opts.site).sort(), ['icon-192.png', 'icon-512.png', 'icon.svg', 'index.html',
+    'manifest.webmanifest', 'polity.html', 'polity.js', 'polity.wasm', ...font, 'sw.js'].sort());
+});
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
 test('the first paint is the fitted page and waits for no file', firstPaint);
