@@ -63,7 +63,8 @@ for (const [name, bytes] of files) {
 }
 // What both editions are made from; `files` becomes the served folder's list.
 const built = new Map(files);
-const scripts = Object.fromEntries(await Promise.all(Object.entries(BUNDLES).map(async ([edition, entry]) => [edition, await bundle(entry)])));
+const scripts = {};
+for (const [edition, entry] of Object.entries(BUNDLES)) scripts[edition] = await bundle(entry);
 
 // `html` with `mark`, which it must hold once, replaced by `text`.
 function fill(html, mark, text) {
@@ -72,8 +73,9 @@ function fill(html, mark, text) {
   return parts[0] + text + parts[1];
 }
 
-// The page with its stylesheet and scripts written in, each named by its hash for the
-// page's policy. Returns the page and the hashes.
+// The page with its stylesheet and scripts written in at the marks, each named by its
+// hash for the page's policy. A script is its text, or { markup } written as it is (the
+// WebAssembly's carrier, which is never run). Returns the page and the hashes.
 function inlinePage(html, { style, scripts: pageScripts }) {
   const hashes = { script: [], style: [] };
   const inline = (tag, text) => {
