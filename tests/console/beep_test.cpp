@@ -31,6 +31,7 @@ TEST(Beep, CountTwoReturnsAfterFifteenToSixteenTicks) {
     const double apart = ticksBetween(first.startsAt, second.startsAt);
     EXPECT_GE(apart, 7.0) << phase;
     EXPECT_LE(apart, 8.0) << phase;
+    // The beep's values, pinned here; the other tests take them from tone_queue.h.
     EXPECT_EQ(first.entry.divisor, 1492);
     EXPECT_EQ(first.entry.lengthFastTicks, 144u);
     EXPECT_EQ(first.entry.silenceFastTicks, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "console/tone_queue.h"
 #include "host/terminal/sound/tone_mixer.h"
 #include "sound/beep_tones.h"
 #include "sound/tone_measure.h"
@@ -15,8 +16,9 @@ namespace {
 using namespace testing;
 
 constexpr int rate = 48000;
-constexpr double beepHz = 1193182.0 / 1492;
-constexpr double beepMillis = 144 * 2048 * 1000.0 / 1193182;  // 247.18
+constexpr double beepHz = static_cast<double>(console::timerClockHz) / console::beepTone.divisor;
+constexpr double beepMillis =  // 247.18
+    console::beepTone.lengthFastTicks * console::fastTickDivisor * 1000.0 / console::timerClockHz;
 
 class BeepTwo : public ::testing::TestWithParam<console::Nanos> {};
 

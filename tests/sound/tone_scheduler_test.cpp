@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/tone_queue.h"
 #include "host/terminal/sound/tone_scheduler.h"
 #include "sound/tone_measure.h"
 
@@ -15,7 +16,8 @@ namespace {
 using namespace testing;
 
 constexpr int rate = 48000;
-constexpr double beepMillis = 144 * 2048 * 1000.0 / 1193182;
+constexpr double beepMillis =
+    console::beepTone.lengthFastTicks * console::fastTickDivisor * 1000.0 / console::timerClockHz;
 
 struct Placed {
   console::ToneEntry entry;
@@ -56,8 +58,9 @@ TEST_P(Placing, TonesStartWhenDueOrAsSoonAsTheyCanInOrder) {
   EXPECT_NEAR(millis(scheduler.quietFrom(), rate), c.startMillis.back() + beepMillis + 1.0, 0.05);
 }
 
-const console::ToneEntry beep{1492, 144, 0};
-const console::ToneEntry beepThenRest{1492, 144, 20};  // 20 fast ticks = 34.33 ms of silence
+const console::ToneEntry beep = console::beepTone;
+// 20 fast ticks = 34.33 ms of silence
+const console::ToneEntry beepThenRest{beep.divisor, beep.lengthFastTicks, 20};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Placing,

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The screen as the page shows it: each row's glyphs read back in the narrow form (glyph
-// plus the filler the row records), the cursor mark, and the layout measured: every
-// glyph where its cells are, one or two cells wide, every row exactly 80 cells, no glyph
-// drawn wider than its cells.
+// plus the filler the row records), the cursor mark, and the layout measured: as many
+// rows as the grid has, every glyph where its cells are, one or two cells wide, every row
+// exactly the grid's width, no glyph drawn wider than its cells.
+
+// The grid's size in cells, as the page's style gives it.
+export const gridSize = (page) => page.evaluate(() => {
+  const size = (name) => Number(getComputedStyle(document.documentElement).getPropertyValue(name));
+  return { columns: size('--columns'), rows: size('--rows') };
+});
 
 export async function snapshot(page) {
   return page.evaluate(() => {
+    const size = (name) => Number(getComputedStyle(document.documentElement).getPropertyValue(name));
+    const columns = size('--columns');
+    const screenRows = size('--rows');
     const screen = document.getElementById('screen');
-    const cell = screen.getBoundingClientRect().width / 80;
+    const cell = screen.getBoundingClientRect().width / columns;
     const problems = [];
     const rows = [];
     const glyphs = new Set();
@@ -53,10 +62,11 @@ export async function snapshot(page) {
         text += unit.glyph + (fillers.get(column) ?? '');
         column += Math.max(cells, 1);
       }
-      if (column !== 81) problems.push(`row ${r + 1} covers ${column - 1} cells`);
-      if (Math.abs(box.width - 80 * cell) > 0.5) problems.push(`row ${r + 1} is ${box.width} wide, not ${80 * cell}`);
+      if (column !== columns + 1) problems.push(`row ${r + 1} covers ${column - 1} cells`);
+      if (Math.abs(box.width - columns * cell) > 0.5) problems.push(`row ${r + 1} is ${box.width} wide, not ${columns * cell}`);
       rows.push(text);
     });
+    if (rows.length !== screenRows) problems.push(`${rows.length} rows, not ${screenRows}`);
     const cursor = document.getElementById('cursor');
     const mark = cursor.getBoundingClientRect();
     const screenBox = screen.getBoundingClientRect();
@@ -65,7 +75,7 @@ export async function snapshot(page) {
       problems,
       glyphs: [...glyphs],
       cursor: cursor.hidden ? null : {
-        row: Math.round((mark.top - screenBox.top) / (screenBox.height / 25)) + 1,
+        row: Math.round((mark.top - screenBox.top) / (screenBox.height / screenRows)) + 1,
         column: Math.round((mark.left - screenBox.left) / cell) + 1,
       },
     };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Records every oscillator the page starts, in the audio clock's own time, before any
-// script of the page runs.
+// script of the page runs; and the beep the page must play, from the game's own constants.
+import { cppConstants } from './cpp_constants.mjs';
 
 export function recordTones() {
   window.__tones = [];
@@ -17,11 +18,13 @@ export function recordTones() {
   };
 }
 
-const TICK_MS = 65536 / 1193182 * 1000;  // the system clock tick
+const { timerClockHz, normalTickDivisor, fastTickDivisor, beepTone } = cppConstants('console/tone_queue.h');
+const [divisor, fastTicks] = beepTone;
+const TICK_MS = normalTickDivisor / timerClockHz * 1000;  // the system clock tick
 
 export const beep = {
-  frequency: 1193182 / 1492,
-  seconds: 144 * 2048 / 1193182,
+  frequency: timerClockHz / divisor,
+  seconds: fastTicks * fastTickDivisor / timerClockHz,
   // Two tones of one wrong answer start 7 to 8 clock ticks apart (384.5-439.4 ms); the
   // page's timer is allowed 1 ms on top.
   minGapMs: 7 * TICK_MS,

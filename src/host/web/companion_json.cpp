@@ -97,6 +97,8 @@ std::string companionJson(const console::ContentShown& content) {
     out += ',';
   }
   if (content.part == Part::answered) {
+    // The page styles the result by this, not by the mark's text.
+    out += content.right ? "\"right\":true," : "\"right\":false,";
     if (const auto* m = mark(content.right)) {
       out += "\"mark\":";
       appendRendering(out, *m);

@@ -8,8 +8,9 @@
 #include "console/tone_queue.h"
 #include "display/display.h"
 #include "host/web/companion_json.h"
+#include "host/web/page_codes.h"
 
-// The page's side of the host, in web/page.js; each call goes to Module.polityPage.
+// The page's side of the host, in web/src/host.js; each call goes to Module.polityPage.
 EM_JS(void, polity_show_row, (int row, const std::uint32_t* units, int count), {
   Module.polityPage.showRow(row, HEAPU32.subarray(units >> 2, (units >> 2) + count * 2));
 });
@@ -40,13 +41,7 @@ namespace {
 
 using console::Key;
 
-// Unit words for the page: glyph | cells << 21, then the narrow form's filler. The page
-// measures each glyph in its font and fits it to its cells.
-constexpr std::uint32_t cellsShift = 21;
-
 constexpr double nanosPerMilli = 1e6;
-
-constexpr int pageBackspace = -1, pageLeft = -2, pageEscape = -3, pageEnter = -4;
 
 }  // namespace
 
@@ -55,6 +50,8 @@ void WebHost::showRow(const console::Screen& screen, int row) {
   // The narrow form's units: pairs cover two cells and single bytes their PC glyph, which
   // is what the page draws; its fillers are kept for reading the grid back as text.
   const int count = display::layoutRow(screen.rowBytes(row), display::AmbiguousWidth::narrow, units);
+  // Unit words: glyph | cells << cellsShift, then the narrow form's filler. The page
+  // measures each glyph in its font and fits it to its cells.
   std::array<std::uint32_t, console::screenColumns * 2> words;
   for (int i = 0; i < count; ++i) {
     const display::Unit& u = units[static_cast<std::size_t>(i)];
@@ -78,8 +75,7 @@ void WebHost::present(const console::Screen& screen, bool cursorVisible) {
 }
 
 std::optional<Key> WebHost::waitKey() {
-  // The page's key code (page.js): a character 32-126, a negative code for the four
-  // editing keys, or 0 when woken without a key.
+  // The page's key code (page_codes.h).
   const int code = polity_wait_key();
   switch (code) {
     case pageBackspace: return Key::of(Key::Kind::backspace);
