@@ -2,6 +2,7 @@
 #include "game/final_report.h"
 
 #include "console/line_items.h"
+#include "content/screen_keys.h"
 #include "content/texts.h"
 
 namespace polity::game {
@@ -34,7 +35,7 @@ ElapsedTime elapsedTime(std::string_view startClock, std::string_view endClock) 
   return t;
 }
 
-void finalReport(console::Console& console, GameState& state) {
+void finalReport(console::Console& console, GameState& state, ContentObserver& observer) {
   console.clearScreen();
   const ElapsedTime used = elapsedTime(state.startTime, console.clockText());
 
@@ -61,9 +62,8 @@ void finalReport(console::Console& console, GameState& state) {
 
   console.moveCursor(14, 9);
   console.writeText(content::tryAgain, true);
-  console.host().contentShown({.key = "report",
-                               .part = console::ContentShown::Part::report,
-                               .score = state.totalScore});
+  observer.contentShown(
+      {.key = content::keys::report, .part = ContentShown::Part::report, .score = state.totalScore});
 
   if (console.readText() == content::declineReply) console.endProgram();
   state.answerKeys.rewindKeys();

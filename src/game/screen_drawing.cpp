@@ -5,10 +5,8 @@ namespace polity::game {
 
 void waitEnter(console::Console& console) { console.readText(); }
 
-using Part = console::ContentShown::Part;
-
 void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
-                   std::string_view key) {
+                   ContentObserver& observer) {
   console.clearScreen();
   auto line = screen.lines.begin();
   const int lastRow = screen.lines.back().row;
@@ -20,7 +18,7 @@ void showNarrative(console::Console& console, const content::NarrativeScreen& sc
       console.endLine();
     }
   }
-  console.host().contentShown({.key = key});
+  observer.contentShown({.key = screen.key});
   waitEnter(console);
 }
 
@@ -61,16 +59,12 @@ void drawAnswerChart(console::Console& console, const content::ChartScreen& char
   drawChartLines(console, chart);
 }
 
-StageEnd showMainstreamTable(console::Console& console, GameState& state) {
-  console.clearScreen();
+StageEnd showMainstreamTable(console::Console& console, GameState& state, ContentObserver& observer) {
   state.levelNumber = 8;
-  for (int row = 1; row < content::mainstreamTitle.row; ++row) console.endLine();
-  console.writeText(content::mainstreamTitle.text, true);
-  console.host().contentShown({.key = "mainstream-title"});
-  waitEnter(console);
+  showNarrative(console, content::mainstreamTitle, observer);
   console.clearScreen();
-  for (const auto& line : content::mainstreamTable) console.writeText(line.text, true);
-  console.host().contentShown({.key = "mainstream-table"});
+  for (const auto& line : content::mainstreamTable.lines) console.writeText(line.text, true);
+  observer.contentShown({.key = content::mainstreamTable.key});
   waitEnter(console);
   return StageEnd::goOn;
 }

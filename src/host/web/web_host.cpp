@@ -115,7 +115,7 @@ bool WebHost::takeBreak() { return polity_take_break() != 0; }
 
 void WebHost::dropTypedAhead() { polity_drop_keys(); }
 
-void WebHost::contentShown(const console::ContentShown& content) {
+void WebHost::contentShown(const game::ContentShown& content) {
   const std::string json = companionJson(content);
   if (!json.empty()) polity_show_content(json.c_str());
 }
