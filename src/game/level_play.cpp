@@ -35,10 +35,10 @@ float askUntilInRange(console::Console& console, const content::BlankSpec& blank
 void writeScoreLine(console::Console& console, const GameState& state,
                     const content::LevelSpec& level) {
   console.moveCursor(2, 1);
-  console.writeText(content::scoreLineBlank, true);
+  console.writeLine(content::scoreLineBlank);
   console.moveCursor(2, 1);
-  console.writeNumber(state.levelScore, false);
-  console.writeText(level.scoreSuffix, true);
+  console.writeNumber(state.levelScore);
+  console.writeLine(level.scoreSuffix);
 }
 
 void quizStep(console::Console& console, GameState& state, const content::LevelSpec& level,
@@ -53,17 +53,17 @@ void quizStep(console::Console& console, GameState& state, const content::LevelS
     // Half-way answers go to the even slot, as the default rounding does.
     const auto slot = static_cast<std::size_t>(std::nearbyint(answer));
     console.moveCursor(blank->row, blank->column);
-    console.writeText(state.candidateList[slot - 1], true);
+    console.writeLine(state.candidateList[slot - 1]);
 
     const bool right = answer == static_cast<float>(blank->correct);
     if (right) {
       state.levelScore += level.pointsPerRight;
       console.moveCursor(3, 1);
-      console.writeText(content::rightMark, true);
+      console.writeLine(content::rightMark);
     } else {
       console.beep(2);
       console.moveCursor(3, 1);
-      console.writeText(content::wrongMark, true);
+      console.writeLine(content::wrongMark);
     }
     writeScoreLine(console, state, level);
     observer.contentShown(

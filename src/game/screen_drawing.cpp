@@ -12,7 +12,7 @@ void showNarrative(console::Console& console, const content::NarrativeScreen& sc
   const int lastRow = screen.lines.back().row;
   for (int row = 1; row <= lastRow; ++row) {
     if (line != screen.lines.end() && line->row == row) {
-      console.writeText(line->text, true);
+      console.writeLine(line->text);
       ++line;
     } else {
       console.endLine();
@@ -36,7 +36,7 @@ void drawChartLines(console::Console& console, const content::ChartScreen& chart
     case content::ChartStart::fromRow1:
       break;
   }
-  for (const auto& line : chart.lines) console.writeText(line.text, true);
+  for (const auto& line : chart.lines) console.writeLine(line.text);
 }
 
 }  // namespace
@@ -50,7 +50,11 @@ void drawQuestionChart(console::Console& console, const content::ChartScreen& ch
       const auto& item = candidateLine.items[i];
       const std::string_view text =
           item.slot ? candidates[static_cast<std::size_t>(item.slot - 1)] : item.text;
-      console.writeText(text, i + 1 == candidateLine.items.size());
+      if (i + 1 == candidateLine.items.size()) {
+        console.writeLine(text);
+      } else {
+        console.writeText(text);
+      }
     }
   }
 }
@@ -63,7 +67,7 @@ StageEnd showMainstreamTable(console::Console& console, GameState& state, Conten
   state.levelNumber = 8;
   showNarrative(console, content::mainstreamTitle, observer);
   console.clearScreen();
-  for (const auto& line : content::mainstreamTable.lines) console.writeText(line.text, true);
+  for (const auto& line : content::mainstreamTable.lines) console.writeLine(line.text);
   observer.contentShown({.key = content::mainstreamTable.key});
   waitEnter(console);
   return StageEnd::goOn;

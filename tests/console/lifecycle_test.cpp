@@ -30,7 +30,7 @@ TEST(Lifecycle, FaultMessageIsWrittenByteByByteWithoutTheFitRule) {
   ConsoleRun run;
   auto end = run([](Console& c) {
     c.moveCursor(24, 70);
-    c.writeText("x", false);
+    c.writeText("x");
     c.beep(-3);
   });
   ASSERT_TRUE(end);
@@ -41,7 +41,7 @@ TEST(Lifecycle, FaultMessageIsWrittenByteByByteWithoutTheFitRule) {
 
 TEST(Lifecycle, NonFiniteNumberIsFaultSix) {
   ConsoleRun run;
-  auto end = run([](Console& c) { c.writeNumber(1.0 / 0.0, true); });
+  auto end = run([](Console& c) { c.writeNumberLine(1.0 / 0.0); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->fault, 6);
   EXPECT_EQ(rowTrimmed(run.console.screen(), 2), "Error 6  at pgm-ctr: 1");
@@ -50,7 +50,7 @@ TEST(Lifecycle, NonFiniteNumberIsFaultSix) {
 TEST(Lifecycle, EndProgramLeavesTheScreenAndShowsTheCursor) {
   ConsoleRun run;
   auto end = run([](Console& c) {
-    c.writeText("kept", false);
+    c.writeText("kept");
     c.endProgram();
   });
   ASSERT_TRUE(end);
