@@ -68,7 +68,7 @@ void WebHost::showRow(const console::Screen& screen, int row) {
 void WebHost::present(const console::Screen& screen, bool cursorVisible) {
   for (int row = 1; row <= console::screenRows; ++row) {
     const console::Row bytes = screen.rowBytes(row);
-    const auto first = shown_.begin() + (row - 1) * console::screenColumns;
+    const auto first = shown_.begin() + console::cellIndex(row, 1);
     if (anyShown_ && std::equal(bytes.begin(), bytes.end(), first)) continue;
     std::copy(bytes.begin(), bytes.end(), first);
     showRow(screen, row);
