@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "big5/big5_bytes.h"
 #include "content/levels.h"
 #include "content/screen_keys.h"
 #include "content/screen_texts.h"
@@ -18,7 +19,7 @@ std::string asShown(std::string_view big5) {
   for (std::size_t i = 0; i < big5.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(big5[i]);
     const auto next = i + 1 < big5.size() ? static_cast<std::uint8_t>(big5[i + 1]) : 0;
-    if (display::isLeadByte(byte) && display::isTrailByte(next)) {
+    if (big5::isLeadByte(byte) && big5::isTrailByte(next)) {
       display::appendUtf8(out, display::pairGlyph(byte, next));
       ++i;
     } else {
