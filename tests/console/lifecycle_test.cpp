@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::console {
 namespace {

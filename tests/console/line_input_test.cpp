@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::console {
 namespace {

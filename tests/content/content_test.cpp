@@ -4,14 +4,14 @@
 #include <set>
 #include <string>
 
+#include "blank_places.h"
 #include "big5/encode_big5.h"
 #include "content/charts.h"
 #include "content/levels.h"
 #include "content/screen_texts.h"
-#include "content/content_fixtures.h"
 #include "game/screen_drawing.h"
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::content {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "content/levels.h"
 #include "support/scenario.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::testing {
 namespace {
