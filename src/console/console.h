@@ -48,7 +48,6 @@ class Console final {
   [[noreturn]] void stopOnFault(int fault);
 
   const Screen& screen() const { return screen_; }
-  Host& host() { return host_; }
 
  private:
   enum class LineEnd { stays, ends };
