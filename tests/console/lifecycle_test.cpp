@@ -39,6 +39,20 @@ TEST(Lifecycle, FaultMessageIsWrittenByteByByteWithoutTheFitRule) {
   EXPECT_EQ(rowTrimmed(run.console.screen(), 24), "Error 5  at pgm-ctr: 3");
 }
 
+TEST(Lifecycle, AWriteThatEndsTheLineIsOneOperation) {
+  // The fault's position counts operations: each write, the line-ending ones too, is one.
+  ConsoleRun run;
+  auto end = run([](Console& c) {
+    c.writeLine("a");
+    c.writeNumberLine(1);
+    c.writeText("b");
+    c.writeNumber(2);
+    c.moveCursor(0, 1);
+  });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(rowTrimmed(run.console.screen(), 4), "Error 5  at pgm-ctr: 5");
+}
+
 TEST(Lifecycle, NonFiniteNumberIsFaultSix) {
   ConsoleRun run;
   auto end = run([](Console& c) { c.writeNumberLine(1.0 / 0.0); });
