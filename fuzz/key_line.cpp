@@ -63,7 +63,7 @@ void checkEcho(const Screen& screen, int start, const std::string& line) {
                  row, column, screen.at(row, column), expected, line.c_str());
   }
   const int cursor = start + static_cast<int>(echo.size());
-  POLITY_CHECK((screen.row() - 1) * polity::console::screenColumns + screen.column() - 1 == cursor,
+  POLITY_CHECK(polity::console::cellIndex(screen.row(), screen.column()) == static_cast<std::size_t>(cursor),
                "cursor at %d,%d after a line of %zu", screen.row(), screen.column(), line.size());
 }
 
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const int start = (startRow - 1) * polity::console::screenColumns + startColumn - 1;
+  const int start = static_cast<int>(polity::console::cellIndex(startRow, startColumn));
   const bool neverScrolls = start + 2 + 255 < scrollingCells;
   polity::console::Console console(host);
   std::size_t reads = 0;

@@ -106,7 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::string text = in.ConsumeRandomLengthString(200);
           clears = text.find('\x0c') != std::string::npos;
           model.write(text, endLine);
-          console.writeText(text, endLine);
+          if (endLine) {
+            console.writeLine(text);
+          } else {
+            console.writeText(text);
+          }
           break;
         }
         case 3: {
@@ -117,7 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           } else {
             faultOf(6);
           }
-          console.writeNumber(value, endLine);
+          if (endLine) {
+            console.writeNumberLine(value);
+          } else {
+            console.writeNumber(value);
+          }
           break;
         }
         case 4:

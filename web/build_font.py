@@ -5,7 +5,8 @@ to the characters the game can show, as WOFF2, with its licence beside it.
 
 The characters are ASCII and every character written in the given source files, as
 itself or as a \\uXXXX escape: the content texts, the code page 437 glyph table, the
-display's stand-in for unmapped pairs."""
+display's stand-in for unmapped pairs; the user-defined pair's source character is
+replaced by its glyph, both read from the Big5 codec's big5_bytes.h (--big5-bytes)."""
 
 import argparse
 import os
@@ -18,18 +19,24 @@ from fontTools.ttLib import TTCollection, TTFont
 
 FACES = ["Noto Sans Mono CJK TC", "Noto Sans CJK TC"]
 DEBIAN_COPYRIGHT = "/usr/share/doc/fonts-noto-cjk/copyright"
-USER_DEFINED_FA42 = 0xE002  # the content's stand-in for the pair FA 42, shown as 金
 
 
-def characters(paths):
+def big5_constants(path):
+    with open(path, encoding="utf-8") as f:
+        return {name: int(value, 16) for name, value in re.findall(r"(\w+) = 0x([0-9A-Fa-f]+);", f.read())}
+
+
+def characters(paths, big5_bytes):
     chars = set(range(0x20, 0x7F))
     for path in paths:
         with open(path, encoding="utf-8") as f:
             text = f.read()
         chars.update(ord(c) for c in text if ord(c) > 0x7F)
         chars.update(int(h, 16) for h in re.findall(r"\\u([0-9A-Fa-f]{4})", text))
-    chars.discard(USER_DEFINED_FA42)
-    chars.add(ord("金"))
+    # The content writes FA 42 as a private-use character the screen shows as another.
+    b = big5_constants(big5_bytes)
+    chars.discard(b["userDefinedFA42"])
+    chars.add(b["userDefinedFA42Glyph"])
     return chars
 
 
@@ -91,12 +98,13 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--licence", required=True)
     parser.add_argument("--chars", required=True, help="list of the code points the font holds")
+    parser.add_argument("--big5-bytes", required=True, help="the Big5 codec's big5_bytes.h")
     parser.add_argument("sources", nargs="+")
     args = parser.parse_args()
 
     _, path, index = find_face()
     font = load(path, index)
-    wanted = characters(args.sources)
+    wanted = characters(args.sources, args.big5_bytes)
 
     options = subset.Options()
     options.flavor = "woff2"

@@ -36,15 +36,15 @@ ShownScreen snapshot(const testing::TerminalModel& terminal) {
 
 std::size_t lowerBoundBytes(const ShownScreen& before, const ShownScreen& after) {
   std::size_t bytes = 0;
-  for (int r = 0; r < screenRows; ++r) {
+  for (int r = 1; r <= screenRows; ++r) {
     bool inRun = false;
-    for (int c = 0; c < screenColumns; ++c) {
-      const auto i = static_cast<std::size_t>(r * screenColumns + c);
+    for (int c = 1; c <= screenColumns; ++c) {
+      const auto i = console::cellIndex(r, c);
       if (before[i] == after[i]) {
         inRun = false;
         continue;
       }
-      if (!inRun) bytes += cursorPositionLength(r + 1, c + 1);
+      if (!inRun) bytes += cursorPositionLength(r, c);
       inRun = true;
       if (after[i].glyph != 0) bytes += utf8Length(after[i].glyph);
     }

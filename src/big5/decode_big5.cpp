@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "big5/decode_big5.h"
 
+#include "big5/big5_bytes.h"
 #include "big5/big5_tables.h"
-#include "big5/encode_big5.h"
 
 namespace polity::big5 {
 
 namespace {
-constexpr int lowTrails = 0x7E - 0x40 + 1;  // trails 40-7E, then A1-FE
-constexpr int trailCount = lowTrails + (0xFE - 0xA1 + 1);
+// The table's trails: the low range, then the high one.
+constexpr int lowTrails = lastLowTrailByte - firstLowTrailByte + 1;
+constexpr int trailCount = lowTrails + (lastHighTrailByte - firstHighTrailByte + 1);
 
 int trailIndex(std::uint8_t trail) {
-  if (trail >= 0x40 && trail <= 0x7E) return trail - 0x40;
-  if (trail >= 0xA1 && trail <= 0xFE) return lowTrails + (trail - 0xA1);
+  if (trail >= firstLowTrailByte && trail <= lastLowTrailByte) return trail - firstLowTrailByte;
+  if (trail >= firstHighTrailByte && trail <= lastHighTrailByte) return lowTrails + (trail - firstHighTrailByte);
   return -1;
 }
 }  // namespace
 
 std::optional<char32_t> decodeBig5Pair(std::uint8_t lead, std::uint8_t trail) {
-  if (lead == 0xFA && trail == 0x42) return userDefinedFA42;
+  if (isUserDefinedFA42(lead, trail)) return userDefinedFA42;
   const int t = trailIndex(trail);
   if (lead < tables::firstLead || lead > tables::lastLead || t < 0) return std::nullopt;
   const std::uint16_t c = tables::pairCharacters[(lead - tables::firstLead) * trailCount + t];

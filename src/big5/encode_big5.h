@@ -9,21 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "big5/big5_bytes.h"
 #include "big5/big5_tables.h"
 #include "unicode/utf8.h"
 
 namespace polity::big5 {
-
-// The source's stand-in for the user-defined pair FA 42, which glibc's "BIG5" does not map:
-// where the usual mapping of Big5's user-defined area puts that pair.
-inline constexpr char32_t userDefinedFA42 = U'\uE002';
 
 // The Big5 bytes of one character: ASCII itself, U+E002 the pair FA 42, any other as
 // glibc's "BIG5" encodes it: a pair (lead << 8 | trail), or one byte when below 100.
 // Nothing when the character has no Big5 form.
 constexpr std::optional<std::uint16_t> encodeBig5Character(char32_t c) {
   if (c < 0x80) return static_cast<std::uint16_t>(c);
-  if (c == userDefinedFA42) return std::uint16_t{0xFA42};
+  if (c == userDefinedFA42) return static_cast<std::uint16_t>(userDefinedLead << 8 | userDefinedTrail);
   const auto* end = std::end(tables::encodings);
   const auto* found = std::lower_bound(std::begin(tables::encodings), end, c,
                                        [](const tables::Encoding& e, char32_t x) { return e.character < x; });

@@ -29,12 +29,12 @@ void Console::moveCursor(int row, int column) {
   screen_.setCursor(row, column);
 }
 
-void Console::writeText(std::string_view bytes, bool endLine) {
+void Console::write(std::string_view bytes, LineEnd end) {
   counted();
   breakTest();
   if (screen_.needsNewRowFor(bytes.size())) screen_.newRow();
   writeWithBells(bytes);
-  if (endLine) screen_.newRow();
+  if (end == LineEnd::ends) screen_.newRow();
 }
 
 void Console::endLine() {
@@ -42,14 +42,14 @@ void Console::endLine() {
   screen_.newRow();
 }
 
-void Console::writeNumber(double value, bool endLine) {
+void Console::write(double value, LineEnd end) {
   counted();
   breakTest();
   const auto text = numberText(value);
   if (!text) stopOnFault(faultOverflow);
   if (screen_.needsNewRowFor(text->size())) screen_.newRow();
   screen_.writeBytes(*text);
-  if (endLine) screen_.newRow();
+  if (end == LineEnd::ends) screen_.newRow();
 }
 
 // ---- Keyboard line input ----

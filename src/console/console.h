@@ -29,9 +29,13 @@ class Console final {
   // Text screen output
   void clearScreen();
   void moveCursor(int row, int column);
-  void writeText(std::string_view bytes, bool endLine);
+  // Each write leaves the cursor behind what it wrote, or (the ...Line forms) ends the
+  // line after it; one operation either way.
+  void writeText(std::string_view bytes) { write(bytes, LineEnd::stays); }
+  void writeLine(std::string_view bytes) { write(bytes, LineEnd::ends); }
   void endLine();
-  void writeNumber(double value, bool endLine);
+  void writeNumber(double value) { write(value, LineEnd::stays); }
+  void writeNumberLine(double value) { write(value, LineEnd::ends); }
 
   // Keyboard line input
   double readNumber();
@@ -44,9 +48,11 @@ class Console final {
   [[noreturn]] void stopOnFault(int fault);
 
   const Screen& screen() const { return screen_; }
-  Host& host() { return host_; }
 
  private:
+  enum class LineEnd { stays, ends };
+  void write(std::string_view bytes, LineEnd end);
+  void write(double value, LineEnd end);
   // Writes a game text at the cursor; each byte 7 in it queues the beep tone at its place
   // (the console's own texts hold none).
   void writeWithBells(std::string_view bytes);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "console/screen_model.h"
 
@@ -34,24 +33,6 @@ struct ToneEntry {
   std::uint16_t silenceFastTicks = 0;
 };
 
-// What the game has just drawn, for a host that shows something beside the screen (the
-// page's English companion). `key` names the screen in the English table
-// (content/english.h); the grid itself is drawn as ever.
-struct ContentShown {
-  enum class Part {
-    screen,         // a narrative or table screen as a whole
-    questionChart,  // a level's chart with the numbered candidates
-    answered,       // a mark written on the question chart: `right`, and the level's `score`
-    answerChart,    // a level's chart with its answers in place
-    report,         // the final report: `score` is the total
-  };
-  std::string_view key;
-  Part part = Part::screen;
-  bool right = false;
-  double score = 0;
-  bool operator==(const ContentShown&) const = default;
-};
-
 class Host {
  public:
   virtual ~Host() = default;
@@ -73,8 +54,6 @@ class Host {
   virtual bool takeBreak() = 0;
   // Throws away keys typed ahead.
   virtual void dropTypedAhead() = 0;
-  // The game has drawn `content` (before the wait that shows it). Most hosts need not know.
-  virtual void contentShown(const ContentShown& content) { static_cast<void>(content); }
 };
 
 }  // namespace polity::console

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+// How the program ends: the exit statuses, and the exception that carries one to the top.
 
 namespace polity::console {
 

@@ -18,7 +18,7 @@ void Screen::clear() {
 }
 
 void Screen::scroll() {
-  auto scrolling = cells_.begin() + index(scrollingRows + 1, 1);
+  auto scrolling = cells_.begin() + cellIndex(scrollingRows + 1, 1);
   std::copy(cells_.begin() + screenColumns, scrolling, cells_.begin());
   std::fill(scrolling - screenColumns, scrolling, space);
 }
@@ -34,7 +34,7 @@ void Screen::newRow() {
 }
 
 void Screen::storeByte(std::uint8_t byte) {
-  cells_[index(row_, column_)] = byte;
+  cells_[cellIndex(row_, column_)] = byte;
   if (++column_ > screenColumns) newRow();
 }
 

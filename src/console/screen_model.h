@@ -13,9 +13,15 @@ inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 inline constexpr int scrollingRows = 24;  // rows 1-24 scroll; row 25 never does
 
-// The whole grid, row by row: the cell of row r, column c is at (r - 1) * 80 + (c - 1).
+// The whole grid, row by row.
 using Cells = std::array<std::uint8_t, screenRows * screenColumns>;
 using Row = std::span<const std::uint8_t, screenColumns>;
+
+// Where row r, column c (from 1) sits in Cells.
+constexpr std::size_t cellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+}
+constexpr Row rowOf(const Cells& cells, int row) { return Row(cells.data() + cellIndex(row, 1), screenColumns); }
 
 // Cells hold one byte each; every cell is light grey on black, so no colour is kept.
 class Screen {
@@ -37,14 +43,11 @@ class Screen {
   int column() const { return column_; }
   void setCursor(int row, int column);  // caller has checked 1..25 x 1..80
 
-  std::uint8_t at(int row, int column) const { return cells_[index(row, column)]; }
-  Row rowBytes(int row) const { return Row(cells_.data() + index(row, 1), screenColumns); }
+  std::uint8_t at(int row, int column) const { return cells_[cellIndex(row, column)]; }
+  Row rowBytes(int row) const { return rowOf(cells_, row); }
   const Cells& cells() const { return cells_; }
 
  private:
-  static std::size_t index(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
-  }
   void storeByte(std::uint8_t byte);
   void scroll();
 

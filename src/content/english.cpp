@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+#include "content/screen_keys.h"
+
 namespace polity::english {
 
 namespace {
@@ -299,25 +301,25 @@ constexpr Rendering reportTexts[] = {
 };
 
 using enum ScreenKind;
+namespace keys = content::keys;
 
-// Levels sit in play order, as the LevelCatalogue has them.
 constexpr std::array<ScreenEnglish, 16> screenTable{{
-    {"preface", narrative, "Preface", prefaceTexts, {}},
-    {"hong-kong-1989", level, "Hong Kong, 1989", hongKong1989Texts, hongKong1989Candidates},
-    {"hong-kong-1991", level, "Hong Kong, 1991", hongKong1991Texts, hongKong1991Candidates},
-    {"foreign-interlude", narrative, "Foreign political systems", foreignInterludeTexts, {}},
-    {"united-states", level, "United States", unitedStatesTexts, unitedStatesCandidates},
-    {"united-kingdom", level, "United Kingdom", unitedKingdomTexts, unitedKingdomCandidates},
-    {"china", level, "China", chinaTexts, chinaCandidates},
-    {"france", level, "France", franceTexts, franceCandidates},
-    {"interlude-1997", narrative, "The proposals for 1997", interlude1997Texts, {}},
-    {"proposal-89", level, "The proposal of the 89", proposal89Texts, proposal89Candidates},
-    {"proposal-190", level, "The proposal of the 190", proposal190Texts, proposal190Candidates},
-    {"mainstream-title", narrative, "The mainstream proposal: title", mainstreamTitleTexts, {}},
-    {"mainstream-table", labels, "The mainstream proposal: table", mainstreamTableTexts, {}},
-    {"conclusion", narrative, "Conclusion", conclusionTexts, {}},
-    {"marks", labels, "Marks written while a chart is answered", marksTexts, {}},
-    {"report", labels, "Final report", reportTexts, {}},
+    {keys::preface, narrative, "Preface", prefaceTexts, {}},
+    {keys::hongKong1989, level, "Hong Kong, 1989", hongKong1989Texts, hongKong1989Candidates},
+    {keys::hongKong1991, level, "Hong Kong, 1991", hongKong1991Texts, hongKong1991Candidates},
+    {keys::foreignInterlude, narrative, "Foreign political systems", foreignInterludeTexts, {}},
+    {keys::unitedStates, level, "United States", unitedStatesTexts, unitedStatesCandidates},
+    {keys::unitedKingdom, level, "United Kingdom", unitedKingdomTexts, unitedKingdomCandidates},
+    {keys::china, level, "China", chinaTexts, chinaCandidates},
+    {keys::france, level, "France", franceTexts, franceCandidates},
+    {keys::interlude1997, narrative, "The proposals for 1997", interlude1997Texts, {}},
+    {keys::proposal89, level, "The proposal of the 89", proposal89Texts, proposal89Candidates},
+    {keys::proposal190, level, "The proposal of the 190", proposal190Texts, proposal190Candidates},
+    {keys::mainstreamTitle, narrative, "The mainstream proposal: title", mainstreamTitleTexts, {}},
+    {keys::mainstreamTable, labels, "The mainstream proposal: table", mainstreamTableTexts, {}},
+    {keys::conclusion, narrative, "Conclusion", conclusionTexts, {}},
+    {keys::marks, labels, "Marks written while a chart is answered", marksTexts, {}},
+    {keys::report, labels, "Final report", reportTexts, {}},
 }};
 
 }  // namespace
@@ -328,14 +330,6 @@ const ScreenEnglish* findScreen(std::string_view key) {
   const auto it = std::find_if(screenTable.begin(), screenTable.end(),
                                [key](const ScreenEnglish& screen) { return screen.key == key; });
   return it == screenTable.end() ? nullptr : &*it;
-}
-
-const ScreenEnglish* levelScreen(int playPosition) {
-  int position = 0;
-  for (const auto& screen : screenTable) {
-    if (screen.kind == level && ++position == playPosition) return &screen;
-  }
-  return nullptr;
 }
 
 }  // namespace polity::english

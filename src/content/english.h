@@ -30,8 +30,8 @@ enum class ScreenKind {
   labels,     // separate texts: a table's, the marks written while a chart is answered, the report's
 };
 
-// What one screen (or, for a level, its pair of charts) shows, under a stable key the
-// game can report when it draws it: "preface", "hong-kong-1989", "mainstream-table", ...
+// What one screen (or, for a level, its pair of charts) shows, under the screen's key
+// (content/screen_keys.h), which the game reports when it draws it.
 // A level's key stands for both its charts: its QuestionChart shows the candidates as a
 // numbered list, its AnswerChart shows them in their boxes; "marks" holds what is written
 // onto a QuestionChart as it is answered, "report" the final report's Chinese.
@@ -50,8 +50,5 @@ std::span<const ScreenEnglish> screens();
 
 // The screen under `key`, or nullptr.
 const ScreenEnglish* findScreen(std::string_view key);
-
-// The level at a play position (1..8), as the LevelCatalogue orders them; nullptr outside.
-const ScreenEnglish* levelScreen(int playPosition);
 
 }  // namespace polity::english

@@ -2,8 +2,11 @@
 // The eight quiz levels in play order, their candidate labels and answer keys.
 #include "content/levels.h"
 
+#include <algorithm>
+
 #include "content/big5_literal.h"
 #include "content/charts.h"
+#include "content/screen_keys.h"
 
 namespace polity::content {
 
@@ -80,11 +83,9 @@ constexpr CandidateLabel proposal190Labels[] = {
     {5, "各 級 公 務 員"_big5},
 };
 
-}  // namespace
-
-// row, column, correct slot; each level ends with the marker 100, 100, 100.
-const std::array<int, answerKeyValues> AnswerKeyStore{
-    // hongKong1989
+// Each level's blanks in the order they are asked: row, column, correct slot; the
+// level ends with the marker 100, 100, 100.
+constexpr int hongKong1989Key[] = {
     3, 41, 5,
     7, 42, 7,
     11, 3, 3,
@@ -94,7 +95,8 @@ const std::array<int, answerKeyValues> AnswerKeyStore{
     17, 39, 2,
     17, 59, 6,
     100, 100, 100,
-    // hongKong1991
+};
+constexpr int hongKong1991Key[] = {
     3, 41, 5,
     7, 42, 7,
     11, 3, 3,
@@ -105,7 +107,8 @@ const std::array<int, answerKeyValues> AnswerKeyStore{
     13, 23, 2,
     17, 9, 4,
     100, 100, 100,
-    // unitedStates
+};
+constexpr int unitedStatesKey[] = {
     5, 6, 1,
     5, 19, 5,
     5, 40, 2,
@@ -114,7 +117,8 @@ const std::array<int, answerKeyValues> AnswerKeyStore{
     12, 36, 4,
     15, 47, 7,
     100, 100, 100,
-    // unitedKingdom
+};
+constexpr int unitedKingdomKey[] = {
     3, 31, 3,
     9, 8, 5,
     9, 35, 4,
@@ -122,7 +126,8 @@ const std::array<int, answerKeyValues> AnswerKeyStore{
     13, 35, 2,
     22, 33, 1,
     100, 100, 100,
-    // china
+};
+constexpr int chinaKey[] = {
     3, 60, 8,
     9, 33, 5,
     9, 49, 2,
@@ -132,20 +137,23 @@ const std::array<int, answerKeyValues> AnswerKeyStore{
     19, 21, 7,
     19, 45, 6,
     100, 100, 100,
-    // france
+};
+constexpr int franceKey[] = {
     3, 43, 3,
     10, 4, 1,
     12, 4, 2,
     14, 55, 4,
     100, 100, 100,
-    // proposal89
+};
+constexpr int proposal89Key[] = {
     8, 16, 4,
     13, 28, 2,
     13, 70, 3,
     16, 22, 1,
     21, 46, 5,
     100, 100, 100,
-    // proposal190
+};
+constexpr int proposal190Key[] = {
     4, 26, 4,
     14, 32, 2,
     14, 44, 3,
@@ -154,23 +162,78 @@ const std::array<int, answerKeyValues> AnswerKeyStore{
     100, 100, 100,
 };
 
-const std::array<LevelSpec, 8> LevelCatalogue{{
-    {1, 1, "香港政制(1989)", hongKong1989Labels, 9, 9, 10, "/80 分"_big5, 45,
-     std::span(AnswerKeyStore).subspan(0, 27), hongKong1989QuestionChart, hongKong1989AnswerChart},
-    {2, 2, "香港政制(1991)", hongKong1991Labels, 9, 9, 10, "/90 分"_big5, 35,
-     std::span(AnswerKeyStore).subspan(27, 30), hongKong1991QuestionChart, hongKong1991AnswerChart},
-    {3, 3, "( 美國政制)", unitedStatesLabels, 7, 7, 10, "/70 分"_big5, 25,
-     std::span(AnswerKeyStore).subspan(57, 24), unitedStatesQuestionChart, unitedStatesAnswerChart},
-    {4, 4, "(英國政制)", unitedKingdomLabels, 6, 6, 10, "/60 分"_big5, 25,
-     std::span(AnswerKeyStore).subspan(81, 21), unitedKingdomQuestionChart, unitedKingdomAnswerChart},
-    {5, 6, "(中國政制)", chinaLabels, 8, 8, 10, "/80 分"_big5, 35,
-     std::span(AnswerKeyStore).subspan(102, 27), chinaQuestionChart, chinaAnswerChart},
-    {6, 5, "法 國 政 制 方 案", franceLabels, 4, 4, 20, "/80 分"_big5, 40,
-     std::span(AnswerKeyStore).subspan(129, 15), franceQuestionChart, franceAnswerChart},
-    {7, 7, "89 人 方 案", proposal89Labels, 5, 5, 20, "/100 分"_big5, std::nullopt,
-     std::span(AnswerKeyStore).subspan(144, 18), proposal89QuestionChart, proposal89AnswerChart},
-    {8, 8, "190 方 案", proposal190Labels, 5, 5, 20, "/100 分"_big5, std::nullopt,
-     std::span(AnswerKeyStore).subspan(162, 18), proposal190QuestionChart, proposal190AnswerChart},
+// In play order, as the store holds them.
+constexpr std::array<std::span<const int>, 8> levelKeys{
+    hongKong1989Key,
+    hongKong1991Key,
+    unitedStatesKey,
+    unitedKingdomKey,
+    chinaKey,
+    franceKey,
+    proposal89Key,
+    proposal190Key,
+};
+
+constexpr std::size_t storedLength(std::size_t levels) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < levels; ++i) length += levelKeys[i].size();
+  return length;
+}
+static_assert(storedLength(levelKeys.size()) == answerKeyValues);
+
+}  // namespace
+
+// Joined at compile time; the game reads it as one sequence.
+constinit const std::array<int, answerKeyValues> AnswerKeyStore = [] {
+  std::array<int, answerKeyValues> store{};
+  auto to = store.begin();
+  for (const auto key : levelKeys) to = std::copy(key.begin(), key.end(), to);
+  return store;
+}();
+
+namespace {
+
+// A level's part of the store: the parts before it give the offset.
+constexpr std::span<const int> storedKey(int playPosition) {
+  const auto level = static_cast<std::size_t>(playPosition - 1);
+  return std::span(AnswerKeyStore).subspan(storedLength(level), levelKeys[level].size());
+}
+
+}  // namespace
+
+constinit const std::array<LevelSpec, 8> LevelCatalogue{{
+    {.key = keys::hongKong1989, .playPosition = 1, .levelNumber = 1, .chartTitle = "香港政制(1989)",
+     .candidateLabels = hongKong1989Labels, .candidatesListed = 9, .maxAnswer = 9, .pointsPerRight = 10,
+     .scoreSuffix = "/80 分"_big5, .passMark = 45, .answerKey = storedKey(1),
+     .questionChart = hongKong1989QuestionChart, .answerChart = hongKong1989AnswerChart},
+    {.key = keys::hongKong1991, .playPosition = 2, .levelNumber = 2, .chartTitle = "香港政制(1991)",
+     .candidateLabels = hongKong1991Labels, .candidatesListed = 9, .maxAnswer = 9, .pointsPerRight = 10,
+     .scoreSuffix = "/90 分"_big5, .passMark = 35, .answerKey = storedKey(2),
+     .questionChart = hongKong1991QuestionChart, .answerChart = hongKong1991AnswerChart},
+    {.key = keys::unitedStates, .playPosition = 3, .levelNumber = 3, .chartTitle = "( 美國政制)",
+     .candidateLabels = unitedStatesLabels, .candidatesListed = 7, .maxAnswer = 7, .pointsPerRight = 10,
+     .scoreSuffix = "/70 分"_big5, .passMark = 25, .answerKey = storedKey(3),
+     .questionChart = unitedStatesQuestionChart, .answerChart = unitedStatesAnswerChart},
+    {.key = keys::unitedKingdom, .playPosition = 4, .levelNumber = 4, .chartTitle = "(英國政制)",
+     .candidateLabels = unitedKingdomLabels, .candidatesListed = 6, .maxAnswer = 6, .pointsPerRight = 10,
+     .scoreSuffix = "/60 分"_big5, .passMark = 25, .answerKey = storedKey(4),
+     .questionChart = unitedKingdomQuestionChart, .answerChart = unitedKingdomAnswerChart},
+    {.key = keys::china, .playPosition = 5, .levelNumber = 6, .chartTitle = "(中國政制)",
+     .candidateLabels = chinaLabels, .candidatesListed = 8, .maxAnswer = 8, .pointsPerRight = 10,
+     .scoreSuffix = "/80 分"_big5, .passMark = 35, .answerKey = storedKey(5),
+     .questionChart = chinaQuestionChart, .answerChart = chinaAnswerChart},
+    {.key = keys::france, .playPosition = 6, .levelNumber = 5, .chartTitle = "法 國 政 制 方 案",
+     .candidateLabels = franceLabels, .candidatesListed = 4, .maxAnswer = 4, .pointsPerRight = 20,
+     .scoreSuffix = "/80 分"_big5, .passMark = 40, .answerKey = storedKey(6),
+     .questionChart = franceQuestionChart, .answerChart = franceAnswerChart},
+    {.key = keys::proposal89, .playPosition = 7, .levelNumber = 7, .chartTitle = "89 人 方 案",
+     .candidateLabels = proposal89Labels, .candidatesListed = 5, .maxAnswer = 5, .pointsPerRight = 20,
+     .scoreSuffix = "/100 分"_big5, .passMark = std::nullopt, .answerKey = storedKey(7),
+     .questionChart = proposal89QuestionChart, .answerChart = proposal89AnswerChart},
+    {.key = keys::proposal190, .playPosition = 8, .levelNumber = 8, .chartTitle = "190 方 案",
+     .candidateLabels = proposal190Labels, .candidatesListed = 5, .maxAnswer = 5, .pointsPerRight = 20,
+     .scoreSuffix = "/100 分"_big5, .passMark = std::nullopt, .answerKey = storedKey(8),
+     .questionChart = proposal190QuestionChart, .answerChart = proposal190AnswerChart},
 }};
 
 std::optional<BlankSpec> AnswerKeyReader::readBlank() {

@@ -26,6 +26,7 @@ struct BlankSpec {
 };
 
 struct LevelSpec {
+  std::string_view key;  // content/screen_keys.h
   int playPosition;
   int levelNumber;
   std::string_view chartTitle;  // UTF-8: the level's name in messages, never on the screen

@@ -2,6 +2,7 @@
 // The four narrative screens and the mainstream table: one literal per screen row. Every
 // space is part of the screen; the content tests check each line's width.
 #include "content/big5_literal.h"
+#include "content/screen_keys.h"
 #include "content/screen_texts.h"
 
 namespace polity::content {
@@ -42,6 +43,10 @@ constexpr TextLine conclusionLines[] = {
     {9, 21, "        祝 你 好 運 !"_big5},
 };
 
+constexpr TextLine mainstreamTitleLines[] = {
+    {5, 56, "            89年經修政後經草委全體大會通過之主流政制方案"_big5},
+};
+
 constexpr TextLine mainstreamTableLines[] = {
     {1, 78, "┌──────────┬──┬───┬──┬──┬──┬──────────┐"_big5},
     {2, 78, "│                    │1997│1999  │2003│2007│2011│     * 註 釋        │"_big5},
@@ -72,11 +77,11 @@ constexpr TextLine mainstreamTableLines[] = {
 
 }  // namespace
 
-const NarrativeScreen preface{prefaceLines};
-const NarrativeScreen foreignInterlude{foreignInterludeLines};
-const NarrativeScreen interlude1997{interlude1997Lines};
-const NarrativeScreen conclusion{conclusionLines};
-const TextLine mainstreamTitle{5, 56, "            89年經修政後經草委全體大會通過之主流政制方案"_big5};
-const std::span<const TextLine> mainstreamTable{mainstreamTableLines};
+const NarrativeScreen preface{keys::preface, prefaceLines};
+const NarrativeScreen foreignInterlude{keys::foreignInterlude, foreignInterludeLines};
+const NarrativeScreen interlude1997{keys::interlude1997, interlude1997Lines};
+const NarrativeScreen conclusion{keys::conclusion, conclusionLines};
+const NarrativeScreen mainstreamTitle{keys::mainstreamTitle, mainstreamTitleLines};
+const TableScreen mainstreamTable{keys::mainstreamTable, mainstreamTableLines};
 
 }  // namespace polity::content

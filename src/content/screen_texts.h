@@ -17,6 +17,13 @@ struct TextLine {
 
 // A narrative screen: written after clearScreen, one text or empty line per row.
 struct NarrativeScreen {
+  std::string_view key;  // content/screen_keys.h
+  std::span<const TextLine> lines;
+};
+
+// A table screen: written after clearScreen, its lines one after another from row 1.
+struct TableScreen {
+  std::string_view key;
   std::span<const TextLine> lines;
 };
 
@@ -52,7 +59,7 @@ extern const NarrativeScreen interlude1997;
 extern const NarrativeScreen conclusion;
 
 // The mainstream table stage: a title line after four empty rows, then the 25-line table.
-extern const TextLine mainstreamTitle;
-extern const std::span<const TextLine> mainstreamTable;
+extern const NarrativeScreen mainstreamTitle;
+extern const TableScreen mainstreamTable;
 
 }  // namespace polity::content

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "big5/big5_bytes.h"
+
 namespace polity::display {
 
 char32_t fillerFor(char32_t glyph) {
@@ -22,7 +24,8 @@ int layoutRow(console::Row bytes, AmbiguousWidth width, std::span<Unit, console:
   int i = 0;
   while (i < console::screenColumns) {
     const std::uint8_t b = bytes[static_cast<std::size_t>(i)];
-    if (isLeadByte(b) && i + 1 < console::screenColumns && isTrailByte(bytes[static_cast<std::size_t>(i + 1)])) {
+    if (big5::isLeadByte(b) && i + 1 < console::screenColumns &&
+        big5::isTrailByte(bytes[static_cast<std::size_t>(i + 1)])) {
       const char32_t glyph = pairGlyph(b, bytes[static_cast<std::size_t>(i + 1)]);
       const char32_t filler = terminalColumns(glyph, width) == 2 ? 0 : fillerFor(glyph);
       out[static_cast<std::size_t>(count++)] = Unit{i + 1, 2, glyph, filler};

@@ -55,10 +55,6 @@ int terminalColumns(char32_t glyph, AmbiguousWidth width);
 
 // --- The pieces, for hosts that draw cells themselves and for tests. ---
 
-// True for a lead byte 81-FE, and for a trail byte 40-7E or A1-FE.
-constexpr bool isLeadByte(std::uint8_t b) { return b >= 0x81 && b <= 0xFE; }
-constexpr bool isTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-
 // The character of a Big5 pair (lead and trail already checked): glibc's "BIG5", FA 42 is 金,
 // a pair it does not map (or maps into the Private Use Area) is unmappedPairGlyph.
 char32_t pairGlyph(std::uint8_t lead, std::uint8_t trail);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The character shown for a Big5 pair.
 
+#include "big5/big5_bytes.h"
 #include "big5/decode_big5.h"
 #include "display/display.h"
 
@@ -14,8 +15,8 @@ constexpr bool isPrivateUse(char32_t c) {
 }  // namespace
 
 char32_t pairGlyph(std::uint8_t lead, std::uint8_t trail) {
-  if (lead == 0xFA && trail == 0x42) return U'金';  // user-defined area; the game's "金融界"
-  if (!isLeadByte(lead) || !isTrailByte(trail)) return unmappedPairGlyph;
+  if (big5::isUserDefinedFA42(lead, trail)) return big5::userDefinedFA42Glyph;
+  if (!big5::isLeadByte(lead) || !big5::isTrailByte(trail)) return unmappedPairGlyph;
   // glibc decodes Big5 C6A1-C8FE into the Private Use Area, which no terminal font draws.
   const std::optional<char32_t> c = big5::decodeBig5Pair(lead, trail);
   if (!c || isPrivateUse(*c)) return unmappedPairGlyph;

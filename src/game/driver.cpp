@@ -15,7 +15,6 @@ namespace {
 
 struct Narrative {
   const content::NarrativeScreen* screen;
-  std::string_view key;  // its screen in the English table
 };
 struct Level {
   int playPosition;
@@ -26,57 +25,71 @@ struct MainstreamTable {};
 using Stage = std::variant<Narrative, Level, MainstreamTable>;
 
 const std::array<Stage, 13> stageTable{
-    Narrative{&content::preface, "preface"},
+    Narrative{&content::preface},
     Level{1},  // Hong Kong 1989
     Level{2},  // Hong Kong 1991
-    Narrative{&content::foreignInterlude, "foreign-interlude"},
+    Narrative{&content::foreignInterlude},
     Level{3},  // United States
     Level{4},  // United Kingdom
     Level{5},  // China
     Level{6},  // France
-    Narrative{&content::interlude1997, "interlude-1997"},
+    Narrative{&content::interlude1997},
     Level{7},  // 89-person proposal
     Level{8},  // 190 proposal
     MainstreamTable{},
-    Narrative{&content::conclusion, "conclusion"},
+    Narrative{&content::conclusion},
 };
 
 struct StageRunner {
   console::Console& console;
   GameState& state;
+  ContentObserver& observer;
 
   StageEnd operator()(const Narrative& stage) const {
-    showNarrative(console, *stage.screen, stage.key);
+    showNarrative(console, *stage.screen, observer);
     return StageEnd::goOn;
   }
   StageEnd operator()(const Level& stage) const {
     return playLevel(console, state,
-                     content::LevelCatalogue[static_cast<std::size_t>(stage.playPosition - 1)]);
+                     content::LevelCatalogue[static_cast<std::size_t>(stage.playPosition - 1)], observer);
   }
-  StageEnd operator()(const MainstreamTable&) const { return showMainstreamTable(console, state); }
+  StageEnd operator()(const MainstreamTable&) const {
+    return showMainstreamTable(console, state, observer);
+  }
+};
+
+// For a host with nothing beside the grid.
+class NoObserver final : public ContentObserver {
+ public:
+  void contentShown(const ContentShown&) override {}
 };
 
 }  // namespace
 
-void playGames(console::Console& console) {
+void playGames(console::Console& console, ContentObserver& observer) {
   GameState state;
   for (;;) {
     console.clearScreen();
     state.startTime = console.clockText();
     for (const Stage& stage : stageTable) {
-      if (std::visit(StageRunner{console, state}, stage) == StageEnd::gameOver) break;
+      if (std::visit(StageRunner{console, state, observer}, stage) == StageEnd::gameOver) break;
     }
-    finalReport(console, state);
+    finalReport(console, state, observer);
+  }
+}
+
+int startProgram(console::Host& host, ContentObserver& observer) {
+  console::Console console(host);
+  try {
+    playGames(console, observer);
+  } catch (const console::ProgramEnd& end) {
+    return end.status;
   }
 }
 
 int startProgram(console::Host& host) {
-  console::Console console(host);
-  try {
-    playGames(console);
-  } catch (const console::ProgramEnd& end) {
-    return end.status;
-  }
+  NoObserver nobody;
+  return startProgram(host, nobody);
 }
 
 }  // namespace polity::game

@@ -2,6 +2,7 @@
 #include "game/final_report.h"
 
 #include "console/line_items.h"
+#include "content/screen_keys.h"
 #include "content/texts.h"
 
 namespace polity::game {
@@ -34,36 +35,35 @@ ElapsedTime elapsedTime(std::string_view startClock, std::string_view endClock) 
   return t;
 }
 
-void finalReport(console::Console& console, GameState& state) {
+void finalReport(console::Console& console, GameState& state, ContentObserver& observer) {
   console.clearScreen();
   const ElapsedTime used = elapsedTime(state.startTime, console.clockText());
 
   console.moveCursor(5, 9);
-  console.writeText(content::totalTimeUsed, false);
-  console.writeNumber(used.hours, false);
-  console.writeText(content::hoursUnit, false);
-  console.writeNumber(used.minutes, false);
-  console.writeText(content::minutesUnit, false);
-  console.writeNumber(used.seconds, false);
-  console.writeText(content::secondsUnit, true);
+  console.writeText(content::totalTimeUsed);
+  console.writeNumber(used.hours);
+  console.writeText(content::hoursUnit);
+  console.writeNumber(used.minutes);
+  console.writeText(content::minutesUnit);
+  console.writeNumber(used.seconds);
+  console.writeLine(content::secondsUnit);
 
   console.moveCursor(10, 9);
   if (state.levelNumber < 8) {
-    console.writeText(content::gameOverAtLevel, false);
-    console.writeNumber(state.levelNumber, true);
+    console.writeText(content::gameOverAtLevel);
+    console.writeNumberLine(state.levelNumber);
   } else {
-    console.writeText(content::complete, true);
+    console.writeLine(content::complete);
   }
 
   console.moveCursor(12, 9);
-  console.writeText(content::totalScoreLabel, false);
-  console.writeNumber(state.totalScore, true);
+  console.writeText(content::totalScoreLabel);
+  console.writeNumberLine(state.totalScore);
 
   console.moveCursor(14, 9);
-  console.writeText(content::tryAgain, true);
-  console.host().contentShown({.key = "report",
-                               .part = console::ContentShown::Part::report,
-                               .score = state.totalScore});
+  console.writeLine(content::tryAgain);
+  observer.contentShown(
+      {.key = content::keys::report, .part = ContentShown::Part::report, .score = state.totalScore});
 
   if (console.readText() == content::declineReply) console.endProgram();
   state.answerKeys.rewindKeys();

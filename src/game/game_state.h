@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+// What the game keeps from one step to the next.
 
 #include <array>
 #include <string>

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "content/english.h"
 #include "content/texts.h"
 #include "game/screen_drawing.h"
 
@@ -12,21 +11,17 @@ namespace polity::game {
 
 namespace {
 
-using Part = console::ContentShown::Part;
+using Part = ContentShown::Part;
 
-// The level's screen in the English table, which lists levels in play order.
-std::string_view levelKey(const content::LevelSpec& level) {
-  return english::levelScreen(level.playPosition)->key;
-}
-
-void drawStep(console::Console& console, GameState& state, const content::LevelSpec& level) {
+void drawStep(console::Console& console, GameState& state, const content::LevelSpec& level,
+              ContentObserver& observer) {
   state.levelNumber = level.levelNumber;
   for (const auto& label : level.candidateLabels) {
     state.candidateList[static_cast<std::size_t>(label.slot - 1)] = label.text;
   }
   if (level.playPosition == 1) state.totalScore = 0;
   drawQuestionChart(console, level.questionChart, state.candidateList);
-  console.host().contentShown({.key = levelKey(level), .part = Part::questionChart});
+  observer.contentShown({.key = level.key, .part = Part::questionChart});
 }
 
 float askUntilInRange(console::Console& console, const content::BlankSpec& blank, int maxAnswer) {
@@ -40,13 +35,14 @@ float askUntilInRange(console::Console& console, const content::BlankSpec& blank
 void writeScoreLine(console::Console& console, const GameState& state,
                     const content::LevelSpec& level) {
   console.moveCursor(2, 1);
-  console.writeText(content::scoreLineBlank, true);
+  console.writeLine(content::scoreLineBlank);
   console.moveCursor(2, 1);
-  console.writeNumber(state.levelScore, false);
-  console.writeText(level.scoreSuffix, true);
+  console.writeNumber(state.levelScore);
+  console.writeLine(level.scoreSuffix);
 }
 
-void quizStep(console::Console& console, GameState& state, const content::LevelSpec& level) {
+void quizStep(console::Console& console, GameState& state, const content::LevelSpec& level,
+              ContentObserver& observer) {
   state.levelScore = 0;
   for (;;) {
     const auto blank = state.answerKeys.readBlank();
@@ -57,30 +53,30 @@ void quizStep(console::Console& console, GameState& state, const content::LevelS
     // Half-way answers go to the even slot, as the default rounding does.
     const auto slot = static_cast<std::size_t>(std::nearbyint(answer));
     console.moveCursor(blank->row, blank->column);
-    console.writeText(state.candidateList[slot - 1], true);
+    console.writeLine(state.candidateList[slot - 1]);
 
     const bool right = answer == static_cast<float>(blank->correct);
     if (right) {
       state.levelScore += level.pointsPerRight;
       console.moveCursor(3, 1);
-      console.writeText(content::rightMark, true);
+      console.writeLine(content::rightMark);
     } else {
       console.beep(2);
       console.moveCursor(3, 1);
-      console.writeText(content::wrongMark, true);
+      console.writeLine(content::wrongMark);
     }
     writeScoreLine(console, state, level);
-    console.host().contentShown(
-        {.key = levelKey(level), .part = Part::answered, .right = right, .score = state.levelScore});
+    observer.contentShown(
+        {.key = level.key, .part = Part::answered, .right = right, .score = state.levelScore});
   }
   state.totalScore += state.levelScore;
 }
 
 StageEnd reviewStep(console::Console& console, const GameState& state,
-                    const content::LevelSpec& level) {
+                    const content::LevelSpec& level, ContentObserver& observer) {
   waitEnter(console);
   drawAnswerChart(console, level.answerChart);
-  console.host().contentShown({.key = levelKey(level), .part = Part::answerChart});
+  observer.contentShown({.key = level.key, .part = Part::answerChart});
   waitEnter(console);
   if (level.passMark && state.levelScore < *level.passMark) return StageEnd::gameOver;
   return StageEnd::goOn;
@@ -93,10 +89,11 @@ std::optional<float> storedAnswer(double typed) {
   return static_cast<float>(typed);
 }
 
-StageEnd playLevel(console::Console& console, GameState& state, const content::LevelSpec& level) {
-  drawStep(console, state, level);
-  quizStep(console, state, level);
-  return reviewStep(console, state, level);
+StageEnd playLevel(console::Console& console, GameState& state, const content::LevelSpec& level,
+                   ContentObserver& observer) {
+  drawStep(console, state, level, observer);
+  quizStep(console, state, level, observer);
+  return reviewStep(console, state, level, observer);
 }
 
 }  // namespace polity::game

@@ -5,22 +5,20 @@ namespace polity::game {
 
 void waitEnter(console::Console& console) { console.readText(); }
 
-using Part = console::ContentShown::Part;
-
 void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
-                   std::string_view key) {
+                   ContentObserver& observer) {
   console.clearScreen();
   auto line = screen.lines.begin();
   const int lastRow = screen.lines.back().row;
   for (int row = 1; row <= lastRow; ++row) {
     if (line != screen.lines.end() && line->row == row) {
-      console.writeText(line->text, true);
+      console.writeLine(line->text);
       ++line;
     } else {
       console.endLine();
     }
   }
-  console.host().contentShown({.key = key});
+  observer.contentShown({.key = screen.key});
   waitEnter(console);
 }
 
@@ -38,7 +36,7 @@ void drawChartLines(console::Console& console, const content::ChartScreen& chart
     case content::ChartStart::fromRow1:
       break;
   }
-  for (const auto& line : chart.lines) console.writeText(line.text, true);
+  for (const auto& line : chart.lines) console.writeLine(line.text);
 }
 
 }  // namespace
@@ -52,7 +50,11 @@ void drawQuestionChart(console::Console& console, const content::ChartScreen& ch
       const auto& item = candidateLine.items[i];
       const std::string_view text =
           item.slot ? candidates[static_cast<std::size_t>(item.slot - 1)] : item.text;
-      console.writeText(text, i + 1 == candidateLine.items.size());
+      if (i + 1 == candidateLine.items.size()) {
+        console.writeLine(text);
+      } else {
+        console.writeText(text);
+      }
     }
   }
 }
@@ -61,16 +63,12 @@ void drawAnswerChart(console::Console& console, const content::ChartScreen& char
   drawChartLines(console, chart);
 }
 
-StageEnd showMainstreamTable(console::Console& console, GameState& state) {
-  console.clearScreen();
+StageEnd showMainstreamTable(console::Console& console, GameState& state, ContentObserver& observer) {
   state.levelNumber = 8;
-  for (int row = 1; row < content::mainstreamTitle.row; ++row) console.endLine();
-  console.writeText(content::mainstreamTitle.text, true);
-  console.host().contentShown({.key = "mainstream-title"});
-  waitEnter(console);
+  showNarrative(console, content::mainstreamTitle, observer);
   console.clearScreen();
-  for (const auto& line : content::mainstreamTable) console.writeText(line.text, true);
-  console.host().contentShown({.key = "mainstream-table"});
+  for (const auto& line : content::mainstreamTable.lines) console.writeLine(line.text);
+  observer.contentShown({.key = content::mainstreamTable.key});
   waitEnter(console);
   return StageEnd::goOn;
 }

@@ -4,17 +4,17 @@
 
 #include "console/console.h"
 #include "content/screen_texts.h"
+#include "game/content_shown.h"
 #include "game/game_state.h"
 
 namespace polity::game {
 
 void waitEnter(console::Console& console);
-// `key` names the screen for the host (console::ContentShown).
 void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
-                   std::string_view key);
+                   ContentObserver& observer);
 void drawQuestionChart(console::Console& console, const content::ChartScreen& chart,
                        const CandidateList& candidates);
 void drawAnswerChart(console::Console& console, const content::ChartScreen& chart);
-StageEnd showMainstreamTable(console::Console& console, GameState& state);
+StageEnd showMainstreamTable(console::Console& console, GameState& state, ContentObserver& observer);
 
 }  // namespace polity::game

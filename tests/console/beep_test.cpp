@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::console {
 namespace {
@@ -91,7 +91,7 @@ TEST(Beep, NegativeCountIsFaultFive) {
 TEST(Beep, BellBytesQueueWithoutWaitingUntilTheQueueIsFull) {
   ConsoleRun run;
   const Nanos before = run.host.monotonicNow();
-  run([](Console& c) { c.writeText(std::string(33, '\x07'), false); });
+  run([](Console& c) { c.writeText(std::string(33, '\x07')); });
   const auto& tones = run.host.tones();
   ASSERT_EQ(tones.size(), 33u);
   const Nanos toneLength = timerClocksToNanos(144 * fastTickDivisor);
@@ -106,14 +106,14 @@ TEST(Beep, BellBytesQueueWithoutWaitingUntilTheQueueIsFull) {
 TEST(Beep, AFullQueueMakesTheWriterWait) {
   ConsoleRun run;
   const Nanos before = run.host.monotonicNow();
-  run([](Console& c) { c.writeText(std::string(34, '\x07'), false); });
+  run([](Console& c) { c.writeText(std::string(34, '\x07')); });
   const Nanos toneLength = timerClocksToNanos(144 * fastTickDivisor);
   EXPECT_EQ(run.host.monotonicNow(), before + toneLength);
 }
 
 TEST(Beep, BellBytesTakeNoCellAndSoundInTheirPlace) {
   ConsoleRun run;
-  run([](Console& c) { c.writeText("A" + std::string(33, '\x07') + "B\x07" "C", false); });
+  run([](Console& c) { c.writeText("A" + std::string(33, '\x07') + "B\x07" "C"); });
   EXPECT_EQ(run.host.tones().size(), 34u);
   // The wait for room in the queue shows the text up to the bell that waits.
   EXPECT_EQ(testing::rowTrimmed(run.host.shown(), 1), "AB");
@@ -125,7 +125,7 @@ TEST(Beep, ProgramEndWaitsForSoundingTones) {
   ConsoleRun run;
   const Nanos before = run.host.monotonicNow();
   run([](Console& c) {
-    c.writeText("\x07\x07", false);
+    c.writeText("\x07\x07");
     c.endProgram();
   });
   EXPECT_EQ(run.host.monotonicNow(), before + 2 * timerClocksToNanos(144 * fastTickDivisor));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::console {
 namespace {
@@ -30,7 +30,7 @@ TEST(Lifecycle, FaultMessageIsWrittenByteByByteWithoutTheFitRule) {
   ConsoleRun run;
   auto end = run([](Console& c) {
     c.moveCursor(24, 70);
-    c.writeText("x", false);
+    c.writeText("x");
     c.beep(-3);
   });
   ASSERT_TRUE(end);
@@ -39,9 +39,23 @@ TEST(Lifecycle, FaultMessageIsWrittenByteByByteWithoutTheFitRule) {
   EXPECT_EQ(rowTrimmed(run.console.screen(), 24), "Error 5  at pgm-ctr: 3");
 }
 
+TEST(Lifecycle, AWriteThatEndsTheLineIsOneOperation) {
+  // The fault's position counts operations: each write, the line-ending ones too, is one.
+  ConsoleRun run;
+  auto end = run([](Console& c) {
+    c.writeLine("a");
+    c.writeNumberLine(1);
+    c.writeText("b");
+    c.writeNumber(2);
+    c.moveCursor(0, 1);
+  });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(rowTrimmed(run.console.screen(), 4), "Error 5  at pgm-ctr: 5");
+}
+
 TEST(Lifecycle, NonFiniteNumberIsFaultSix) {
   ConsoleRun run;
-  auto end = run([](Console& c) { c.writeNumber(1.0 / 0.0, true); });
+  auto end = run([](Console& c) { c.writeNumberLine(1.0 / 0.0); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->fault, 6);
   EXPECT_EQ(rowTrimmed(run.console.screen(), 2), "Error 6  at pgm-ctr: 1");
@@ -50,7 +64,7 @@ TEST(Lifecycle, NonFiniteNumberIsFaultSix) {
 TEST(Lifecycle, EndProgramLeavesTheScreenAndShowsTheCursor) {
   ConsoleRun run;
   auto end = run([](Console& c) {
-    c.writeText("kept", false);
+    c.writeText("kept");
     c.endProgram();
   });
   ASSERT_TRUE(end);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::console {
 namespace {
@@ -157,7 +157,7 @@ TEST(LineInput, EchoOnRowTwentyFiveScrollsTheAreaAbove) {
   run.host.type("xyz\r");
   run([](Console& c) {
     c.moveCursor(24, 1);
-    c.writeText("above", false);
+    c.writeText("above");
     c.moveCursor(25, 78);
     c.readText();
   });
@@ -175,7 +175,7 @@ TEST(LineInput, BreakDuringTheKeyWaitEndsAndDropsTypedKeys) {
   run.host.type("\r3\r");
   auto end = run([](Console& c) {
     c.readNumber();
-    c.writeText("not reached", false);
+    c.writeText("not reached");
   });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, exitOk);

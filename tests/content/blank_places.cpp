@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where each blank lies on its level's screens, read off the charts by hand: an independent
 // record for the content tests to hold the answer keys and the charts against.
-#include "content/content_fixtures.h"
+#include "blank_places.h"
 
 namespace polity::content::testing {
 

@@ -4,14 +4,14 @@
 #include <set>
 #include <string>
 
+#include "blank_places.h"
 #include "big5/encode_big5.h"
 #include "content/charts.h"
 #include "content/levels.h"
 #include "content/screen_texts.h"
-#include "content/content_fixtures.h"
 #include "game/screen_drawing.h"
 #include "support/console_run.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::content {
 namespace {
@@ -34,8 +34,8 @@ TEST(Content, EveryLineHasItsStatedWidth) {
   expectWidths(foreignInterlude.lines, "foreign-systems interlude");
   expectWidths(interlude1997.lines, "1997 interlude");
   expectWidths(conclusion.lines, "conclusion");
-  expectWidths(std::span(&mainstreamTitle, 1), "mainstream title");
-  expectWidths(mainstreamTable, "mainstream table");
+  expectWidths(mainstreamTitle.lines, "mainstream title");
+  expectWidths(mainstreamTable.lines, "mainstream table");
   for (const auto& level : LevelCatalogue) {
     const std::string name(level.chartTitle);
     expectWidths(level.questionChart.lines, name + " QuestionChart");
@@ -52,9 +52,9 @@ TEST(Content, NoScreenLineIsWiderThanSeventyNineColumns) {
 }
 
 TEST(Content, TheUserDefinedPairIsWrittenAsFA42) {
-  const std::string_view line7 = mainstreamTable[6].text;
+  const std::string_view line7 = mainstreamTable.lines[6].text;
   EXPECT_EQ(line7.substr(15, 2), "\xFA\x42");  // columns 16 and 17
-  const std::string_view line17 = mainstreamTable[16].text;
+  const std::string_view line17 = mainstreamTable.lines[16].text;
   EXPECT_EQ(line17.substr(13, 2), "\xFA\x42");  // columns 14 and 15
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The display module: pairing, glyphs, fillers, stand-ins and the 80-column invariant.
 
+#include "big5/big5_bytes.h"
 #include "display/display.h"
 #include "support/utf8.h"
 
@@ -303,7 +304,7 @@ TEST(DisplayWidths, TerminalColumns) {
 TEST(DisplayWidths, EveryPairCoversTwoColumnsInBothForms) {
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (!isTrailByte(static_cast<std::uint8_t>(trail))) continue;
+      if (!big5::isTrailByte(static_cast<std::uint8_t>(trail))) continue;
       const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
       const Bytes row = rowWith(std::string_view(two, 2));
       for (AmbiguousWidth w : {narrow, wide}) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "big5/big5_bytes.h"
 #include "content/levels.h"
+#include "content/screen_keys.h"
 #include "content/screen_texts.h"
 #include "content/texts.h"
 #include "display/display.h"
@@ -17,7 +19,7 @@ std::string asShown(std::string_view big5) {
   for (std::size_t i = 0; i < big5.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(big5[i]);
     const auto next = i + 1 < big5.size() ? static_cast<std::uint8_t>(big5[i + 1]) : 0;
-    if (display::isLeadByte(byte) && display::isTrailByte(next)) {
+    if (big5::isLeadByte(byte) && big5::isTrailByte(next)) {
       display::appendUtf8(out, display::pairGlyph(byte, next));
       ++i;
     } else {
@@ -33,14 +35,16 @@ void addLines(std::vector<std::string>& out, std::span<const content::TextLine> 
   for (const auto& line : lines) out.push_back(asShown(line.text));
 }
 
-ScreenContent narrative(std::string key, std::span<const content::TextLine> lines) {
-  ScreenContent screen{std::move(key), {}};
+ScreenContent narrative(std::string_view key, std::span<const content::TextLine> lines) {
+  ScreenContent screen{std::string(key), {}};
   addLines(screen.texts, lines);
   return screen;
 }
 
-ScreenContent level(std::string key, const content::LevelSpec& levelSpec) {
-  ScreenContent screen{std::move(key), {std::string(levelSpec.chartTitle)}};  // UTF-8 already
+ScreenContent narrative(const content::NarrativeScreen& shown) { return narrative(shown.key, shown.lines); }
+
+ScreenContent level(const content::LevelSpec& levelSpec) {
+  ScreenContent screen{std::string(levelSpec.key), {std::string(levelSpec.chartTitle)}};  // UTF-8 already
   addLines(screen.texts, levelSpec.questionChart.lines);
   addLines(screen.texts, levelSpec.answerChart.lines);
   for (const auto& label : levelSpec.candidateLabels) screen.texts.push_back(asShown(label.text));
@@ -56,22 +60,22 @@ const content::LevelSpec& atPosition(int playPosition) {
 
 std::vector<ScreenContent> contentScreens() {
   return {
-      narrative("preface", content::preface.lines),
-      level("hong-kong-1989", atPosition(1)),
-      level("hong-kong-1991", atPosition(2)),
-      narrative("foreign-interlude", content::foreignInterlude.lines),
-      level("united-states", atPosition(3)),
-      level("united-kingdom", atPosition(4)),
-      level("china", atPosition(5)),
-      level("france", atPosition(6)),
-      narrative("interlude-1997", content::interlude1997.lines),
-      level("proposal-89", atPosition(7)),
-      level("proposal-190", atPosition(8)),
-      narrative("mainstream-title", std::span(&content::mainstreamTitle, 1)),
-      narrative("mainstream-table", content::mainstreamTable),
-      narrative("conclusion", content::conclusion.lines),
-      {"marks", {asShown(content::rightMark), asShown(content::wrongMark)}},
-      {"report", {asShown(content::totalScoreLabel)}},
+      narrative(content::preface),
+      level(atPosition(1)),
+      level(atPosition(2)),
+      narrative(content::foreignInterlude),
+      level(atPosition(3)),
+      level(atPosition(4)),
+      level(atPosition(5)),
+      level(atPosition(6)),
+      narrative(content::interlude1997),
+      level(atPosition(7)),
+      level(atPosition(8)),
+      narrative(content::mainstreamTitle),
+      narrative(content::mainstreamTable.key, content::mainstreamTable.lines),
+      narrative(content::conclusion),
+      {std::string(content::keys::marks), {asShown(content::rightMark), asShown(content::wrongMark)}},
+      {std::string(content::keys::report), {asShown(content::totalScoreLabel)}},
   };
 }
 

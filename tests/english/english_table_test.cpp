@@ -94,10 +94,15 @@ TEST(English, EveryEntryBelongsToATextOfItsScreen) {
 }
 
 TEST(English, LevelsFollowThePlayOrderWithTheirTitlesAndCandidates) {
-  for (int position = 1; position <= 8; ++position) {
-    const auto& levelSpec = content::LevelCatalogue[static_cast<std::size_t>(position - 1)];
-    const ScreenEnglish* screen = levelScreen(position);
-    ASSERT_NE(screen, nullptr);
+  std::vector<std::string_view> levelKeys, catalogueKeys;
+  for (const auto& screen : screens()) {
+    if (screen.kind == ScreenKind::level) levelKeys.push_back(screen.key);
+  }
+  for (const auto& levelSpec : content::LevelCatalogue) {
+    catalogueKeys.push_back(levelSpec.key);
+    const ScreenEnglish* screen = findScreen(levelSpec.key);
+    ASSERT_NE(screen, nullptr) << levelSpec.chartTitle;
+    EXPECT_EQ(screen->kind, ScreenKind::level) << levelSpec.key;
     ASSERT_FALSE(screen->texts.empty());
     EXPECT_EQ(screen->texts[0].chinese, levelSpec.chartTitle) << "title first";
     std::vector<std::pair<int, std::string>> expected, listed;
@@ -107,8 +112,7 @@ TEST(English, LevelsFollowThePlayOrderWithTheirTitlesAndCandidates) {
     for (const auto& candidate : screen->candidates) listed.emplace_back(candidate.slot, std::string(candidate.label.chinese));
     EXPECT_EQ(listed, expected) << levelSpec.chartTitle;
   }
-  EXPECT_EQ(levelScreen(0), nullptr);
-  EXPECT_EQ(levelScreen(9), nullptr);
+  EXPECT_EQ(levelKeys, catalogueKeys);
 }
 
 std::string_view englishOf(std::string_view key, std::string_view chinese) {

@@ -36,7 +36,7 @@ terminal::Frame withTimeUsedFrom(const TerminalModel& t, terminal::Frame frame) 
     if (std::string(bytes.begin(), bytes.end()).find("TOTAL TIME USED") == std::string::npos) continue;
     const std::string shown = t.rowText(row, console::screenColumns);
     if (shown.size() != console::screenColumns || !std::regex_match(shown, form)) break;
-    std::copy(shown.begin(), shown.end(), frame.cells.begin() + (row - 1) * console::screenColumns);
+    std::copy(shown.begin(), shown.end(), frame.cells.begin() + static_cast<std::ptrdiff_t>(console::cellIndex(row, 1)));
   }
   return frame;
 }

@@ -13,13 +13,13 @@
 namespace polity::testing {
 namespace {
 
-using console::ContentShown;
+using game::ContentShown;
 using Part = ContentShown::Part;
 using content::LevelCatalogue;
 
 // The scripted host, with a record of the notifications and of how many had come when
 // each read began.
-class RecordingHost final : public ScriptedHost {
+class RecordingHost final : public ScriptedHost, public game::ContentObserver {
  public:
   struct Note {
     std::string key;
@@ -61,7 +61,7 @@ std::vector<std::string> describeAll(const std::vector<RecordingHost::Note>& not
 
 RecordingHost playRecorded(const std::vector<Reply>& replies) {
   RecordingHost host(replies);
-  game::startProgram(host);
+  game::startProgram(host, host);
   return host;
 }
 

@@ -4,7 +4,7 @@
 #include "content/levels.h"
 #include "game/final_report.h"
 #include "support/scenario.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "content/levels.h"
 #include "support/scenario.h"
-#include "support/screen_text.h"
+#include "support/row_bytes.h"
 
 namespace polity::testing {
 namespace {
@@ -144,10 +144,10 @@ TEST(MainstreamTable, ShowsLinesThreeToTwentyFive) {
   const Outcome o = play(replies);
   const console::Screen& title = o.readScreens[o.readScreens.size() - 2];
   EXPECT_EQ(o.readPositions[o.readPositions.size() - 2], std::make_pair(6, 3));
-  EXPECT_EQ(rowBytes(title, 5, 1, 56), content::mainstreamTitle.text);
+  EXPECT_EQ(rowBytes(title, 5, 1, 56), content::mainstreamTitle.lines[0].text);
   const console::Screen& table = o.readScreens.back();
-  EXPECT_EQ(rowBytes(table, 1, 1, 78), content::mainstreamTable[2].text);
-  EXPECT_EQ(rowBytes(table, 23, 1, 78), content::mainstreamTable[24].text);
+  EXPECT_EQ(rowBytes(table, 1, 1, 78), content::mainstreamTable.lines[2].text);
+  EXPECT_EQ(rowBytes(table, 23, 1, 78), content::mainstreamTable.lines[24].text);
   EXPECT_EQ(rowBytes(table, 5, 16, 17), "\xFA\x42");
   EXPECT_EQ(o.readPositions.back(), std::make_pair(24, 3));
 }

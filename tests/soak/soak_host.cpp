@@ -105,7 +105,7 @@ void SoakHost::keyTaken(const testing::ScriptedHost::Input& next) {
     testing::ReferenceScreen after(beforeKey_.cells, beforeKey_.row, beforeKey_.column);
     after.newRow();
     for (int r = 1; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) afterEnter_.cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)] = after.at(r, c);
+      for (int c = 1; c <= 80; ++c) afterEnter_.cells[console::cellIndex(r, c)] = after.at(r, c);
     }
     afterEnter_.row = after.row();
     afterEnter_.column = after.column();

@@ -54,7 +54,7 @@ class SoakHost {
   void checkReport();
   [[noreturn]] void fail(const std::string& what) const;
   std::uint8_t at(const Shown& s, int row, int column) const {
-    return s.cells[static_cast<std::size_t>((row - 1) * console::screenColumns + column - 1)];
+    return s.cells[console::cellIndex(row, column)];
   }
 
   SoakKeys keys_;

@@ -119,7 +119,8 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
     }
     return std::make_unique<FakePlayer>(log, std::move(quiet), open == Open::deviceFails);
   };
-  ToneSound sound(c.explainFallback, std::move(opener));
+  ToneSound sound(c.explainFallback ? ToneSound::Fallback::explained : ToneSound::Fallback::unexplained,
+                  std::move(opener));
   const long owners = calls.use_count();
   // The opening thread has returned and let go of its copy of the opener.
   auto waitOpened = [&] {

@@ -6,7 +6,7 @@ namespace polity::testing {
 std::string rowMismatch(const TerminalModel& terminal, const terminal::Cells& cells, int row,
                         display::AmbiguousWidth width) {
   using console::screenColumns;
-  const console::Row bytes(cells.data() + (row - 1) * screenColumns, screenColumns);
+  const console::Row bytes = console::rowOf(cells, row);
   const std::vector<display::Unit> units = display::layoutRow(bytes, width);
   std::string expected;
   for (const display::Unit& unit : units) display::appendUnitText(expected, unit);

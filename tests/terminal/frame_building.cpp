@@ -13,8 +13,7 @@ terminal::Frame blankFrame() {
 
 void put(terminal::Frame& frame, int row, int column, std::string_view bytes) {
   for (char c : bytes) {
-    frame.cells[static_cast<std::size_t>((row - 1) * console::screenColumns + column - 1)] =
-        static_cast<std::uint8_t>(c);
+    frame.cells[console::cellIndex(row, column)] = static_cast<std::uint8_t>(c);
     ++column;
   }
 }

@@ -23,7 +23,7 @@ std::size_t lowerBound(const Cells& before, const Frame& after,
                        display::AmbiguousWidth width = display::AmbiguousWidth::narrow) {
   std::size_t bytes = 0;
   for (int row = 1; row <= console::screenRows; ++row) {
-    const console::Row old(before.data() + (row - 1) * console::screenColumns, console::screenColumns);
+    const console::Row old = console::rowOf(before, row);
     const auto shown = display::layoutRow(old, width);
     bool inRun = false;
     for (const auto& unit : display::layoutRow(after.row(row), width)) {

@@ -9,7 +9,7 @@
 namespace polity::web {
 namespace {
 
-using console::ContentShown;
+using game::ContentShown;
 using Part = ContentShown::Part;
 
 TEST(CompanionJson, HoldsTheScreensEntriesAndWhatTheGameAdds) {

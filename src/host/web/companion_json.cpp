@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "content/english.h"
+#include "content/screen_keys.h"
 
 namespace polity::web {
 
 namespace {
 
-using Part = console::ContentShown::Part;
+using Part = game::ContentShown::Part;
 
 void appendString(std::string& out, std::string_view s) {
   out += '"';
@@ -70,7 +71,7 @@ std::string_view partName(Part part) {
 
 // The English table's mark, found by the Chinese the quiz writes.
 const english::Rendering* mark(bool right) {
-  const english::ScreenEnglish* marks = english::findScreen("marks");
+  const english::ScreenEnglish* marks = english::findScreen(content::keys::marks);
   if (!marks) return nullptr;
   const std::string_view chinese = right ? "對" : "錯";
   for (const auto& r : marks->texts) {
@@ -81,7 +82,7 @@ const english::Rendering* mark(bool right) {
 
 }  // namespace
 
-std::string companionJson(const console::ContentShown& content) {
+std::string companionJson(const game::ContentShown& content) {
   const english::ScreenEnglish* screen = english::findScreen(content.key);
   if (!screen) return {};
   std::string out = "{";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/host.h"
+#include "game/content_shown.h"
 
 namespace polity::web {
 
@@ -12,6 +12,6 @@ namespace polity::web {
 // "label": {"zh", "en"}}]} from the English table; an answer adds "mark" {"zh", "en"} and
 // the level's "score", the report the total "score". Empty when the table has no screen
 // under the key.
-std::string companionJson(const console::ContentShown& content);
+std::string companionJson(const game::ContentShown& content);
 
 }  // namespace polity::web

@@ -8,5 +8,5 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE int polity_run() {
   polity::web::WebHost host;
-  return polity::game::startProgram(host);
+  return polity::game::startProgram(host, host);
 }

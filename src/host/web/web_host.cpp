@@ -65,7 +65,7 @@ void WebHost::showRow(const console::Screen& screen, int row) {
 void WebHost::present(const console::Screen& screen, bool cursorVisible) {
   for (int row = 1; row <= console::screenRows; ++row) {
     const console::Row bytes = screen.rowBytes(row);
-    const auto first = shown_.begin() + (row - 1) * console::screenColumns;
+    const auto first = shown_.begin() + console::cellIndex(row, 1);
     if (anyShown_ && std::equal(bytes.begin(), bytes.end(), first)) continue;
     std::copy(bytes.begin(), bytes.end(), first);
     showRow(screen, row);
@@ -111,7 +111,7 @@ bool WebHost::takeBreak() { return polity_take_break() != 0; }
 
 void WebHost::dropTypedAhead() { polity_drop_keys(); }
 
-void WebHost::contentShown(const console::ContentShown& content) {
+void WebHost::contentShown(const game::ContentShown& content) {
   const std::string json = companionJson(content);
   if (!json.empty()) polity_show_content(json.c_str());
 }

@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "console/host.h"
+#include "game/content_shown.h"
 
 namespace polity::web {
 
-class WebHost final : public console::Host {
+// Also the game's content observer: the page shows the English of each screen beside it.
+class WebHost final : public console::Host, public game::ContentObserver {
  public:
   void present(const console::Screen& screen, bool cursorVisible) override;
   std::optional<console::Key> waitKey() override;
@@ -21,7 +23,7 @@ class WebHost final : public console::Host {
   void startTone(const console::ToneEntry& tone, console::Nanos startsAt) override;
   bool takeBreak() override;
   void dropTypedAhead() override;
-  void contentShown(const console::ContentShown& content) override;
+  void contentShown(const game::ContentShown& content) override;
 
  private:
   void showRow(const console::Screen& screen, int row);

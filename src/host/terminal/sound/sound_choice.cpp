@@ -19,10 +19,10 @@ bool runningAtTheMachine() { return !std::getenv("SSH_CONNECTION") && !std::gete
 std::unique_ptr<SoundOutput> makeSoundOutput(SoundChoice choice, std::string& error) {
   switch (choice) {
     case SoundChoice::automatic:
-      if (sound::toneAvailable() && runningAtTheMachine()) return std::make_unique<ToneSound>(false);
+      if (sound::toneAvailable() && runningAtTheMachine()) return std::make_unique<ToneSound>(ToneSound::Fallback::unexplained);
       return std::make_unique<BellSound>();
     case SoundChoice::tone:
-      if (sound::toneAvailable()) return std::make_unique<ToneSound>(true);
+      if (sound::toneAvailable()) return std::make_unique<ToneSound>(ToneSound::Fallback::explained);
       error = "--sound=tone is not available in this build (use bell or off)";
       return nullptr;
     case SoundChoice::bell:

@@ -43,10 +43,10 @@ struct ToneSound::Opening {
   std::string whyNot;
 };
 
-ToneSound::ToneSound(bool explainFallback) : ToneSound(explainFallback, sound::openTonePlayer) {}
+ToneSound::ToneSound(Fallback fallback) : ToneSound(fallback, sound::openTonePlayer) {}
 
-ToneSound::ToneSound(bool explainFallback, Opener opener)
-    : opener_(std::move(opener)), explainFallback_(explainFallback) {}
+ToneSound::ToneSound(Fallback fallback, Opener opener)
+    : opener_(std::move(opener)), explainFallback_(fallback == Fallback::explained) {}
 
 ToneSound::~ToneSound() { close(); }
 

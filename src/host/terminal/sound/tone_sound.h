@@ -19,10 +19,11 @@ class ToneSound final : public SoundOutput {
   // own and may never return.
   using Opener = std::function<std::unique_ptr<sound::TonePlayer>(std::string& whyNot)>;
 
-  // `explainFallback`: whether close() reports why the bell was used (when the player
-  // asked for the tone itself rather than leaving the choice to us).
-  explicit ToneSound(bool explainFallback);
-  ToneSound(bool explainFallback, Opener opener);
+  // Whether close() reports why the bell was used: `explained` when the player asked for
+  // the tone itself rather than leaving the choice to us.
+  enum class Fallback { unexplained, explained };
+  explicit ToneSound(Fallback fallback);
+  ToneSound(Fallback fallback, Opener opener);
   ~ToneSound() override;
 
   void prepare() override;

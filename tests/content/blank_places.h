@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+// Where each level's blanks sit on its charts, written out by hand for the content tests.
 
 #include <string_view>
 #include <vector>
