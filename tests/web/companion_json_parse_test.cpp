@@ -213,7 +213,7 @@ TEST(CompanionJsonReader, RefusesWhatJsonParseRefuses) {
 // Every screen of the English table in every part the game reports, as the page reads
 // them: one well-formed object whose key and part are the names the page goes by.
 TEST(CompanionJson, WellFormedForEveryScreenAndPartWithThePartsNamesThePageReads) {
-  using Part = console::ContentShown::Part;
+  using Part = game::ContentShown::Part;
   const std::pair<Part, std::string_view> parts[] = {{Part::screen, "screen"},
                                                      {Part::questionChart, "question"},
                                                      {Part::answered, "answered"},
