@@ -103,6 +103,20 @@ for (const c of CATEGORIES) {
 }
 if (middle.audits['dom-size']) lost.push(`  dom-size: ${middle.audits['dom-size'].displayValue}`);
 console.log(lost.length ? `Audits below full marks:\n${[...new Set(lost)].join('\n')}` : 'No audit below full marks.');
+// An audit that ended in an error has no score and does not count in its category: it
+// failed, it did not pass. Any run's error is listed, with how many runs it came in.
+const errored = new Map();
+for (const report of reports) {
+  for (const audit of Object.values(report.audits)) {
+    if (audit.scoreDisplayMode !== 'error') continue;
+    const seen = errored.get(audit.id) ?? { runs: 0, message: audit.errorMessage || 'no message' };
+    seen.runs++;
+    errored.set(audit.id, seen);
+  }
+}
+console.log(errored.size
+  ? `Audits failed (ended in an error):\n${[...errored].map(([id, e]) => `  ${id} (${e.runs} of ${runs} runs): ${e.message}`).join('\n')}`
+  : 'No audit ended in an error.');
 console.log(`Reports: ${out}/run-*.json`);
 const seconds = (values) => `${(median(values) / 1000).toFixed(2)} s (${values.map((v) => (v / 1000).toFixed(2)).join(', ')})`;
 console.log('The same throttling applied by the browser, median:');
