@@ -4,18 +4,18 @@
 // then many downloads abandoned halfway, then an ordinary request that must still work
 // with no descriptor left open.
 // Usage: node test/serve_test.mjs
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 const FILE_LIMIT = 64;
 const ABORTED = 200;
-const failures = [];
-const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
 
 // The fixture: the served folder, a sibling whose name shares its prefix, a link out.
 const base = mkdtempSync(join(tmpdir(), 'polity-serve-'));
@@ -85,9 +85,17 @@ function startServer() {
 
 const openFiles = (pid) => readdirSync(`/proc/${pid}/fd`).length;
 
-const { child, port } = await startServer();
+let child;
+let port;
 let exited = null;
-child.on('exit', (code, signal) => { exited = `${code ?? signal}`; });
+before(async () => {
+  ({ child, port } = await startServer());
+  child.on('exit', (code, signal) => { exited = `${code ?? signal}`; });
+});
+after(() => {
+  child?.kill();
+  rmSync(base, { recursive: true, force: true });
+});
 
 const ok = (body) => (r) => r.status === 200 && decoded(r).toString() === body;
 const status = (n) => (r) => r.status === n;
@@ -142,55 +150,53 @@ const cases = [
 ];
 
 for (const [name, request, expect] of cases) {
-  const reply = await request();
-  check(expect(reply), `${name}: got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
+  test(name, async () => {
+    const reply = await request();
+    assert.ok(expect(reply), `got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
+  });
 }
 
 // Headers every file carries, and the validators that answer with 304.
-const first = await get('/index.html', { 'accept-encoding': 'br' });
-for (const [header, expected] of [['x-content-type-options', 'nosniff'], ['content-type', 'text/html; charset=utf-8'],
-  ['vary', 'Accept-Encoding'], ['cache-control', 'public, max-age=0, must-revalidate']]) {
-  check(first.headers[header] === expected, `/index.html: ${header} is ${first.headers[header]}, expected ${expected}`);
-}
-check(/script-src 'self' 'wasm-unsafe-eval'/.test(first.headers['content-security-policy'] ?? ''),
-  `/index.html: content-security-policy ${first.headers['content-security-policy']}`);
-const etag = first.headers.etag;
-check(etag && etag !== (await get('/index.html', { 'accept-encoding': 'gzip' })).headers.etag,
-  'each encoding has its own entity tag');
-const revalidated = await get('/index.html', { 'accept-encoding': 'br', 'if-none-match': etag });
-check(revalidated.status === 304 && revalidated.body.length === 0, `If-None-Match ${etag}: ${revalidated.status}`);
-const since = await get('/index.html', { 'if-modified-since': first.headers['last-modified'] });
-check(since.status === 304, `If-Modified-Since: ${since.status}`);
-const changed = await get('/index.html', { 'if-none-match': '"other"' });
-check(changed.status === 200, `If-None-Match of another version: ${changed.status}`);
+test('headers every file carries; entity tags and dates answered with 304', async () => {
+  const first = await get('/index.html', { 'accept-encoding': 'br' });
+  for (const [header, expected] of [['x-content-type-options', 'nosniff'], ['content-type', 'text/html; charset=utf-8'],
+    ['vary', 'Accept-Encoding'], ['cache-control', 'public, max-age=0, must-revalidate']]) {
+    assert.equal(first.headers[header], expected, `/index.html: ${header}`);
+  }
+  assert.ok(/script-src 'self' 'wasm-unsafe-eval'/.test(first.headers['content-security-policy'] ?? ''),
+    `/index.html: content-security-policy ${first.headers['content-security-policy']}`);
+  const etag = first.headers.etag;
+  assert.ok(etag && etag !== (await get('/index.html', { 'accept-encoding': 'gzip' })).headers.etag,
+    'each encoding has its own entity tag');
+  const revalidated = await get('/index.html', { 'accept-encoding': 'br', 'if-none-match': etag });
+  assert.ok(revalidated.status === 304 && revalidated.body.length === 0, `If-None-Match ${etag}: ${revalidated.status}`);
+  const since = await get('/index.html', { 'if-modified-since': first.headers['last-modified'] });
+  assert.ok(since.status === 304, `If-Modified-Since: ${since.status}`);
+  const changed = await get('/index.html', { 'if-none-match': '"other"' });
+  assert.ok(changed.status === 200, `If-None-Match of another version: ${changed.status}`);
+});
 
 // Downloads abandoned after their first bytes, a batch at a time: each file must be
 // closed, or the server runs out of descriptors long before the last.
-const before = openFiles(child.pid);
-function abandon() {
-  return new Promise((resolve) => {
-    const socket = connect(port, '127.0.0.1');
-    socket.once('data', () => socket.destroy());
-    socket.on('close', resolve);
-    socket.on('error', resolve);
-    socket.write('GET /big.bin HTTP/1.1\r\nHost: t\r\n\r\n');
-  });
-}
-for (let done = 0; done < ABORTED; done += 20) await Promise.all(Array.from({ length: 20 }, abandon));
-let after = openFiles(child.pid);
-for (let i = 0; i < 50 && after > before; i++) {
-  await new Promise((r) => setTimeout(r, 20));
-  after = openFiles(child.pid);
-}
-check(after <= before, `${ABORTED} abandoned downloads: ${after} descriptors open, ${before} before`);
-const whole = await get('/big.bin');
-check(whole.status === 200 && whole.body.equals(big), `after the abandoned downloads: ${whole.status}, ${whole.body.length} bytes`);
-check(exited === null, `the server exited (${exited})`);
-
-child.kill();
-rmSync(base, { recursive: true, force: true });
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.join('\n')}`);
-  process.exit(1);
-}
-console.log(`serve test passed: ${cases.length} requests, ${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT}`);
+test(`${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT} leave no file open`, async () => {
+  const openBefore = openFiles(child.pid);
+  function abandon() {
+    return new Promise((resolve) => {
+      const socket = connect(port, '127.0.0.1');
+      socket.once('data', () => socket.destroy());
+      socket.on('close', resolve);
+      socket.on('error', resolve);
+      socket.write('GET /big.bin HTTP/1.1\r\nHost: t\r\n\r\n');
+    });
+  }
+  for (let done = 0; done < ABORTED; done += 20) await Promise.all(Array.from({ length: 20 }, abandon));
+  let openAfter = openFiles(child.pid);
+  for (let i = 0; i < 50 && openAfter > openBefore; i++) {
+    await new Promise((r) => setTimeout(r, 20));
+    openAfter = openFiles(child.pid);
+  }
+  assert.ok(openAfter <= openBefore, `${openAfter} descriptors open, ${openBefore} before`);
+  const whole = await get('/big.bin');
+  assert.ok(whole.status === 200 && whole.body.equals(big), `after the abandoned downloads: ${whole.status}, ${whole.body.length} bytes`);
+  assert.ok(exited === null, `the server exited (${exited})`);
+});
