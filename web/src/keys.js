@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keys typed (on the keyboard or the keypad), kept until the game asks for them, and
 // the break key. Keys count only while the program runs and from its first screen on.
-import { startAudio } from './tone.js';
+import { startAudio, startAudioSoon } from './tone.js';
 
 // Key codes the host reads (web_host.cpp): characters 32-126, editing keys negative,
 // 0 for a wake-up without a key.
@@ -59,10 +59,12 @@ export function dropKeys() { keys.length = 0; }
 
 export const waitingForKey = () => wakeGame !== null && keys.length === 0;
 
-export function startRun() {
+// `drawn`: the run's first screen is already up (drawn into the page by the build), so keys
+// count from now, kept until the program asks for them.
+export function startRun(drawn = false) {
   keys.length = 0;
   breakFlag = false;
-  session.drawn = false;
+  session.drawn = drawn;
   session.running = true;
 }
 
@@ -97,7 +99,7 @@ export function setUpKeyboard() {
   // focused control, which operate it as on any page.
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
-    startAudio();
+    startAudioSoon();
     if (!session.running) return;
     if (isBreak(event)) {
       event.preventDefault();
@@ -114,5 +116,5 @@ export function setUpKeyboard() {
 
   document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);
   // A touch lets the page sound only when it ends (pointerup), not as it starts.
-  document.addEventListener('pointerup', startAudio, true);
+  document.addEventListener('pointerup', startAudioSoon, true);
 }
