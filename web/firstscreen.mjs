@@ -38,8 +38,21 @@ function watch({ expected, floor }) {
     const rows = document.querySelectorAll('#screen > .row');
     return rows.length > 0 && [...rows].map((r) => r.textContent).join('\n') === expected;
   };
+  // Every glyph in the screen font: for each character, the face the browser tries first
+  // (the last defined whose range holds it) has loaded.
+  const inRange = (range, c) => range.split(',').some((part) => {
+    const [a, b = a] = part.trim().slice(2).split('-').map((h) => parseInt(h, 16));
+    return c >= a && c <= b;
+  });
+  const inFace = () => {
+    const faces = [...document.fonts].filter((f) => f.family.replace(/["']/g, '') === 'Polity Screen').reverse();
+    return [...new Set(expected.replace(/\s/g, ''))].every((ch) => {
+      const face = faces.find((f) => inRange(f.unicodeRange, ch.codePointAt(0)));
+      return face !== undefined && face.status === 'loaded';
+    });
+  };
   const frame = (time) => {
-    if (shown() && document.fonts.check('16px "Polity Screen"', expected)) {
+    if (shown() && inFace()) {
       window.__firstScreen = time;
       return;
     }
