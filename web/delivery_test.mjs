@@ -105,17 +105,34 @@ async function oneFileServed() {
 // game's script, WebAssembly and font are fetched after it.
 // The first paint on a phone, with the game's files and the rest of the font held back:
 // it waits for none of them, shows the game's first screen in the screen font, and has
-// asked for all of them already; once they come, the game takes over that screen and
-// nothing moves (the rest of the font in place, the game's first frame the same).
-const GAME_FILES = ['polity.js', 'polity.wasm', 'screen-font-rest.woff2'];
+// asked for all of them already. With the game come but not the rest of the font, the
+// program waits for it, keeping a key typed meanwhile; once it comes the game goes on to
+// its second screen, drawn in the whole font, and nothing has moved.
+const GAME_FILES = ['polity.js', 'polity.wasm'];
+const REST_FONT = 'screen-font-rest.woff2';
+// Whether every glyph of the rows is drawn in a loaded face of the screen font: for a
+// character, the browser tries first the face defined last whose range holds it.
+function rowsInFace() {
+  const inRange = (range, c) => range.split(',').some((part) => {
+    const [a, b = a] = part.trim().slice(2).split('-').map((h) => parseInt(h, 16));
+    return c >= a && c <= b;
+  });
+  const faces = [...document.fonts].filter((f) => f.family.includes('Polity Screen')).reverse();
+  const text = [...document.querySelectorAll('#screen > .row')].map((r) => r.textContent).join('');
+  return [...new Set(text.replace(/\s/g, ''))].every((ch) =>
+    faces.find((f) => inRange(f.unicodeRange, ch.codePointAt(0)))?.status === 'loaded');
+}
+const rowBoxes = () => [...document.querySelectorAll('#screen > .row')]
+  .map((r) => { const b = r.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
 async function firstPaint() {
   const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  for (const name of GAME_FILES) await page.route(`**/${name}`, async (route) => { await held; await route.continue(); });
+  const hold = () => { let release; const held = new Promise((resolve) => { release = resolve; }); return { held, release }; };
+  const game = hold(), font = hold();
+  for (const name of GAME_FILES) await page.route(`**/${name}`, async (route) => { await game.held; await route.continue(); });
+  await page.route(`**/${REST_FONT}`, async (route) => { await font.held; await route.continue(); });
   await page.addInitScript(() => {
     window.__shifts = [];
     new PerformanceObserver((list) => window.__shifts.push(...list.getEntries())).observe({ type: 'layout-shift', buffered: true });
@@ -123,36 +140,35 @@ async function firstPaint() {
   // Not waiting for the load event, which waits for the held files.
   await page.goto(suite.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 10000 });
-  const early = await page.evaluate(() => {
-    const rows = [...document.querySelectorAll('#screen > .row')];
-    return {
-      // The face of the first screen's glyphs, the one of the two with a range of its own.
-      inFace: [...document.fonts].some((f) => f.family.includes('Polity Screen') && f.unicodeRange !== 'U+0-10FFFF' &&
-        f.status === 'loaded'),
-      boxes: rows.map((r) => { const b = r.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; }),
-    };
-  });
-  assert.ok(early.inFace, 'first paint: the first screen is not in the screen font');
+  assert.ok(await page.evaluate(rowsInFace), 'first paint: the first screen is not in the screen font');
   assertScreen('first paint', firstScreen, (await snapshot(page)).rows);
-  release();
-  await waitForRead(page, 0);
-  await page.evaluate(() => document.fonts.ready);
+  const boxes = await page.evaluate(rowBoxes);
+
+  game.release();
+  await page.waitForTimeout(500);
+  // What moves after a key is the game's answer to it, not a shift of the page.
+  const keyAt = await page.evaluate(() => performance.now());
+  await page.keyboard.press('Enter');
+  const waiting = await page.evaluate(() => ({ taken: window.polityPage.keysTaken, waiting: window.polityPage.waitingForKey }));
+  assert.deepEqual(waiting, { taken: 0, waiting: false }, 'first paint: the program started before the rest of the font');
+  font.release();
+  await waitForRead(page, 1);
   await page.waitForTimeout(200);
-  const late = await page.evaluate(() => ({
-    shift: window.__shifts.reduce((sum, e) => sum + e.value, 0),
-    moved: [...new Set(window.__shifts.flatMap((e) => e.sources.map((s) => s.node?.id || s.node?.nodeName)))],
-    boxes: [...document.querySelectorAll('#screen > .row')].map((r) => { const b = r.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; }),
-    started: performance.getEntriesByType('resource').filter((r) => r.startTime < performance.getEntriesByName('first-contentful-paint')[0].startTime)
-      .map((r) => new URL(r.name).pathname.slice(1)),
-    faces: [...document.fonts].filter((f) => f.family.includes('Polity Screen')).map((f) => f.status),
-  }));
+  const late = await page.evaluate(({ names, keyAt }) => {
+    const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+    const shifts = window.__shifts.filter((e) => e.startTime < keyAt && !e.hadRecentInput);
+    return {
+      shift: shifts.reduce((sum, e) => sum + e.value, 0),
+      moved: [...new Set(shifts.flatMap((e) => e.sources.map((s) => s.node?.id || s.node?.nodeName)))],
+      started: performance.getEntriesByType('resource').filter((r) => r.startTime < paint)
+        .map((r) => new URL(r.name).pathname.slice(1)).filter((name) => names.includes(name)),
+    };
+  }, { names: [...GAME_FILES, REST_FONT], keyAt });
   assert.ok(late.shift === 0, `first paint: the page moves after it (layout shift ${late.shift.toFixed(3)}: ${late.moved.join(', ')})`);
-  assert.deepEqual(late.boxes, early.boxes, 'first paint: the rows move once the game and the font have come');
-  assert.deepEqual(late.faces, ['loaded', 'loaded'], 'first paint: the screen font\'s two faces are not both loaded');
-  for (const name of GAME_FILES) {
-    assert.ok(late.started.includes(name), `first paint: ${name} is not asked for before it (before: ${late.started.join(', ')})`);
-  }
-  assertScreen('first paint, the game started', firstScreen, (await snapshot(page)).rows);
+  assert.deepEqual(await page.evaluate(rowBoxes), boxes, 'first paint: the rows have moved');
+  assert.deepEqual(late.started.sort(), [...GAME_FILES, REST_FONT].sort(), 'first paint: not all the game\'s files asked for before it');
+  assertScreen('the second screen', golden[1].rows, (await snapshot(page)).rows);
+  assert.ok(await page.evaluate(rowsInFace), 'the second screen is not in the screen font');
   assertNoErrors(errors, 'first paint');
   console.log(`# first paint: the first screen, in its face, waiting for no file; asked for before it: ${late.started.join(', ')}`);
   await context.close();
