@@ -3,7 +3,8 @@
 // the same 80 x 25 first screen in a <pre> with the whole screen font and nothing else.
 // Three profiles, the browser's own throttling, the game and the floor loaded in turn in
 // one run; medians of the runs, and the first key's latency (Event Timing) on the game.
-// Usage: node firstscreen.mjs SITE_DIR [RUNS]
+// Usage: node firstscreen.mjs SITE_DIR [RUNS [FONT]]  (FONT: the whole screen font, by
+// default the compiled folder's, which the served folder no longer holds whole)
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -11,7 +12,7 @@ import { join, resolve } from 'node:path';
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
 
-const [site = '../build/web', runsText = '5'] = process.argv.slice(2);
+const [site = '../build/web', runsText = '5', font = '../build-web/site/screen-font.woff2'] = process.argv.slice(2);
 const runs = Number(runsText);
 if (!(runs >= 1)) throw new Error(`firstscreen: RUNS must be a positive number, not ${runsText}`);
 const FONT = 'screen-font.woff2';
@@ -117,7 +118,7 @@ async function gameFirstScreen(browser, url) {
 function writeFloor(dir, lines) {
   rmSync(dir, { recursive: true, force: true });
   mkdirSync(dir, { recursive: true });
-  copyFileSync(join(site, FONT), join(dir, FONT));
+  copyFileSync(font, join(dir, FONT));
   const css = `@font-face{font-family:"Polity Screen";src:url("${FONT}") format("woff2");font-display:block}` +
     'html,body{margin:0;background:#000;color:#bbb}' +
     'pre{margin:0;font:calc(100vw / 41)/1 "Polity Screen",monospace;white-space:pre}';

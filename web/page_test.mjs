@@ -439,6 +439,38 @@ async function keysBeforeStart() {
   await done(where);
 }
 
+// The first key's own handling stays short: the audio context, which takes tens of ms to
+// make on a phone, is made after it, outside any key's handler, and the game's answer is
+// drawn after the key's frame; the page can still sound.
+async function firstKeyShort() {
+  const where = 'first key';
+  const { page, done } = await open({ viewport: { width: 1280, height: 800 } }, {
+    beforeLoad: (p) => p.addInitScript(() => {
+      window.__audio = [];
+      const Base = window.AudioContext;
+      window.AudioContext = class extends Base {
+        constructor(...args) {
+          super(...args);
+          window.__audio.push(window.event?.type ?? 'task');
+        }
+      };
+      // Before the page's own listener (on the document) and after it (on the window, with
+      // the microtasks its listener left run): the screen as the key found and left it.
+      const row = () => document.querySelector('#screen > .row:nth-child(5)').textContent;
+      document.addEventListener('keydown', () => { window.__rows = [row()]; });
+      window.addEventListener('keydown', () => window.__rows.push(row()));
+    }),
+  });
+  await waitForRead(page, 0);
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  await page.waitForFunction(() => window.__audio.length > 0, null, WAIT);
+  const seen = await page.evaluate(() => ({ audio: window.__audio, rows: window.__rows }));
+  assert.equal(seen.rows[1], seen.rows[0], `${where}: the game's answer drawn inside the key's handler`);
+  assert.deepEqual(seen.audio, ['task'], `${where}: the audio context made in ${seen.audio.join(', ')}`);
+  await done(where);
+}
+
 for (const phone of PHONES) test(`phone ${phone.name}: the grid, keypad and controls fit, also turned mid-game`, () => phoneLayout(phone));
 for (const phone of SMALL_PHONES) test(`phone ${phone.name}: the question chart fits`, () => smallPhoneLayout(phone));
 test('a level played by tapping the keypad, then started again and stopped from it', keypadGame);
@@ -449,3 +481,4 @@ test('the controls grow with the grid', controlsScale);
 test('odd glyphs in units of their own, in their cells', oddGlyphs);
 test('keyboard paths: Tab, Stop, start again', keyboardPaths);
 test('keys typed before the program starts are taken in order', keysBeforeStart);
+test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);

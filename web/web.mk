@@ -44,4 +44,4 @@ web-lighthouse: web
 # medians printed. Not part of `make test`: a few minutes.
 FIRSTSCREEN_RUNS ?= 5
 web-firstscreen: web
-	@cd web && node firstscreen.mjs $(abspath $(WEB_OUT)) $(FIRSTSCREEN_RUNS)
+	@cd web && node firstscreen.mjs $(abspath $(WEB_OUT)) $(FIRSTSCREEN_RUNS) $(abspath $(WEB_BUILD))/site/screen-font.woff2

@@ -16,12 +16,29 @@ const keys = [];
 let wakeGame = null;
 let breakFlag = false;
 
+// `act` once the browser has painted the frame it is about to paint: a key's own handling
+// stays short (what the key shows, such as a keypad key pressed, is on the screen at once)
+// and the game's answer to it, which may draw a whole chart, comes in a task of its own
+// right after. A page that paints nothing (hidden) goes on after a short wait.
+const HIDDEN_WAIT_MS = 100;
+export function afterPaint(act) {
+  let done = false;
+  const go = () => {
+    if (done) return;
+    done = true;
+    act();
+  };
+  requestAnimationFrame(() => setTimeout(go, 0));
+  setTimeout(go, HIDDEN_WAIT_MS);
+}
+
 export function deliver(code) {
   if (!session.running || !session.drawn) return;
   if (wakeGame) {
+    // Keys typed before the game has woken queue behind this one, as ever.
     const wake = wakeGame;
     wakeGame = null;
-    wake(code);
+    afterPaint(() => wake(code));
   } else if (code !== NO_KEY) {
     keys.push(code);
   }

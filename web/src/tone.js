@@ -54,9 +54,9 @@ export function startTone(frequency, seconds, startsAt) {
 }
 
 // The same for a key or a touch on its way to the game: making the audio context takes
-// tens of ms on a phone, so the first one is made in a task after the key's frame has
-// been painted (the page stays allowed to sound once a key or touch has come); once made,
-// it is resumed at once, which costs nothing.
+// tens of ms on a phone, so the first one is made in a task after the key's frame and the
+// frame of the game's answer to it have been painted (the page stays allowed to sound once
+// a key or touch has come); once made, it is resumed at once, which costs nothing.
 export function startAudioSoon() {
   if (muted) return;
   if (audio) {
@@ -65,5 +65,5 @@ export function startAudioSoon() {
   }
   if (audioSoon) return;
   audioSoon = true;
-  requestAnimationFrame(() => setTimeout(startAudio, 0));
+  requestAnimationFrame(() => setTimeout(() => requestAnimationFrame(() => setTimeout(startAudio, 0)), 0));
 }
