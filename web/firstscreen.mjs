@@ -2,7 +2,8 @@
 // When the game's first screen is on the screen, against a floor page: a static page of
 // the same 80 x 25 first screen in a <pre> with the whole screen font and nothing else.
 // Three profiles, the browser's own throttling, the game and the floor loaded in turn in
-// one run; medians of the runs, and the first key's latency (Event Timing) on the game.
+// one run; medians of the runs, and the first key's latency (Event Timing's first input)
+// on the game.
 // Usage: node firstscreen.mjs SITE_DIR [RUNS [FONT]]  (FONT: the whole screen font, by
 // default the compiled folder's, which the served folder no longer holds whole)
 import { createHash } from 'node:crypto';
@@ -60,11 +61,12 @@ function watch({ expected, floor }) {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+  // The first input's entry comes whatever its duration (other events only from 16 ms).
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
       if (e.name === 'keydown') window.__keys.push({ duration: e.duration, processing: e.processingEnd - e.processingStart });
     }
-  }).observe({ type: 'event', durationThreshold: 0, buffered: true });
+  }).observe({ type: 'first-input', buffered: true });
 }
 
 async function load(browser, url, profile, expected, { floor = false, key = false } = {}) {
