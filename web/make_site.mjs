@@ -145,8 +145,9 @@ const withPolicy = (html, policy) =>
   html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta http-equiv="Content-Security-Policy" content="${policy}">`);
 const source = built.get('index.html').toString('utf8');
 
-// The served page: its style and script inside, so that its first paint needs no request
-// but the page's own; the game's script, WebAssembly and font follow (loader.js). Its
+// The served page: its style, script, the game's first screen and that screen's glyphs
+// inside, so that its first paint needs no request but the page's own; the game's script,
+// WebAssembly and the rest of the font are asked for in its head, beside it. Its
 // policy is the folder's (serve.mjs) with the inline parts named; frame-ancestors, which
 // a page cannot set for itself, stays the server's.
 function servedPage() {

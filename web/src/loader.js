@@ -113,9 +113,9 @@ async function load(page) {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
     throw new LoadFailure(SENTENCES.unsupported);
   }
-  // Both downloads at once, from the start: the page's first screen is already drawn, and
-  // the page asked for both before its first paint (preload links, make_site.mjs); the WebAssembly's failure is the one to tell (from disk, only
-  // it fails).
+  // Both downloads at once, from the start (the served page asked for both before its
+  // first paint, by preload links); the WebAssembly's failure is the one to tell (from
+  // disk, only it fails).
   const script = loadScript();
   script.catch(() => {});
   const compiled = await compile();
