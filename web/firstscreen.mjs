@@ -67,6 +67,12 @@ function watch({ expected, floor }) {
       if (e.name === 'keydown') window.__keys.push({ duration: e.duration, processing: e.processingEnd - e.processingStart });
     }
   }).observe({ type: 'first-input', buffered: true });
+  // Frames over 50 ms (long animation frames), for the draw that answers the key.
+  window.__frames = [];
+  if (PerformanceObserver.supportedEntryTypes.includes('long-animation-frame')) {
+    new PerformanceObserver((list) => window.__frames.push(...list.getEntries().map((e) => ({ start: e.startTime, duration: e.duration }))))
+      .observe({ type: 'long-animation-frame', buffered: true });
+  }
 }
 
 async function load(browser, url, profile, expected, { floor = false, key = false } = {}) {
@@ -91,9 +97,13 @@ async function load(browser, url, profile, expected, { floor = false, key = fals
     if (key) {
       // The player's first key, once the game waits for it: Enter, which the preface asks for.
       await page.waitForFunction(() => window.polityPage?.waitingForKey, null, { timeout: 120000, polling: 50 });
+      const keyAt = await page.evaluate(() => performance.now());
       await page.keyboard.press('Enter');
-      await page.waitForFunction(() => window.__keys.length > 0, null, { timeout: 30000, polling: 50 });
-      Object.assign(result, await page.evaluate(() => window.__keys[0]));
+      await page.waitForFunction(() => window.__keys.length > 0 && window.polityPage.waitingForKey &&
+        window.polityPage.keysTaken === 1, null, { timeout: 30000, polling: 50 });
+      await page.waitForTimeout(300);
+      Object.assign(result, await page.evaluate((from) => ({ ...window.__keys[0],
+        longest: Math.max(0, ...window.__frames.filter((f) => f.start >= from).map((f) => f.duration)) }), keyAt));
     }
     if (errors.length) throw new Error(`firstscreen: ${url}: ${errors.join('; ')}`);
     return result;
@@ -137,7 +147,7 @@ await gameServer.precompressed;
 const floorDir = resolve(site, '..', 'firstscreen-floor');
 const browser = await launch(findChromium());
 let floorServer = null;
-const table = PROFILES.map(() => ({ game: [], key: [], processing: [], floor: [] }));
+const table = PROFILES.map(() => ({ game: [], key: [], processing: [], answer: [], floor: [] }));
 try {
   const gameUrl = `http://127.0.0.1:${gameServer.address().port}/`;
   const lines = await gameFirstScreen(browser, gameUrl);
@@ -154,6 +164,7 @@ try {
       table[p].game.push(game.screen);
       table[p].key.push(game.duration);
       table[p].processing.push(game.processing);
+      table[p].answer.push(game.longest);
       table[p].floor.push(floor.screen);
       process.stderr.write(`run ${i + 1}/${runs}, ${profile.name}: game ${game.screen.toFixed(0)} ms, ` +
         `key ${game.duration} ms, floor ${floor.screen.toFixed(0)} ms\n`);
@@ -167,13 +178,14 @@ try {
 
 const ms = (v) => `${Math.round(v).toLocaleString('en')} ms`;
 console.log(`The game's first screen (drawn in the screen font) against the floor page, ${runs} loads each, median:`);
-console.log('| profile | game\'s first screen | first key | floor page | ratio |');
-console.log('|---|---:|---:|---:|---:|');
+console.log('| profile | game\'s first screen | first key | its answer\'s longest frame | floor page | ratio |');
+console.log('|---|---:|---:|---:|---:|---:|');
 for (const [p, profile] of PROFILES.entries()) {
   const t = table[p];
   const game = median(t.game), floor = median(t.floor);
   console.log(`| ${profile.name} | ${ms(game)} | ${ms(median(t.key))} (handler ${ms(median(t.processing))}) | ` +
-              `${ms(floor)} | ${(game / floor).toFixed(2)} |`);
+              `${ms(median(t.answer))} | ${ms(floor)} | ${(game / floor).toFixed(2)} |`);
 }
 console.log('First key: the keydown\'s Event Timing duration (from the key to the next paint, in steps of 8 ms), ' +
-            'and the part spent in its handlers.');
+            'and the part spent in its handlers. Its answer: the longest frame (long animation frames, over 50 ms; ' +
+            '0 for none) from the key until the game waits again, which draws the first chart.');
