@@ -142,6 +142,7 @@ async function firstPaint() {
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 10000 });
   assert.ok(await page.evaluate(rowsInFace), 'first paint: the first screen is not in the screen font');
   assertScreen('first paint', firstScreen, (await snapshot(page)).rows);
+  assert.ok(!(await page.locator('#loading').isVisible()), 'first paint: a loading sign over the first screen');
   const boxes = await page.evaluate(rowBoxes);
 
   game.release();
