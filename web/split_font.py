@@ -31,7 +31,9 @@ def screen_characters(path):
 
 
 def cut(source, unicodes, out):
-    font = TTFont(source)
+    # The whole font's head.modified kept, not the time of this build: the same sources
+    # make the same files.
+    font = TTFont(source, recalcTimestamp=False)
     options = subset.Options()
     options.flavor = "woff2"
     options.hinting = False
