@@ -15,7 +15,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { serve } from './serve.mjs';
 import { parseGolden } from './test/golden.mjs';
-import { assertNoErrors, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
+import { assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 
@@ -103,36 +103,109 @@ async function oneFileServed() {
 // The served page on a phone: its first paint is the fitted page, with the keypad (nothing
 // moves after it, up to the game's first screen), and waits for no file but the page; the
 // game's script, WebAssembly and font are fetched after it.
+// The first paint on a phone, with the game's files and the rest of the font held back:
+// it waits for none of them, shows the game's first screen in the screen font, and has
+// asked for all of them already. With the game come but not the rest of the font, the
+// program waits for it, keeping a key typed meanwhile; once it comes the game goes on to
+// its second screen, drawn in the whole font, and nothing has moved.
+const GAME_FILES = ['polity.js', 'polity.wasm'];
+const REST_FONT = 'screen-font-rest.woff2';
+// Whether every glyph of the rows is drawn in a loaded face of the screen font: for a
+// character, the browser tries first the face defined last whose range holds it.
+function rowsInFace() {
+  const inRange = (range, c) => range.split(',').some((part) => {
+    const [a, b = a] = part.trim().slice(2).split('-').map((h) => parseInt(h, 16));
+    return c >= a && c <= b;
+  });
+  const faces = [...document.fonts].filter((f) => f.family.includes('Polity Screen')).reverse();
+  const text = [...document.querySelectorAll('#screen > .row')].map((r) => r.textContent).join('');
+  return [...new Set(text.replace(/\s/g, ''))].every((ch) =>
+    faces.find((f) => inRange(f.unicodeRange, ch.codePointAt(0)))?.status === 'loaded');
+}
+const rowBoxes = () => [...document.querySelectorAll('#screen > .row')]
+  .map((r) => { const b = r.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
 async function firstPaint() {
   const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
-  await page.goto(suite.url);
-  await waitForRead(page, 0);
-  const seen = await page.evaluate(() => new Promise((resolve) => {
-    const shifts = [];
-    new PerformanceObserver((list) => shifts.push(...list.getEntries())).observe({ type: 'layout-shift', buffered: true });
-    setTimeout(() => {
-      const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
-      const files = (early) => performance.getEntriesByType('resource')
-        .filter((r) => (r.startTime < paint) === early).map((r) => new URL(r.name).pathname.slice(1));
-      resolve({
-        shift: shifts.reduce((sum, e) => sum + e.value, 0),
-        moved: [...new Set(shifts.flatMap((e) => e.sources.map((s) => s.node?.id || s.node?.nodeName)))],
-        before: files(true),
-        after: files(false),
-      });
-    }, 200);
-  }));
-  assert.ok(seen.shift === 0, `first paint: the page moves after it (layout shift ${seen.shift.toFixed(3)}: ${seen.moved.join(', ')})`);
-  assert.ok(seen.before.every((name) => name === 'icon.svg'), `first paint: waits for ${seen.before.join(', ')}`);
-  for (const name of ['polity.js', 'polity.wasm', 'screen-font.woff2']) {
-    assert.ok(seen.after.includes(name), `first paint: ${name} is not fetched after it (after: ${seen.after.join(', ')})`);
-  }
+  const hold = () => { let release; const held = new Promise((resolve) => { release = resolve; }); return { held, release }; };
+  const game = hold(), font = hold();
+  for (const name of GAME_FILES) await page.route(`**/${name}`, async (route) => { await game.held; await route.continue(); });
+  await page.route(`**/${REST_FONT}`, async (route) => { await font.held; await route.continue(); });
+  await page.addInitScript(() => {
+    window.__shifts = [];
+    new PerformanceObserver((list) => window.__shifts.push(...list.getEntries())).observe({ type: 'layout-shift', buffered: true });
+  });
+  // Not waiting for the load event, which waits for the held files.
+  await page.goto(suite.url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 10000 });
+  assert.ok(await page.evaluate(rowsInFace), 'first paint: the first screen is not in the screen font');
+  assertScreen('first paint', firstScreen, (await snapshot(page)).rows);
+  assert.ok(!(await page.locator('#loading').isVisible()), 'first paint: a loading sign over the first screen');
+  const boxes = await page.evaluate(rowBoxes);
+
+  game.release();
+  await page.waitForTimeout(500);
+  // What moves after a key is the game's answer to it, not a shift of the page.
+  const keyAt = await page.evaluate(() => performance.now());
+  await page.keyboard.press('Enter');
+  const waiting = await page.evaluate(() => ({ taken: window.polityPage.keysTaken, waiting: window.polityPage.waitingForKey }));
+  assert.deepEqual(waiting, { taken: 0, waiting: false }, 'first paint: the program started before the rest of the font');
+  font.release();
+  await waitForRead(page, 1);
+  await page.waitForTimeout(200);
+  const late = await page.evaluate(({ names, keyAt }) => {
+    const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+    const shifts = window.__shifts.filter((e) => e.startTime < keyAt && !e.hadRecentInput);
+    return {
+      shift: shifts.reduce((sum, e) => sum + e.value, 0),
+      moved: [...new Set(shifts.flatMap((e) => e.sources.map((s) => s.node?.id || s.node?.nodeName)))],
+      started: performance.getEntriesByType('resource').filter((r) => r.startTime < paint)
+        .map((r) => new URL(r.name).pathname.slice(1)).filter((name) => names.includes(name)),
+    };
+  }, { names: [...GAME_FILES, REST_FONT], keyAt });
+  assert.ok(late.shift === 0, `first paint: the page moves after it (layout shift ${late.shift.toFixed(3)}: ${late.moved.join(', ')})`);
+  assert.deepEqual(await page.evaluate(rowBoxes), boxes, 'first paint: the rows have moved');
+  assert.deepEqual(late.started.sort(), [...GAME_FILES, REST_FONT].sort(), 'first paint: not all the game\'s files asked for before it');
+  assertScreen('the second screen', golden[1].rows, (await snapshot(page)).rows);
+  assert.ok(await page.evaluate(rowsInFace), 'the second screen is not in the screen font');
   assertNoErrors(errors, 'first paint');
-  console.log(`# first paint: fitted, nothing moves after it; fetched after it: ${seen.after.join(', ')}`);
+  console.log(`# first paint: the first screen, in its face, waiting for no file; asked for before it: ${late.started.join(', ')}`);
   await context.close();
+}
+
+// The rows of the first screen that the build draws into both pages, as the files hold
+// them (no script run), against the rows the game then draws: the same markup row by row,
+// the cursor mark in the same cell.
+async function firstScreenInPages() {
+  const grid = () => {
+    const cursor = document.getElementById('cursor');
+    const style = cursor && getComputedStyle(cursor);
+    return {
+      rows: [...document.querySelectorAll('#screen > .row')].map((r) => r.outerHTML),
+      cursor: cursor && { hidden: cursor.hidden, row: style.getPropertyValue('--row').trim(), column: style.getPropertyValue('--col').trim() },
+    };
+  };
+  for (const [name, url] of [['index.html', suite.url], ['polity.html', pathToFileURL(resolve(opts.site, 'polity.html')).href]]) {
+    const still = await suite.browser.newContext({ javaScriptEnabled: false });
+    const stillPage = await still.newPage();
+    await stillPage.goto(url);
+    const drawn = await stillPage.evaluate(grid);
+    await still.close();
+    const context = await suite.browser.newContext();
+    const page = await context.newPage();
+    const errors = consoleErrors(page);
+    await page.goto(url);
+    await waitForRead(page, 0);
+    const played = await page.evaluate(grid);
+    assertNoErrors(errors, name);
+    await context.close();
+    assert.equal(drawn.rows.length, 25, `${name}: ${drawn.rows.length} rows drawn in`);
+    drawn.rows.forEach((row, r) => assert.equal(row, played.rows[r], `${name}: row ${r + 1} drawn in differs from the game's`));
+    assert.deepEqual(drawn.cursor, played.cursor, `${name}: the cursor mark drawn in differs from the game's`);
+  }
+  console.log('# first screen: drawn into index.html and polity.html exactly as the game draws it');
 }
 
 // The served folder opened from disk, where no browser fetches files: it points to polity.html.
@@ -312,7 +385,8 @@ test('the served folder holds the page\'s files and no more', () => {
 });
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
-test('the first paint is the fitted page and waits for no file', firstPaint);
+test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
+test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('index.html from file:// points to polity.html', folderFromDisk);
 test('offline after a first visit: installable, plays', offline);

@@ -12,6 +12,7 @@ import { parseArgs } from 'node:util';
 import { build, transform } from 'esbuild';
 
 import { CONTENT_SECURITY_POLICY } from './serve.mjs';
+import { rowUnits } from './src/row_units.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -24,10 +25,19 @@ for (const name of ['from', 'icons', 'out']) {
 const THEME = '#000000';
 const FONT = 'screen-font.woff2';
 const FONT_LICENCE = 'screen-font-OFL.txt';
+// The served page's font in two (split_font.py): the first screen's glyphs, written into
+// the page, and the rest, fetched from the start.
+const FIRST_FONT = 'screen-font-first.woff2';
+const REST_FONT = 'screen-font-rest.woff2';
+// The game's first screen (first_screen.cpp) and its glyphs' advances (split_font.py).
+const FIRST_SCREEN = 'first-screen.json';
+const FIRST_SCREEN_FONT = 'first-screen-font.json';
+const ROWS = 25;
+const COLUMNS = 80;
 const ICONS = ['icon.svg', 'icon-192.png', 'icon-512.png'];
 // What the compiled folder holds for the site; the font is left out by a build without fontTools.
 const COMPILED = ['index.html', 'style.css', 'polity.js', 'polity.wasm'];
-const COMPILED_IF_BUILT = [FONT, FONT_LICENCE];
+const COMPILED_IF_BUILT = [FONT, FONT_LICENCE, FIRST_FONT, REST_FONT];
 // The page's script, one bundle per edition: the served page's has the installable
 // application's parts (offline.js), polity.html's has not.
 const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js' };
@@ -66,6 +76,52 @@ const built = new Map(files);
 const scripts = {};
 for (const [edition, entry] of Object.entries(BUNDLES)) scripts[edition] = await bundle(entry);
 
+// The first screen drawn into a page, as the page's grid draws it (src/grid.js) from the
+// rows the game's host gives it, so that the game's first frame changes nothing. Only
+// with the screen font's advances: without the font (a build without fontTools) the page
+// measures local fonts, which the build cannot know, and draws the screen itself.
+const escapeText = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const escapeAttribute = (text) => escapeText(text).replace(/"/g, '&quot;');
+const firstScreen = existsSync(join(opts.from, FIRST_SCREEN_FONT))
+  ? { ...JSON.parse(read(opts.from, FIRST_SCREEN)), font: JSON.parse(read(opts.from, FIRST_SCREEN_FONT)) }
+  : null;
+function predrawn(html) {
+  if (!firstScreen) return { html, style: '' };
+  const { rows, cursor: [row, column, visible], font } = firstScreen;
+  if (rows.length !== ROWS) throw new Error(`make_site: the first screen has ${rows.length} rows`);
+  const advanceOf = (glyph) => {
+    const advance = font.advances[glyph.codePointAt(0).toString(16).toUpperCase()];
+    if (advance === undefined) throw new Error(`make_site: no advance for the first screen's ${glyph}`);
+    return advance;
+  };
+  const markup = rows.map((words) => {
+    const { parts, fillers } = rowUnits(words, advanceOf, COLUMNS);
+    const text = parts.map((part) => {
+      if (typeof part === 'string') return escapeText(part);
+      // The page squeezes such a glyph by an inline style, which the page's policy refuses in markup.
+      if (part.scale !== null) throw new Error(`make_site: the first screen's ${part.glyph} is wider than its cells`);
+      return `<span class="c${part.cells}">${escapeText(part.glyph)}</span>`;
+    }).join('');
+    return `<div class="row"${fillers ? ` data-fillers="${escapeAttribute(fillers)}"` : ''}>${text}</div>`;
+  }).join('');
+  const screenTag = /(<div id="screen"[^>]*>)(<\/div>)/;
+  if (!screenTag.test(html)) throw new Error('make_site: index.html has no empty <div id="screen">');
+  html = html.replace(screenTag, (_, open, close) => `${open}${markup}<div id="cursor"${visible ? '' : ' hidden'}></div>${close}`)
+    .replace('<p id="loading" role="status">', '<p id="loading" role="status" hidden>');
+  return { html, style: `#cursor{--row:${row - 1};--col:${column - 1}}` };
+}
+
+// Code points as a unicode-range: runs of consecutive ones as ranges.
+function unicodeRange(points) {
+  const ranges = [];
+  for (const p of [...points].sort((a, b) => a - b)) {
+    const last = ranges.at(-1);
+    if (last && p === last[1] + 1) last[1] = p; else ranges.push([p, p]);
+  }
+  return ranges.map(([a, b]) => (a === b ? `U+${a.toString(16)}` : `U+${a.toString(16)}-${b.toString(16)}`)).join(',');
+}
+const FONT_FACE = /@font-face\{[^}]*screen-font\.woff2[^}]*\}/;
+
 // `html` with `mark`, which it must hold once, replaced by `text`.
 function fill(html, mark, text) {
   const parts = html.split(mark);
@@ -91,22 +147,46 @@ const withPolicy = (html, policy) =>
   html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta http-equiv="Content-Security-Policy" content="${policy}">`);
 const source = built.get('index.html').toString('utf8');
 
-// The served page: its style and script inside, so that its first paint needs no request
-// but the page's own; the game's script, WebAssembly and font follow (loader.js). Its
+// The served page: its style, script, the game's first screen and that screen's glyphs
+// inside, so that its first paint needs no request but the page's own; the game's script,
+// WebAssembly and the rest of the font are asked for in its head, beside it. Its
 // policy is the folder's (serve.mjs) with the inline parts named; frame-ancestors, which
 // a page cannot set for itself, stays the server's.
 function servedPage() {
-  const { html, hashes } = inlinePage(source, { style: built.get('style.css').toString('utf8'), scripts: [scripts.served] });
+  const drawn = predrawn(source);
+  let style = built.get('style.css').toString('utf8') + drawn.style;
+  let preloads = ['<link rel="preload" href="polity.wasm" as="fetch" type="application/wasm" crossorigin>',
+    '<link rel="preload" href="polity.js" as="script">'];
+  if (firstScreen && built.has(FIRST_FONT)) {
+    // The whole font's face first, the first screen's after it: for a character both hold,
+    // the face defined last is tried first, so the first screen needs no download.
+    if (!FONT_FACE.test(style)) throw new Error('make_site: style.css has no @font-face for the screen font');
+    style = style.replace(FONT_FACE, (face) => face.replace(FONT, REST_FONT) +
+      face.replace(`url(${FONT})`, `url(data:font/woff2;base64,${built.get(FIRST_FONT).toString('base64')})`)
+        .replace(/\}$/, `;unicode-range:${unicodeRange(firstScreen.font.first)}}`));
+    if (style.includes(`url(${FONT})`)) throw new Error('make_site: the screen font is still named whole in style.css');
+    preloads.push(`<link rel="preload" href="${REST_FONT}" as="font" type="font/woff2" crossorigin>`);
+  } else if (built.has(FONT)) {
+    preloads.push(`<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>`);
+  }
+  // The game's files asked for before anything else, so that they download during the page's first paint.
+  const page = fill(drawn.html, STYLE_MARK, `${preloads.join('\n')}\n${STYLE_MARK}`);
+  const { html, hashes } = inlinePage(page, { style, scripts: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
+    // The first screen's glyphs come inside the page.
+    if (d.startsWith('font-src ')) return `${d} data:`;
     return d;
   }).join('; ');
   return Buffer.from(withPolicy(html, policy));
 }
 files.set('index.html', servedPage());
-// The style is inside the page, not published on its own.
+// The style is inside the page, not published on its own; with the font in two, the
+// whole font is only polity.html's.
 files.delete('style.css');
+files.delete(FIRST_FONT);
+if (firstScreen && built.has(FIRST_FONT)) files.delete(FONT);
 
 files.set('manifest.webmanifest', Buffer.from(`${JSON.stringify({
   name: '政制 polity',
@@ -143,11 +223,12 @@ function oneFile() {
     .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   // Links only the served folder has (the manifest, the icon files, the worker) go; the
   // icon is drawn from the page itself.
-  let html = source.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
+  const drawn = predrawn(source);
+  let html = drawn.html.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`);
   const style = built.get('style.css').toString('utf8')
     .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) +
-    '.font-licence{color:#888;font:12px/1.4 monospace;margin:1em;white-space:pre-wrap}';
+    '.font-licence{color:#888;font:12px/1.4 monospace;margin:1em;white-space:pre-wrap}' + drawn.style;
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
   const inlined = inlinePage(html, { style, scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },

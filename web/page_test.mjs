@@ -432,27 +432,65 @@ async function keyboardPaths() {
 
 // Keys typed and tapped while the WebAssembly still loads are not taken: the first screen
 // is the preface, waiting, and the game's first key is the next one pressed.
-async function keysWhileLoading() {
-  const where = 'while loading';
+// Keys typed while the first screen drawn into the page shows, on a slow connection and
+// before the program has started (its WebAssembly held back), reach it in order when it
+// starts, as keys typed ahead always do: the keyboard's Enter, then the keypad's 0 and Enter.
+async function keysBeforeStart() {
+  const where = 'before the program starts';
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   const { page, done } = await open({ viewport: PHONES[0].viewport, ...PHONE }, {
-    beforeLoad: (p) => p.route('**/polity.wasm', async (route) => { await held; await route.continue(); }),
+    beforeLoad: async (p) => {
+      const cdp = await p.context().newCDPSession(p);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+        downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+      await p.route('**/polity.wasm', async (route) => { await held; await route.continue(); });
+    },
   });
-  await page.waitForSelector('#loading', { state: 'visible' });
-  for (const key of ['1', 'Enter', '6', 'Enter']) await page.keyboard.press(key);
+  await page.waitForSelector('#screen > .row');
+  assertScreen(`${where}: first screen, from the page`, golden[0].rows, (await snapshot(page)).rows);
+  await page.keyboard.press('Enter');
+  await tapKey(page, '0');
   await tapKey(page, 'Enter');
-  await tapKey(page, '6');
+  const early = await page.evaluate(() => ({ taken: window.polityPage.keysTaken, waiting: window.polityPage.waitingForKey }));
+  assert.deepEqual(early, { taken: 0, waiting: false }, `${where}: the program ran before its WebAssembly came`);
   release();
-  await page.waitForFunction(() => window.polityPage?.waitingForKey, null, WAIT);
-  await page.waitForTimeout(200);
-  assert.ok(await keysTaken(page) === 0, `${where}: ${await keysTaken(page)} keys taken`);
-  assertScreen(`${where}: first screen`, golden[0].rows, (await snapshot(page)).rows);
-  assert.ok(!(await page.locator('#loading').isVisible()), `${where}: the loading sign stays`);
-  await tapKey(page, 'Enter');
+  await waitForRead(page, 3);
+  assertScreen(`${where}: after the three keys`, golden[2].rows, (await snapshot(page)).rows);
+  console.log(`# ${where}: 3 keys typed on the first screen drawn into the page, taken in order once it started`);
+  await done(where);
+}
+
+// The first key's own handling stays short: the audio context, which takes tens of ms to
+// make on a phone, is made after it, outside any key's handler, and the game's answer is
+// drawn after the key's frame; the page can still sound.
+async function firstKeyShort() {
+  const where = 'first key';
+  const { page, done } = await open({ viewport: { width: 1280, height: 800 } }, {
+    beforeLoad: (p) => p.addInitScript(() => {
+      window.__audio = [];
+      const Base = window.AudioContext;
+      window.AudioContext = class extends Base {
+        constructor(...args) {
+          super(...args);
+          window.__audio.push(window.event?.type ?? 'task');
+        }
+      };
+      // Before the page's own listener (on the document) and after it (on the window, with
+      // the microtasks its listener left run): the screen as the key found and left it.
+      const row = () => document.querySelector('#screen > .row:nth-child(5)').textContent;
+      document.addEventListener('keydown', () => { window.__rows = [row()]; });
+      window.addEventListener('keydown', () => window.__rows.push(row()));
+    }),
+  });
+  await waitForRead(page, 0);
+  await page.keyboard.press('Enter');
   await waitForRead(page, 1);
-  assertScreen(`${where}: after the first key`, golden[1].rows, (await snapshot(page)).rows);
-  console.log(`# ${where}: 6 keys pressed, none taken; the first screen waits`);
+  await page.waitForFunction(() => window.__audio.length > 0, null, WAIT);
+  const seen = await page.evaluate(() => ({ audio: window.__audio, rows: window.__rows }));
+  assert.equal(seen.rows[1], seen.rows[0], `${where}: the game's answer drawn inside the key's handler`);
+  assert.deepEqual(seen.audio, ['task'], `${where}: the audio context made in ${seen.audio.join(', ')}`);
   await done(where);
 }
 
@@ -466,4 +504,5 @@ test('the controls grow with the grid', controlsScale);
 test('the page\'s script leaves one global', oneGlobal);
 test('odd glyphs in units of their own, in their cells', oddGlyphs);
 test('keyboard paths: Tab, Stop, start again', keyboardPaths);
-test('keys while loading are not taken', keysWhileLoading);
+test('keys typed before the program starts are taken in order', keysBeforeStart);
+test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);

@@ -3,6 +3,7 @@
 #   make web            builds the static folder $(WEB_OUT), with polity.html in it
 #   make web-play       builds it and serves it on 127.0.0.1
 #   make web-lighthouse builds it and measures it with Lighthouse's mobile profile
+#   make web-firstscreen builds it and times the game's first screen against a floor page
 WEB_BUILD ?= build-web
 WEB_OUT ?= $(or $(BUILD),build)/web
 WEB_PORT ?= 8080
@@ -12,7 +13,7 @@ WEB_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 # python3 comes first on the path).
 WEB_PYTHON ?= $(shell for p in python3 /usr/bin/python3; do $$p -c 'import fontTools' 2>/dev/null && { echo $$p; break; }; done)
 
-.PHONY: web web-play web-lighthouse
+.PHONY: web web-play web-lighthouse web-firstscreen
 
 web:
 	@command -v emcmake >/dev/null || { echo "make web needs Emscripten (Debian package emscripten)" >&2; exit 1; }
@@ -37,3 +38,10 @@ web-lighthouse: web
 	@cd web/lighthouse && node -e 'process.exit(require("./node_modules/lighthouse/package.json").version === require("./package-lock.json").packages["node_modules/lighthouse"].version ? 0 : 1)' 2>/dev/null \
 	  || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 	@CHROME_PATH=$${CHROME_PATH:-$$(command -v chromium)} node web/lighthouse/run.mjs $(WEB_OUT) $(LIGHTHOUSE_RUNS)
+
+# The game's first screen and first key against a floor page (the same screen as static
+# text in the same font), three throttled profiles, FIRSTSCREEN_RUNS loads of each in turn,
+# medians printed. Not part of `make test`: a few minutes.
+FIRSTSCREEN_RUNS ?= 5
+web-firstscreen: web
+	@cd web && node firstscreen.mjs $(abspath $(WEB_OUT)) $(FIRSTSCREEN_RUNS) $(abspath $(WEB_BUILD))/site/screen-font.woff2

@@ -3,7 +3,8 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
+
+#include "console/decimal_double.h"
 
 namespace polity::console {
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int maxMantissaDigits = 18;
 constexpr int maxExponentDigitsValue = 324;
-constexpr int maxScale = 306;
+constexpr int maxScale = decimalDoubleMaxScale;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -91,9 +92,11 @@ double decimalNumber(std::string_view s) {
   const long scale = exponent - fractionDigits;
   if (scale < -maxScale || scale > maxScale) return 0;
 
-  // strtod rounds the exact decimal value to the nearest double.
-  const std::string exact = mantissa + "e" + std::to_string(scale);
-  const double magnitude = std::strtod(exact.c_str(), nullptr);
+  // The exact decimal value rounded to the nearest double, as strtod would (without its
+  // long-double arithmetic, which a browser build would carry for this alone).
+  std::uint64_t digits = 0;
+  for (const char c : mantissa) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  const double magnitude = decimalDouble(digits, static_cast<int>(scale));
   return negative ? -magnitude : magnitude;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Lighthouse's mobile profile (simulated slow 4G, 4x CPU slowdown) against the served
 // page, several fresh runs: the four category scores and the timing figures, median of
-// the runs, and what the audits that lost points said. Then, as Lighthouse's figures
-// stop at the largest paint (the how-to line), the game's own first screen: the same
-// throttling applied for real, the time until that screen waits for a key.
+// the runs, what the audits that lost points said, and the audits that ended in an error.
+// Then the same throttling applied for real: the first paint, and the time until the
+// program waits for its first key.
 // Usage: node lighthouse/run.mjs SITE_DIR [RUNS]   (CHROME_PATH names the browser)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -103,8 +103,24 @@ for (const c of CATEGORIES) {
 }
 if (middle.audits['dom-size']) lost.push(`  dom-size: ${middle.audits['dom-size'].displayValue}`);
 console.log(lost.length ? `Audits below full marks:\n${[...new Set(lost)].join('\n')}` : 'No audit below full marks.');
+// An audit that ended in an error has no score and does not count in its category: it
+// failed, it did not pass. Any run's error is listed, with how many runs it came in.
+const errored = new Map();
+for (const report of reports) {
+  for (const audit of Object.values(report.audits)) {
+    if (audit.scoreDisplayMode !== 'error') continue;
+    const seen = errored.get(audit.id) ?? { runs: 0, message: audit.errorMessage || 'no message' };
+    seen.runs++;
+    errored.set(audit.id, seen);
+  }
+}
+console.log(errored.size
+  ? `Audits failed (ended in an error):\n${[...errored].map(([id, e]) => `  ${id} (${e.runs} of ${runs} runs): ${e.message}`).join('\n')}`
+  : 'No audit ended in an error.');
 console.log(`Reports: ${out}/run-*.json`);
 const seconds = (values) => `${(median(values) / 1000).toFixed(2)} s (${values.map((v) => (v / 1000).toFixed(2)).join(', ')})`;
 console.log('The same throttling applied by the browser, median:');
 console.log(`  first paint          ${seconds(screens.map((s) => s.paint))}`);
-console.log(`  game's first screen  ${seconds(screens.map((s) => s.screen))}`);
+// The first screen itself is in the page (make web-firstscreen times it); this is when the
+// program has started and waits for its first key.
+console.log(`  program waiting      ${seconds(screens.map((s) => s.screen))}`);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The grid (80 x 25): each row real text, drawn from the units the host gives it, the
 // cursor mark over it, and the cell size fitted to the slot the page leaves it.
-import { CELLS_SHIFT, GLYPH_MASK } from './host_codes.js';
+import { rowUnits } from './row_units.js';
 
 // The grid's size in cells is the style's (--columns, --rows), which sizes the grid too.
 function gridSize(name) {
@@ -19,7 +19,10 @@ const slot = document.getElementById('slot');
 const rows = [];
 // What each row shows, cell by cell: a glyph in a unit's first cell, '' in a pair's second.
 export const shownCells = [];
-const cursor = document.createElement('div');
+let cursor = document.createElement('div');
+// Whether the page came with the first screen in it (make_site.mjs).
+let predrawn = false;
+export const isPredrawn = () => predrawn;
 let cursorRow = 0;
 // The row the cursor stands on (1-based; 0 before the first screen).
 export const cursorRowNow = () => cursorRow;
@@ -43,43 +46,22 @@ export function measureWithScreenFont() {
   advances.clear();
 }
 
-function oddUnit(glyph, cells, advance) {
+function oddUnit({ glyph, cells, scale }) {
   const span = document.createElement('span');
   span.className = `c${cells}`;
   span.textContent = glyph;
   // A glyph wider than its cells is squeezed into them.
-  if (advance > cells / 2) span.style.transform = `scaleX(${cells / 2 / advance})`;
+  if (scale !== null) span.style.transform = `scaleX(${scale})`;
   return span;
 }
 
-// words: two per unit: glyph | cells << CELLS_SHIFT, then the narrow form's filler (0 for none).
+// words: two per unit: glyph | cells << CELLS_SHIFT (host_codes.js), then the narrow form's filler (0 for none).
 export function showRow(row, words) {
-  const parts = [];
-  const cellsOfRow = shownCells[row - 1];
-  let run = '';
-  let fillers = '';
-  let column = 1;
-  for (let i = 0; i < words.length; i += 2) {
-    const word = words[i];
-    const cells = (word >>> CELLS_SHIFT) & 3;
-    const glyph = String.fromCodePoint(word & GLYPH_MASK);
-    const advance = advanceOf(glyph);
-    if (Math.abs(advance - cells / 2) < 1e-3) {
-      run += glyph;
-    } else {
-      if (run) parts.push(run);
-      run = '';
-      parts.push(oddUnit(glyph, cells, advance));
-    }
-    // Kept only for reading the grid back in the narrow form (tools and tests).
-    if (words[i + 1] !== 0) fillers += `${column}${String.fromCodePoint(words[i + 1])}`;
-    cellsOfRow[column - 1] = glyph;
-    if (cells === 2) cellsOfRow[column] = '';
-    column += cells;
-  }
-  if (run) parts.push(run);
+  const { parts, fillers, cells } = rowUnits(words, advanceOf, COLUMNS);
+  // Kept for reading the grid back: by speech, and in the narrow form by tools and tests.
+  shownCells[row - 1] = cells;
   const element = rows[row - 1];
-  element.replaceChildren(...parts);
+  element.replaceChildren(...parts.map((part) => (typeof part === 'string' ? part : oddUnit(part))));
   if (fillers) element.dataset.fillers = fillers; else delete element.dataset.fillers;
 }
 
@@ -117,16 +99,27 @@ export function fit() {
 // The rows and the cursor mark, refitted whenever the slot changes size (a turn, full
 // screen, the keypad or the companion shown or hidden) or the window does.
 export function setUpGrid() {
+  // The first screen drawn into the page by the build, when it is there: its rows and
+  // cursor mark are the grid's own, which the game's first frame draws again unchanged.
+  const drawn = screen.querySelectorAll(':scope > .row');
+  predrawn = drawn.length === ROWS;
   for (let r = 0; r < ROWS; r++) {
-    const row = document.createElement('div');
-    row.className = 'row';
-    screen.append(row);
+    const row = predrawn ? drawn[r] : document.createElement('div');
+    if (!predrawn) {
+      row.className = 'row';
+      screen.append(row);
+    }
     rows.push(row);
     shownCells.push(new Array(COLUMNS).fill(' '));
   }
-  cursor.id = 'cursor';
-  cursor.hidden = true;
-  screen.append(cursor);
+  const drawnCursor = document.getElementById('cursor');
+  if (drawnCursor) {
+    cursor = drawnCursor;
+  } else {
+    cursor.id = 'cursor';
+    cursor.hidden = true;
+    screen.append(cursor);
+  }
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(slot);
 }

@@ -5,7 +5,7 @@ import { showContent } from './companion.js';
 import { showRunning } from './controls.js';
 import * as grid from './grid.js';
 import * as keys from './keys.js';
-import { failureNote, loadPolity, afterFirstPaint } from './loader.js';
+import { failureNote, loadPolity } from './loader.js';
 import { announce } from './speech.js';
 import { startTone } from './tone.js';
 
@@ -55,18 +55,23 @@ export const page = {
 };
 
 let module = null;
-// The screen font, loaded after the first paint (loader.js) or failed, leaving local
-// fonts, before anything is measured.
+let firstRun = true;
+// The screen font, every face of it (the first screen's glyphs come inside the served
+// page, the rest beside it), loaded from the start beside the game, or failed, leaving
+// local fonts, before anything is measured and before the program starts: its second
+// screen is drawn in the whole font.
+const SCREEN_FAMILY = 'Polity Screen';
 let fontReady = null;
 export function setUpFont() {
-  fontReady = afterFirstPaint
-    .then(() => document.fonts.load(`16px ${getComputedStyle(grid.screen).fontFamily}`, '國a'))
-    .catch(() => {}).then(grid.measureWithScreenFont);
+  const faces = [...document.fonts].filter((face) => face.family.replace(/["']/g, '') === SCREEN_FAMILY);
+  fontReady = Promise.all(faces.map((face) => face.load().catch(() => {}))).then(grid.measureWithScreenFont);
 }
 
 export async function run() {
   showRunning(true);
-  keys.startRun();
+  // Keys typed while the first screen drawn into the page shows are kept for the game.
+  keys.startRun(firstRun && grid.isPredrawn());
+  firstRun = false;
   let note;
   try {
     const [loaded] = await Promise.all([module || loadPolity(page), fontReady]);

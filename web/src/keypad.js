@@ -4,7 +4,7 @@
 import { focusGrid } from './grid.js';
 import { EDITING_KEYS, deliver, pressBreak, session } from './keys.js';
 import { setting } from './settings.js';
-import { startAudio } from './tone.js';
+import { startAudioSoon } from './tone.js';
 
 const PRESS_SHOWN_MS = 120;  // a key looks pressed at least this long
 
@@ -26,7 +26,7 @@ export function showKeypad(shown) {
 // `again` starts the program again.
 export function setUpKeypad(again) {
   function pressKeypad(button) {
-    startAudio();
+    startAudioSoon();
     const name = button.dataset.key;
     if (name !== 'stop') {
       deliver(keypadCode(name));

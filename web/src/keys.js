@@ -2,7 +2,7 @@
 // The keys typed (on the keyboard or the keypad), kept until the game asks for them, and
 // the break key. Keys count only while the program runs and from its first screen on.
 import { BACKSPACE, ENTER, ESCAPE, LEFT, NO_KEY } from './host_codes.js';
-import { startAudio } from './tone.js';
+import { startAudio, startAudioSoon } from './tone.js';
 
 export const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
 
@@ -14,12 +14,29 @@ const keys = [];
 let wakeGame = null;
 let breakFlag = false;
 
+// `act` once the browser has painted the frame it is about to paint: a key's own handling
+// stays short (what the key shows, such as a keypad key pressed, is on the screen at once)
+// and the game's answer to it, which may draw a whole chart, comes in a task of its own
+// right after. A page that paints nothing (hidden) goes on after a short wait.
+const HIDDEN_WAIT_MS = 100;
+export function afterPaint(act) {
+  let done = false;
+  const go = () => {
+    if (done) return;
+    done = true;
+    act();
+  };
+  requestAnimationFrame(() => setTimeout(go, 0));
+  setTimeout(go, HIDDEN_WAIT_MS);
+}
+
 export function deliver(code) {
   if (!session.running || !session.drawn) return;
   if (wakeGame) {
+    // Keys typed before the game has woken queue behind this one, as ever.
     const wake = wakeGame;
     wakeGame = null;
-    wake(code);
+    afterPaint(() => wake(code));
   } else if (code !== NO_KEY) {
     keys.push(code);
   }
@@ -57,10 +74,12 @@ export function dropKeys() { keys.length = 0; }
 
 export const waitingForKey = () => wakeGame !== null && keys.length === 0;
 
-export function startRun() {
+// `drawn`: the run's first screen is already up (drawn into the page by the build), so keys
+// count from now, kept until the program asks for them.
+export function startRun(drawn = false) {
   keys.length = 0;
   breakFlag = false;
-  session.drawn = false;
+  session.drawn = drawn;
   session.running = true;
 }
 
@@ -95,7 +114,7 @@ export function setUpKeyboard() {
   // focused control, which operate it as on any page.
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
-    startAudio();
+    startAudioSoon();
     if (!session.running) return;
     if (isBreak(event)) {
       event.preventDefault();
@@ -112,5 +131,5 @@ export function setUpKeyboard() {
 
   document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);
   // A touch lets the page sound only when it ends (pointerup), not as it starts.
-  document.addEventListener('pointerup', startAudio, true);
+  document.addEventListener('pointerup', startAudioSoon, true);
 }

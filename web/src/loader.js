@@ -9,11 +9,10 @@ const WASM = 'polity.wasm';
 const SCRIPT = 'polity.js';
 const FIRST_PAINT_WAIT_MS = 1000;
 
-// What the first paint does not need (the game, its font, the application's icon and
-// manifest) is fetched once that paint is on the screen, so the paint (the how-to line,
-// the controls, the loading note) has a slow connection to itself. A page opened hidden
-// paints nothing until shown, so it goes on at once; so does a browser that does not
-// report paints, and any page after a second at the latest.
+// What the first paint does not need and nothing waits for (the application's icon and
+// manifest, offline.js) is put in place once that paint is on the screen. A page opened
+// hidden paints nothing until shown, so it goes on at once; so does a browser that does
+// not report paints, and any page after a second at the latest.
 const afterFirstPaint = new Promise((resolve) => {
   if (document.visibilityState === 'hidden' || typeof PerformanceObserver !== 'function' ||
       !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
@@ -114,9 +113,9 @@ async function load(page) {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
     throw new LoadFailure(SENTENCES.unsupported);
   }
-  await afterFirstPaint;
-  // Both downloads at once; the WebAssembly's failure is the one to tell (from disk, only
-  // it fails).
+  // Both downloads at once, from the start (the served page asked for both before its
+  // first paint, by preload links); the WebAssembly's failure is the one to tell (from
+  // disk, only it fails).
   const script = loadScript();
   script.catch(() => {});
   const compiled = await compile();

@@ -10,6 +10,7 @@ const TONE_MARGIN_S = 0.08;
 const TONE_CLOCK_HOLD_MS = 1000;  // a tone this soon after the last one keeps its mapping
 
 let audio = null;
+let audioSoon = false;
 let toneClock = null;
 let muted = setting.get('mute') === '1';
 
@@ -21,6 +22,7 @@ export function setMuted(on) {
 
 // The browser lets the page sound only after a key or a touch: each one calls this.
 export function startAudio() {
+  audioSoon = false;
   if (muted) return;
   if (!audio) {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -49,4 +51,19 @@ export function startTone(frequency, seconds, startsAt) {
   oscillator.connect(gain).connect(audio.destination);
   oscillator.start(at);
   oscillator.stop(at + seconds);
+}
+
+// The same for a key or a touch on its way to the game: making the audio context takes
+// tens of ms on a phone, so the first one is made in a task after the key's frame and the
+// frame of the game's answer to it have been painted (the page stays allowed to sound once
+// a key or touch has come); once made, it is resumed at once, which costs nothing.
+export function startAudioSoon() {
+  if (muted) return;
+  if (audio) {
+    startAudio();
+    return;
+  }
+  if (audioSoon) return;
+  audioSoon = true;
+  requestAnimationFrame(() => setTimeout(() => requestAnimationFrame(() => setTimeout(startAudio, 0)), 0));
 }

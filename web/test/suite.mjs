@@ -29,11 +29,11 @@ export const DEFAULTS = {
 // the tree, or null for none). Returns the options and `browser`, whose `browser` and
 // `url` are set before the first case runs.
 export function browserSuite(name, options = {}) {
-  const spec = { site: { type: 'string', default: DEFAULTS.site } };
+  const optionsOfParse = { site: { type: 'string', default: DEFAULTS.site } };
   for (const [option, fallback] of Object.entries(options)) {
-    spec[option] = fallback === null ? { type: 'string' } : { type: 'string', default: fallback };
+    optionsOfParse[option] = fallback === null ? { type: 'string' } : { type: 'string', default: fallback };
   }
-  const { values: opts } = parseArgs({ options: spec });
+  const { values: opts } = parseArgs({ options: optionsOfParse });
   const chromiumPath = findChromium();
   if (!chromiumPath) {
     console.log(`${name} skipped: no chromium on the path (Debian package chromium)`);

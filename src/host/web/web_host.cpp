@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "console/tone_queue.h"
-#include "display/display.h"
 #include "host/web/companion_json.h"
 #include "host/web/page_codes.h"
+#include "host/web/row_words.h"
 
 // The page's side of the host, in web/src/host.js; each call goes to Module.polityPage.
 EM_JS(void, polity_show_row, (int row, const std::uint32_t* units, int count), {
@@ -46,19 +46,8 @@ constexpr double nanosPerMilli = 1e6;
 }  // namespace
 
 void WebHost::showRow(const console::Screen& screen, int row) {
-  std::array<display::Unit, console::screenColumns> units;
-  // The narrow form's units: pairs cover two cells and single bytes their PC glyph, which
-  // is what the page draws; its fillers are kept for reading the grid back as text.
-  const int count = display::layoutRow(screen.rowBytes(row), display::AmbiguousWidth::narrow, units);
-  // Unit words: glyph | cells << cellsShift, then the narrow form's filler. The page
-  // measures each glyph in its font and fits it to its cells.
-  std::array<std::uint32_t, console::screenColumns * 2> words;
-  for (int i = 0; i < count; ++i) {
-    const display::Unit& u = units[static_cast<std::size_t>(i)];
-    words[static_cast<std::size_t>(2 * i)] =
-        static_cast<std::uint32_t>(u.glyph) | static_cast<std::uint32_t>(u.cells) << cellsShift;
-    words[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint32_t>(u.filler);
-  }
+  RowWords words;
+  const int count = rowWords(screen, row, words);
   polity_show_row(row, words.data(), count);
 }
 

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// When the game's first screen is on the screen, against a floor page: a static page of
+// the same 80 x 25 first screen in a <pre> with the whole screen font and nothing else.
+// Three profiles, the browser's own throttling, the game and the floor loaded in turn in
+// one run; medians of the runs, and the first key's latency (Event Timing's first input)
+// on the game.
+// Usage: node firstscreen.mjs SITE_DIR [RUNS [FONT]]  (FONT: the whole screen font, by
+// default the compiled folder's, which the served folder no longer holds whole)
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+import { serve } from './serve.mjs';
+import { findChromium, launch } from './test/browser.mjs';
+
+const [site = '../build/web', runsText = '5', font = '../build-web/site/screen-font.woff2'] = process.argv.slice(2);
+const runs = Number(runsText);
+if (!(runs >= 1)) throw new Error(`firstscreen: RUNS must be a positive number, not ${runsText}`);
+const FONT = 'screen-font.woff2';
+
+// Throughputs in kbit/s as Lighthouse gives them; latency is the round trip per request.
+const PROFILES = [
+  { name: 'Lighthouse mobile (150 ms, 1.6 Mbit/s, CPU 4x)', latency: 150, kbps: 1638.4, cpu: 4,
+    viewport: { width: 412, height: 823 }, scale: 1.75, mobile: true },
+  { name: 'slow 3G (400 ms, 400 kbit/s, CPU 6x)', latency: 400, kbps: 400, cpu: 6,
+    viewport: { width: 412, height: 823 }, scale: 1.75, mobile: true },
+  { name: 'desktop (150 ms, 10 Mbit/s)', latency: 150, kbps: 10240, cpu: 1,
+    viewport: { width: 1350, height: 940 }, scale: 1, mobile: false },
+];
+
+const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+// In the page before anything of its own: the time of the first frame that shows `expected`
+// (the grid's rows, or the floor's <pre>) in the screen font, and every key's Event Timing entry.
+function watch({ expected, floor }) {
+  window.__firstScreen = null;
+  window.__keys = [];
+  const shown = () => {
+    if (floor) return document.querySelector('pre')?.textContent === expected;
+    const rows = document.querySelectorAll('#screen > .row');
+    return rows.length > 0 && [...rows].map((r) => r.textContent).join('\n') === expected;
+  };
+  // Every glyph in the screen font: for each character, the face the browser tries first
+  // (the last defined whose range holds it) has loaded.
+  const inRange = (range, c) => range.split(',').some((part) => {
+    const [a, b = a] = part.trim().slice(2).split('-').map((h) => parseInt(h, 16));
+    return c >= a && c <= b;
+  });
+  const inFace = () => {
+    const faces = [...document.fonts].filter((f) => f.family.replace(/["']/g, '') === 'Polity Screen').reverse();
+    return [...new Set(expected.replace(/\s/g, ''))].every((ch) => {
+      const face = faces.find((f) => inRange(f.unicodeRange, ch.codePointAt(0)));
+      return face !== undefined && face.status === 'loaded';
+    });
+  };
+  const frame = (time) => {
+    if (shown() && inFace()) {
+      window.__firstScreen = time;
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  // The first input's entry comes whatever its duration (other events only from 16 ms).
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      if (e.name === 'keydown') window.__keys.push({ duration: e.duration, processing: e.processingEnd - e.processingStart });
+    }
+  }).observe({ type: 'first-input', buffered: true });
+  // Frames over 50 ms (long animation frames), for the draw that answers the key.
+  window.__frames = [];
+  if (PerformanceObserver.supportedEntryTypes.includes('long-animation-frame')) {
+    new PerformanceObserver((list) => window.__frames.push(...list.getEntries().map((e) => ({ start: e.startTime, duration: e.duration }))))
+      .observe({ type: 'long-animation-frame', buffered: true });
+  }
+}
+
+async function load(browser, url, profile, expected, { floor = false, key = false } = {}) {
+  const context = await browser.newContext({
+    viewport: profile.viewport, deviceScaleFactor: profile.scale, isMobile: profile.mobile,
+    hasTouch: profile.mobile,
+  });
+  try {
+    await context.addInitScript(watch, { expected, floor });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: profile.latency,
+      downloadThroughput: profile.kbps * 1024 / 8, uploadThroughput: profile.kbps * 1024 / 8 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
+    await page.goto(url);
+    await page.waitForFunction(() => window.__firstScreen !== null, null, { timeout: 120000, polling: 50 });
+    const result = { screen: await page.evaluate(() => window.__firstScreen) };
+    if (key) {
+      // The player's first key, once the game waits for it: Enter, which the preface asks for.
+      await page.waitForFunction(() => window.polityPage?.waitingForKey, null, { timeout: 120000, polling: 50 });
+      const keyAt = await page.evaluate(() => performance.now());
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.__keys.length > 0 && window.polityPage.waitingForKey &&
+        window.polityPage.keysTaken === 1, null, { timeout: 30000, polling: 50 });
+      await page.waitForTimeout(300);
+      Object.assign(result, await page.evaluate((from) => ({ ...window.__keys[0],
+        longest: Math.max(0, ...window.__frames.filter((f) => f.start >= from).map((f) => f.duration)) }), keyAt));
+    }
+    if (errors.length) throw new Error(`firstscreen: ${url}: ${errors.join('; ')}`);
+    return result;
+  } finally {
+    await context.close();
+  }
+}
+
+// The game's first screen as it draws it, unthrottled, one line per row.
+async function gameFirstScreen(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.polityPage?.waitingForKey, null, { timeout: 60000, polling: 20 });
+    return await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].map((r) => r.textContent));
+  } finally {
+    await context.close();
+  }
+}
+
+// The floor: that screen as static text in the same face, its style inline (named by hash
+// in its own policy, so the server's policy does not refuse it), the font its one request.
+function writeFloor(dir, lines) {
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(font, join(dir, FONT));
+  const css = `@font-face{font-family:"Polity Screen";src:url("${FONT}") format("woff2");font-display:block}` +
+    'html,body{margin:0;background:#000;color:#bbb}' +
+    'pre{margin:0;font:calc(100vw / 41)/1 "Polity Screen",monospace;white-space:pre}';
+  const hash = createHash('sha256').update(css).digest('base64');
+  const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  writeFileSync(join(dir, 'index.html'), '<!DOCTYPE html>\n<html lang="zh-Hant">\n<head>\n<meta charset="utf-8">\n' +
+    `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'sha256-${hash}'; font-src 'self'">\n` +
+    '<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>floor</title>\n' +
+    `<style>${css}</style>\n</head>\n<body>\n<pre>${escape(lines.join('\n'))}</pre>\n</body>\n</html>\n`);
+}
+
+const gameServer = await serve(site);
+await gameServer.precompressed;
+const floorDir = resolve(site, '..', 'firstscreen-floor');
+const browser = await launch(findChromium());
+let floorServer = null;
+const table = PROFILES.map(() => ({ game: [], key: [], processing: [], answer: [], floor: [] }));
+try {
+  const gameUrl = `http://127.0.0.1:${gameServer.address().port}/`;
+  const lines = await gameFirstScreen(browser, gameUrl);
+  const expected = lines.join('\n');
+  writeFloor(floorDir, lines);
+  floorServer = await serve(floorDir);
+  await floorServer.precompressed;
+  const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
+  for (let i = 0; i < runs; i++) {
+    for (const [p, profile] of PROFILES.entries()) {
+      // In turn, so that whatever else the machine does falls on both alike.
+      const game = await load(browser, gameUrl, profile, expected, { key: true });
+      const floor = await load(browser, floorUrl, profile, expected, { floor: true });
+      table[p].game.push(game.screen);
+      table[p].key.push(game.duration);
+      table[p].processing.push(game.processing);
+      table[p].answer.push(game.longest);
+      table[p].floor.push(floor.screen);
+      process.stderr.write(`run ${i + 1}/${runs}, ${profile.name}: game ${game.screen.toFixed(0)} ms, ` +
+        `key ${game.duration} ms, floor ${floor.screen.toFixed(0)} ms\n`);
+    }
+  }
+} finally {
+  await browser.close();
+  gameServer.close();
+  floorServer?.close();
+}
+
+const ms = (v) => `${Math.round(v).toLocaleString('en')} ms`;
+console.log(`The game's first screen (drawn in the screen font) against the floor page, ${runs} loads each, median:`);
+console.log('| profile | game\'s first screen | first key | its answer\'s longest frame | floor page | ratio |');
+console.log('|---|---:|---:|---:|---:|---:|');
+for (const [p, profile] of PROFILES.entries()) {
+  const t = table[p];
+  const game = median(t.game), floor = median(t.floor);
+  console.log(`| ${profile.name} | ${ms(game)} | ${ms(median(t.key))} (handler ${ms(median(t.processing))}) | ` +
+              `${ms(median(t.answer))} | ${ms(floor)} | ${(game / floor).toFixed(2)} |`);
+}
+console.log('First key: the keydown\'s Event Timing duration (from the key to the next paint, in steps of 8 ms), ' +
+            'and the part spent in its handlers. Its answer: the longest frame (long animation frames, over 50 ms; ' +
+            '0 for none) from the key until the game waits again, which draws the first chart.');
