@@ -106,6 +106,7 @@ std::vector<std::string_view> piecesOf(std::string_view chinese) {
 std::string oneLine(std::string_view chinese) {
   const auto pieces = piecesOf(chinese);
   const bool downwards = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
+    if (piece.empty()) return false;
     std::size_t at = 0;
     nextCharacter(piece, at);
     return at == piece.size();
