@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_model.h"
@@ -52,6 +53,8 @@ std::string screenText(const console::Screen& screen, AmbiguousWidth width);
 // 1 or 2: how many columns a terminal in that setting gives the glyph (East Asian Width:
 // W and F two, A by the setting, everything else one).
 int terminalColumns(char32_t glyph, AmbiguousWidth width);
+// The columns of a UTF-8 text: its characters' summed (a stray byte counts as U+FFFD).
+int textColumns(std::string_view utf8, AmbiguousWidth width);
 
 // --- The pieces, for hosts that draw cells themselves and for tests. ---
 

@@ -10,16 +10,18 @@
 
 namespace polity::unicode {
 
+// How many bytes the sequence that `lead` starts takes: 1 to 4, or 0 for a byte that
+// starts none (a continuation byte, F8-FF).
+constexpr int sequenceLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+}
+
 // The character whose sequence starts at `at`, with `at` moved past it; nothing, and
 // `at` left where it was, at a malformed sequence, one cut off by the end, or the end.
 constexpr std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
   if (at >= text.size()) return std::nullopt;
   const auto lead = static_cast<unsigned char>(text[at]);
-  const int length = lead < 0x80              ? 1
-                     : (lead & 0xE0) == 0xC0  ? 2
-                     : (lead & 0xF0) == 0xE0  ? 3
-                     : (lead & 0xF8) == 0xF0  ? 4
-                                              : 0;
+  const int length = sequenceLength(lead);
   if (length == 0 || text.size() - at < static_cast<std::size_t>(length)) return std::nullopt;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (int k = 1; k < length; ++k) {
@@ -29,6 +31,22 @@ constexpr std::optional<char32_t> nextCodePoint(std::string_view text, std::size
   }
   at += static_cast<std::size_t>(length);
   return c;
+}
+
+// As nextCodePoint, for text that is read whatever it holds: a byte that starts no whole
+// sequence reads as U+FFFD and is passed over alone, so the next sequence is still found.
+// `at` must be before the end.
+constexpr char32_t nextCharacter(std::string_view text, std::size_t& at) {
+  if (const auto c = nextCodePoint(text, at)) return *c;
+  ++at;
+  return U'\uFFFD';
+}
+
+// Every character of `text`, read by nextCharacter.
+inline std::u32string decodeUtf8(std::string_view text) {
+  std::u32string out;
+  for (std::size_t at = 0; at < text.size();) out += nextCharacter(text, at);
+  return out;
 }
 
 // How many bytes the UTF-8 form of `c` takes.
@@ -51,6 +69,13 @@ inline void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// The UTF-8 form of `text`.
+inline std::string encodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) appendUtf8(out, c);
+  return out;
 }
 
 }  // namespace polity::unicode

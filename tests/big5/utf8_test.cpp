@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "unicode/utf8.h"
 
@@ -34,6 +35,37 @@ TEST(Utf8, MalformedOrCutOffReadsNothingAndStays) {
     EXPECT_FALSE(nextCodePoint(c.bytes, at).has_value()) << testing::PrintToString(c.bytes);
     EXPECT_EQ(at, c.at);
   }
+}
+
+TEST(Utf8, SequenceLengthFromTheLeadByte) {
+  for (const auto& [lead, length] : {std::pair{0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 2}, {0xDF, 2},
+                                     {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF7, 4}, {0xF8, 0}, {0xFF, 0}}) {
+    EXPECT_EQ(sequenceLength(static_cast<unsigned char>(lead)), length) << std::hex << lead;
+  }
+}
+
+// Text read whatever it holds: each byte that starts no whole sequence is one U+FFFD, and
+// the sequences after it are still found.
+TEST(Utf8, AStrayByteReadsAsOneReplacementAndReadingGoesOn) {
+  struct Case {
+    std::string bytes;
+    std::u32string text;
+  };
+  for (const Case& c : {Case{"", U""}, Case{"a┌中", U"a┌中"}, Case{"\x80z", U"\uFFFDz"},
+                        Case{"\xE2\x94", U"\uFFFD\uFFFD"}, Case{"\xE2\x41\x8C", U"\uFFFDA\uFFFD"},
+                        Case{"\xFF\xF0\x9F\x98\x80", U"\uFFFD\U0001F600"}}) {
+    EXPECT_EQ(decodeUtf8(c.bytes), c.text) << testing::PrintToString(c.bytes);
+  }
+  std::size_t at = 1;
+  EXPECT_EQ(nextCharacter("a\xC3", at), U'\uFFFD');
+  EXPECT_EQ(at, 2u);
+}
+
+TEST(Utf8, ATextEncodedReadsBackTheSame) {
+  const std::u32string text = U"x\u00F1─中\U00010000\U0010FFFF";
+  EXPECT_EQ(encodeUtf8(text), "x\xC3\xB1\xE2\x94\x80\xE4\xB8\xAD\xF0\x90\x80\x80\xF4\x8F\xBF\xBF");
+  EXPECT_EQ(decodeUtf8(encodeUtf8(text)), text);
+  EXPECT_EQ(encodeUtf8(U""), "");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "big5/big5_bytes.h"
 #include "display/display.h"
-#include "support/utf8.h"
+#include "unicode/utf8.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -32,14 +32,7 @@ Bytes rowWith(std::string_view text, int column = 1) {
   return row;
 }
 
-using polity::testing::decodeUtf8;
-using polity::testing::utf8;
-
-int columnsOf(std::string_view text, AmbiguousWidth width) {
-  int total = 0;
-  for (char32_t c : decodeUtf8(text)) total += terminalColumns(c, width);
-  return total;
-}
+using unicode::encodeUtf8;
 
 // --- Pairing: a row written from column 1 and the text it shows (the rest is spaces). ---
 
@@ -76,10 +69,10 @@ class DisplayPairingTest : public ::testing::TestWithParam<RowCase> {};
 TEST_P(DisplayPairingTest, NarrowFormShowsTheRowAsTheDisplayPairsIt) {
   const RowCase& c = GetParam();
   const Bytes row = rowWith(c.bytes);
-  const std::string expected = utf8(c.narrowText) + std::string(console::screenColumns - c.bytes.size(), ' ');
+  const std::string expected = encodeUtf8(c.narrowText) + std::string(console::screenColumns - c.bytes.size(), ' ');
   EXPECT_EQ(rowText(row, narrow), expected);
-  EXPECT_EQ(columnsOf(rowText(row, narrow), narrow), 80);
-  EXPECT_EQ(columnsOf(rowText(row, wide), wide), 80);
+  EXPECT_EQ(textColumns(rowText(row, narrow), narrow), 80);
+  EXPECT_EQ(textColumns(rowText(row, wide), wide), 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayRows, DisplayPairingTest, ::testing::ValuesIn(rowCases), [](const auto& info) {
@@ -167,7 +160,7 @@ const AmbiguousCase ambiguousCases[] = {
 TEST(DisplayAmbiguous, EachOfThe19HasItsFillerInTheNarrowFormAndNoneInTheWide) {
   ASSERT_EQ(std::size(ambiguousCases), 19u);
   for (const AmbiguousCase& c : ambiguousCases) {
-    SCOPED_TRACE(utf8(std::u32string(1, c.glyph)));
+    SCOPED_TRACE(encodeUtf8(std::u32string(1, c.glyph)));
     const Bytes row = rowWith(c.big5, 5);
     const Unit narrowUnit = layoutRow(row, narrow)[4];
     EXPECT_EQ(narrowUnit, (Unit{5, 2, c.glyph, c.narrowFiller}));
@@ -175,8 +168,8 @@ TEST(DisplayAmbiguous, EachOfThe19HasItsFillerInTheNarrowFormAndNoneInTheWide) {
     EXPECT_EQ(wideUnit, (Unit{5, 2, c.glyph, 0}));
     EXPECT_EQ(terminalColumns(c.glyph, narrow), 1);
     EXPECT_EQ(terminalColumns(c.glyph, wide), 2);
-    EXPECT_EQ(rowText(row, narrow), "    " + utf8(std::u32string{c.glyph, c.narrowFiller}) + std::string(74, ' '));
-    EXPECT_EQ(rowText(row, wide), "    " + utf8(std::u32string{c.glyph}) + std::string(74, ' '));
+    EXPECT_EQ(rowText(row, narrow), "    " + encodeUtf8(std::u32string{c.glyph, c.narrowFiller}) + std::string(74, ' '));
+    EXPECT_EQ(rowText(row, wide), "    " + encodeUtf8(std::u32string{c.glyph}) + std::string(74, ' '));
   }
 }
 
@@ -185,9 +178,9 @@ TEST(DisplayAmbiguous, ABoxStaysClosedInTheNarrowForm) {
   const std::string top = rowText(rowWith("\xA2\x7A\xA2\x77\xA2\x77\xA2\x7B"), narrow);
   const std::string mid = rowText(rowWith("\xA2\x78    \xA2\x78"), narrow);
   const std::string bottom = rowText(rowWith("\xA2\x7C\xA2\x77\xA2\x77\xA2\x7D"), narrow);
-  EXPECT_EQ(top.substr(0, utf8(U"┌─────┐ ").size()), utf8(U"┌─────┐ "));
-  EXPECT_EQ(mid.substr(0, utf8(U"│     │ ").size()), utf8(U"│     │ "));
-  EXPECT_EQ(bottom.substr(0, utf8(U"└─────┘ ").size()), utf8(U"└─────┘ "));
+  EXPECT_EQ(top.substr(0, encodeUtf8(U"┌─────┐ ").size()), encodeUtf8(U"┌─────┐ "));
+  EXPECT_EQ(mid.substr(0, encodeUtf8(U"│     │ ").size()), encodeUtf8(U"│     │ "));
+  EXPECT_EQ(bottom.substr(0, encodeUtf8(U"└─────┘ ").size()), encodeUtf8(U"└─────┘ "));
 }
 
 TEST(DisplayAmbiguous, NarrowGlyphsInPairsGetASpaceInBothForms) {
@@ -301,6 +294,27 @@ TEST(DisplayWidths, TerminalColumns) {
   }
 }
 
+// A text's columns are its characters', each read once; a stray byte is one character.
+TEST(DisplayWidths, ATextsColumnsAreItsCharactersSummed) {
+  const struct {
+    std::string_view text;
+    int narrowColumns;
+    int wideColumns;
+  } cases[] = {
+      {"", 0, 0},
+      {"ab c", 4, 4},
+      {"中文", 4, 4},
+      {"┌─┐ 對", 6, 9},
+      {"\xFF", 1, 2},                  // read as U+FFFD, an ambiguous character
+      {"\xE4\xB8", 2, 4},             // cut off: two stray bytes
+      {"\xE4\xB8\xAD" "a\x80", 4, 5},  // 中, a, and a continuation byte on its own
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textColumns(c.text, narrow), c.narrowColumns) << ::testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(textColumns(c.text, wide), c.wideColumns) << ::testing::PrintToString(std::string(c.text));
+  }
+}
+
 TEST(DisplayWidths, EveryPairCoversTwoColumnsInBothForms) {
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -331,7 +345,7 @@ TEST(DisplayWidths, RandomRowsAreExactly80Columns) {
                                             : k == 2 ? 0x40 + anyByte(rng) % 0x3F : 0xA1 + anyByte(rng) % 2);
     }
     for (AmbiguousWidth w : {narrow, wide}) {
-      ASSERT_EQ(columnsOf(rowText(row, w), w), 80) << n;
+      ASSERT_EQ(textColumns(rowText(row, w), w), 80) << n;
       int cells = 0;
       for (const Unit& u : layoutRow(row, w)) cells += u.cells;
       ASSERT_EQ(cells, 80);
@@ -348,11 +362,11 @@ TEST(DisplayScreen, ScreenTextIs25LinesOfTheNarrowForm) {
   screen.setCursor(25, 1);
   screen.writeBytes("\xB9\xEF");
   const std::string text = screenText(screen, narrow);
-  std::string expected = utf8(U"┌───┐ ") + std::string(74, ' ') + "\n";
+  std::string expected = encodeUtf8(U"┌───┐ ") + std::string(74, ' ') + "\n";
   for (int row = 2; row <= 24; ++row) expected += std::string(80, ' ') + "\n";
-  expected += utf8(U"對") + std::string(78, ' ') + "\n";
+  expected += encodeUtf8(U"對") + std::string(78, ' ') + "\n";
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(screenText(screen, wide).substr(0, utf8(U"┌─┐").size()), utf8(U"┌─┐"));
+  EXPECT_EQ(screenText(screen, wide).substr(0, encodeUtf8(U"┌─┐").size()), encodeUtf8(U"┌─┐"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "support/utf8.h"
+#include "unicode/utf8.h"
 
 namespace polity::testing {
 
@@ -57,8 +57,7 @@ std::size_t incompleteTail(std::string_view bytes) {
   for (std::size_t back = 1; back <= std::min<std::size_t>(4, bytes.size()); ++back) {
     const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
-    const auto d = decodeUtf8At(bytes.substr(bytes.size() - back));
-    return d ? 0 : back;
+    return static_cast<std::size_t>(unicode::sequenceLength(b)) > back ? back : 0;
   }
   return 0;
 }
@@ -67,24 +66,23 @@ std::size_t incompleteTail(std::string_view bytes) {
 
 std::string TerminalModel::withStandIns(std::string_view bytes) {
   std::string out;
-  while (!bytes.empty()) {
-    const auto d = decodeUtf8At(bytes);
-    if (!d) {  // a lead byte cut short by what follows it: passed on as it is
-      out += bytes;
-      break;
-    }
-    const std::string_view sequence = bytes.substr(0, d->length);
-    bytes.remove_prefix(d->length);
-    if (d->length == 1 || !ambiguous(d->c)) {
-      out += sequence;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t start = at;
+    const auto c = unicode::nextCodePoint(bytes, at);
+    if (!c) {  // a byte that starts no whole sequence: passed on as it is
+      out += bytes[at++];
       continue;
     }
-    auto [it, added] = standInFor_.try_emplace(d->c, firstStandIn + static_cast<char32_t>(standInFor_.size()));
+    if (at - start == 1 || !ambiguous(*c)) {
+      out += bytes.substr(start, at - start);
+      continue;
+    }
+    auto [it, added] = standInFor_.try_emplace(*c, firstStandIn + static_cast<char32_t>(standInFor_.size()));
     if (added) {
       if (it->second > lastStandIn) throw std::logic_error("terminal model: out of stand-ins");
-      glyphOf_.push_back(d->c);
+      glyphOf_.push_back(*c);
     }
-    display::appendUtf8(out, it->second);
+    unicode::appendUtf8(out, it->second);
   }
   return out;
 }
@@ -153,7 +151,7 @@ std::string TerminalModel::rowText(int row, int columns) const {
   std::string text;
   for (int column = 1; column <= columns; ++column) {
     const CellView c = cell(row, column);
-    if (c.glyph != 0) text += utf8(c.glyph);
+    if (c.glyph != 0) unicode::appendUtf8(text, c.glyph);
   }
   return text;
 }

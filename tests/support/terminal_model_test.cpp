@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"TwoAndThreeByteCharacters", display::AmbiguousWidth::narrow, "a\xc3\xa9\xe4\xb8\xad", "a\xc3\xa9\xe4\xb8\xad    "},
                       // ┌ drawn two columns wide: one column fewer left for spaces.
                       Case{"AmbiguousInTheWideForm", display::AmbiguousWidth::wide, "\xe2\x94\x8c" "b", "\xe2\x94\x8c" "b     "},
-                      Case{"SequenceAroundIt", display::AmbiguousWidth::narrow, "\x1b[1;3H\xe2\x94\x82", "  \xe2\x94\x82     "}),
+                      Case{"SequenceAroundIt", display::AmbiguousWidth::narrow, "\x1b[1;3H\xe2\x94\x82", "  \xe2\x94\x82     "},
+                      // A byte that starts no character still reaches the terminal, which shows U+FFFD.
+                      Case{"StrayByteInTheWideForm", display::AmbiguousWidth::wide, "a\x80" "b", "a\xef\xbf\xbd" "b     "}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

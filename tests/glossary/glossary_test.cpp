@@ -1,31 +1,22 @@
 // SPDX-License-Identifier: MIT
-#include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "glossary/glossary.h"
 
-#include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "content/english.h"
-#include "english/content_texts.h"
 #include "display/display.h"
-#include "host/terminal/glossary.h"
-#include "host/terminal/options.h"
-#include "support/utf8.h"
+#include "english/content_texts.h"
 
-namespace polity::terminal {
+namespace polity::glossary {
 namespace {
 
 using english::testing::chineseRuns;
 using english::testing::compact;
 using english::testing::contentScreens;
-using polity::testing::decodeUtf8;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -38,11 +29,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-int columns(const std::string& line) {
-  int width = 0;
-  for (char32_t c : decodeUtf8(line)) width += display::terminalColumns(c, display::AmbiguousWidth::narrow);
-  return width;
-}
+int columns(const std::string& line) { return display::textColumns(line, display::AmbiguousWidth::narrow); }
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
@@ -169,92 +156,5 @@ TEST(Glossary, ALineExactlyAsWideAsTheTerminalStaysOneLine) {
   }
 }
 
-TEST(GlossaryOption, IsParsedAndNamedInTheHelp) {
-  auto parse = [](std::vector<std::string_view> words) { return parseOptions(words, false); };
-  EXPECT_EQ(parse({"--glossary"}).options->action, Options::Action::glossary);
-  EXPECT_EQ(parse({"--glossary", "--help"}).options->action, Options::Action::help);
-  EXPECT_EQ(parse({"--glossary", "--version"}).options->action, Options::Action::version);
-  EXPECT_FALSE(parse({"--glossary=yes"}).options);
-  EXPECT_NE(usageText(true).find("  --glossary     "), std::string::npos);
-}
-
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string readAll(int fd) {
-  std::string out;
-  std::array<char, 4096> buffer;
-  for (;;) {
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      out.append(buffer.data(), static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      return out;  // end of file, or EIO once a pty's other side has closed
-    }
-  }
-}
-
-// polity --glossary with standard output on `outPath` (a pipe when empty), standard error on a pipe.
-ProgramRun runGlossary(const char* outPath) {
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = outPath ? open(outPath, O_WRONLY) : outPipe[1];
-    dup2(out, STDOUT_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    execl(POLITY_PROGRAM, POLITY_PROGRAM, "--glossary", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  ProgramRun run;
-  run.out = readAll(outPipe[0]);
-  run.err = readAll(errPipe[0]);
-  close(outPipe[0]);
-  close(errPipe[0]);
-  waitpid(pid, &run.status, 0);
-  return run;
-}
-
-TEST(GlossaryProgram, PrintsTheWholeTableUnwrappedIntoAPipe) {
-  const ProgramRun run = runGlossary(nullptr);
-  ASSERT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(WEXITSTATUS(run.status), 0);
-  EXPECT_EQ(run.out, glossaryText(0));
-  EXPECT_EQ(run.err, "");
-}
-
-TEST(GlossaryProgram, AFailedWriteIsAMessageAndStatusOne) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const ProgramRun run = runGlossary("/dev/full");
-  ASSERT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(WEXITSTATUS(run.status), 1);
-  EXPECT_TRUE(run.err.starts_with("polity: cannot write the glossary")) << run.err;
-}
-
-TEST(GlossaryProgram, WrapsToTheTerminalsWidth) {
-  winsize size{};
-  size.ws_col = 50;
-  size.ws_row = 25;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl(POLITY_PROGRAM, POLITY_PROGRAM, "--glossary", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string out = readAll(master);
-  close(master);
-  int status = -1;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::erase(out, '\r');  // the terminal's own line ends
-  EXPECT_EQ(out, glossaryText(50));
-}
-
 }  // namespace
-}  // namespace polity::terminal
+}  // namespace polity::glossary

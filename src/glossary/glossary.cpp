@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+#include "glossary/glossary.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "content/english.h"
+#include "display/display.h"
+#include "unicode/utf8.h"
+
+namespace polity::glossary {
+
+namespace {
+
+using english::Rendering;
+using english::ScreenEnglish;
+using english::ScreenKind;
+
+using unicode::nextCharacter;
+
+// Columns as most terminals count them: an ambiguous character (─ ← ...) is one. The
+// English table is UTF-8 throughout (a test reads it all); a stray byte would be one too.
+constexpr auto narrow = display::AmbiguousWidth::narrow;
+
+// Lines of a paragraph that starts `indent` columns in; continuation lines start two
+// further in. Breaks at spaces, and inside a word only when the word alone is too wide.
+class Wrapper {
+ public:
+  Wrapper(std::string& out, int columns) : out_(out), columns_(columns) {}
+
+  void paragraph(int indent, std::string_view text) {
+    if (columns_ <= 0) {
+      out_.append(static_cast<std::size_t>(indent), ' ').append(text).push_back('\n');
+      return;
+    }
+    const int first = std::min(indent, columns_ / 2);
+    const int rest = std::min(indent + 2, columns_ / 2);
+    startLine(first);
+    bool lineHasWord = false;
+    for (std::size_t from = 0; from < text.size();) {
+      // A word keeps the spaces before it (a name spaced as the screen spaces it) unless
+      // it starts a line.
+      const std::size_t start = std::min(text.find_first_not_of(' ', from), text.size());
+      const std::size_t end = std::min(text.find(' ', start), text.size());
+      const int gap = static_cast<int>(start - from);
+      const std::string_view word = text.substr(start, end - start);
+      from = end;
+      if (word.empty()) break;
+      const int width = display::textColumns(word, narrow);
+      if (lineHasWord && used_ + gap + width > columns_) {
+        endLine();
+        startLine(rest);
+        lineHasWord = false;
+      }
+      if (lineHasWord) {
+        out_.append(static_cast<std::size_t>(gap), ' ');
+        used_ += gap;
+      }
+      putWord(word, rest);
+      lineHasWord = true;
+    }
+    endLine();
+  }
+
+  void blank() { out_ += '\n'; }
+
+ private:
+  void startLine(int indent) {
+    out_.append(static_cast<std::size_t>(indent), ' ');
+    used_ = indent;
+  }
+  void endLine() { out_ += '\n'; }
+
+  // A word wider than what is left of the line is split between characters.
+  void putWord(std::string_view word, int indent) {
+    for (std::size_t at = 0; at < word.size();) {
+      const std::size_t start = at;
+      const int width = display::terminalColumns(nextCharacter(word, at), narrow);
+      if (used_ + width > columns_ && used_ > indent) {
+        endLine();
+        startLine(indent);
+      }
+      out_.append(word.substr(start, at - start));
+      used_ += width;
+    }
+  }
+
+  std::string& out_;
+  int columns_;
+  int used_ = 0;
+};
+
+std::vector<std::string_view> piecesOf(std::string_view chinese) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t from = 0;;) {
+    const auto end = chinese.find('\n', from);
+    pieces.push_back(chinese.substr(from, end == std::string_view::npos ? end : end - from));
+    if (end == std::string_view::npos) return pieces;
+    from = end + 1;
+  }
+}
+
+// A text broken over places, on one line: a word written downwards (one character per
+// place) is joined up, the lines of a box are separated by " / ".
+std::string oneLine(std::string_view chinese) {
+  const auto pieces = piecesOf(chinese);
+  const bool downwards = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
+    if (piece.empty()) return false;
+    std::size_t at = 0;
+    nextCharacter(piece, at);
+    return at == piece.size();
+  });
+  std::string line;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0 && !downwards) line += " / ";
+    line += pieces[i];
+  }
+  return line;
+}
+
+// A screen's texts, each once: the same word in two places of a chart is one entry.
+class Entries {
+ public:
+  explicit Entries(Wrapper& out) : out_(out) {}
+
+  void add(int indent, const std::string& chinese, std::string_view english) {
+    if (std::find(shown_.begin(), shown_.end(), std::pair(chinese, english)) != shown_.end()) return;
+    shown_.emplace_back(chinese, english);
+    out_.paragraph(indent, chinese);
+    out_.paragraph(indent + 4, english);
+  }
+
+ private:
+  Wrapper& out_;
+  std::vector<std::pair<std::string, std::string_view>> shown_;
+};
+
+void narrative(Wrapper& out, const ScreenEnglish& screen) {
+  for (const auto& text : screen.texts) {
+    for (auto piece : piecesOf(text.chinese)) out.paragraph(2, piece);
+    out.paragraph(6, text.english);
+  }
+}
+
+void level(Wrapper& out, const ScreenEnglish& screen) {
+  Entries entries(out);
+  out.paragraph(2, "Title:");
+  entries.add(4, oneLine(screen.texts.front().chinese), screen.texts.front().english);
+  out.paragraph(2, "On the charts:");
+  for (const auto& text : screen.texts.subspan(1)) entries.add(4, oneLine(text.chinese), text.english);
+  out.paragraph(2, "Candidates:");
+  Entries candidates(out);
+  for (const auto& candidate : screen.candidates) {
+    candidates.add(4, std::to_string(candidate.slot) + ". " + oneLine(candidate.label.chinese),
+                   candidate.label.english);
+  }
+}
+
+void labels(Wrapper& out, const ScreenEnglish& screen) {
+  Entries entries(out);
+  for (const auto& text : screen.texts) entries.add(2, oneLine(text.chinese), text.english);
+}
+
+}  // namespace
+
+std::string glossaryText(int columns) {
+  std::string text;
+  Wrapper out(text, columns);
+  out.paragraph(0, "polity: the English of every Chinese text the game shows, screen by screen.");
+  for (const auto& screen : english::screens()) {
+    out.blank();
+    out.paragraph(0, "== " + std::string(screen.heading) + " ==");
+    switch (screen.kind) {
+      case ScreenKind::narrative:
+        narrative(out, screen);
+        break;
+      case ScreenKind::level:
+        level(out, screen);
+        break;
+      case ScreenKind::labels:
+        labels(out, screen);
+        break;
+    }
+  }
+  return text;
+}
+
+}  // namespace polity::glossary
