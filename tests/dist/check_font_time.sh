@@ -20,7 +20,7 @@ mkdir -p "$scratch"
 printf '政制 ─│┌\n' >"$scratch/text.cpp"
 build() {  # build NAME [SOURCE_DATE_EPOCH]
   if [ $# -gt 1 ]; then export SOURCE_DATE_EPOCH=$2; else unset SOURCE_DATE_EPOCH; fi
-  "$python" "$src/web/build_font.py" --out "$scratch/$1.woff2" --licence "$scratch/$1.txt" \
+  "$python" "$src/web/build_font.py" --big5-bytes "$src/src/big5/big5_bytes.h" --out "$scratch/$1.woff2" --licence "$scratch/$1.txt" \
     --chars "$scratch/$1.chars" "$scratch/text.cpp" 2>/dev/null
 }
 build plain
