@@ -5,12 +5,13 @@
 // Usage: node make_site.mjs --from COMPILED_DIR --icons ICON_DIR --out OUT_DIR
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { transform } from 'esbuild';
 
-import { CONTENT_SECURITY_POLICY } from './serve.mjs';
+import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -156,5 +157,13 @@ files.set('polity.html', oneFile());
 rmSync(opts.out, { recursive: true, force: true });
 mkdirSync(opts.out, { recursive: true });
 for (const [name, bytes] of files) writeFileSync(join(opts.out, name), bytes);
+// Compressed copies for the server to send as they are (serve.mjs), written after the
+// files they copy, which they must not be older than.
+for (const [name, bytes] of files) {
+  if (!COMPRESSIBLE.has(extname(name))) continue;
+  writeFileSync(join(opts.out, `${name}.br`), brotliCompressSync(bytes, { params: {
+    [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } }));
+  writeFileSync(join(opts.out, `${name}.gz`), gzipSync(bytes, { level: 9 }));
+}
 if (!existsSync(join(opts.out, 'index.html'))) throw new Error('make_site: no index.html');
 console.log(`web: build ${version}, ${cached.length} files cached by the service worker`);
