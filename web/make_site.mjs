@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Turns the compiled page into what is published: scripts and style minified, the icons
-// and the web application manifest, a service worker that caches exactly this build, and
-// polity.html, the whole game in one file that plays from disk.
+// Turns the compiled page into what is published: the page's script bundled from src/,
+// scripts and style minified, the icons and the web application manifest, a service
+// worker that caches exactly this build, and polity.html, the whole game in one file that
+// plays from disk.
 // Usage: node make_site.mjs --from COMPILED_DIR --icons ICON_DIR --out OUT_DIR
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
-import { transform } from 'esbuild';
+import { build, transform } from 'esbuild';
 
 import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
 
@@ -25,74 +26,86 @@ const THEME = '#000000';
 const FONT = 'screen-font.woff2';
 const FONT_LICENCE = 'screen-font-OFL.txt';
 const ICONS = ['icon.svg', 'icon-192.png', 'icon-512.png'];
-// Scripts of the page beside the compiled ones; offline.js registers the service worker.
-const PAGE_SCRIPTS = ['loader.js', 'offline.js'];
+// What the compiled folder holds for the site; the font is left out by a build without fontTools.
+const COMPILED = ['index.html', 'style.css', 'polity.js', 'polity.wasm'];
+const COMPILED_IF_BUILT = [FONT, FONT_LICENCE];
+// The page's script, one bundle per edition: the served page's has the installable
+// application's parts (offline.js), polity.html's has not.
+const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js' };
+// Where index.html takes the style and the page's script.
+const STYLE_MARK = '<!-- polity:style -->';
+const SCRIPT_MARK = '<!-- polity:script -->';
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
+const target = { js: 'es2020', css: 'chrome90' };
 
 async function minify(name, text) {
   const loader = name.endsWith('.css') ? 'css' : 'js';
-  const { code } = await transform(text, { loader, minify: true, legalComments: 'none', target: loader === 'js' ? 'es2020' : 'chrome90' });
+  const { code } = await transform(text, { loader, minify: true, legalComments: 'none', target: target[loader] });
   return code;
+}
+
+async function bundle(entry) {
+  const { outputFiles } = await build({
+    entryPoints: [join(here, entry)], bundle: true, format: 'iife', minify: true, legalComments: 'none',
+    target: target.js, write: false, logLevel: 'error',
+  });
+  return outputFiles[0].text;
 }
 
 // The compiled and added files, name -> bytes.
 const files = new Map();
-for (const name of readdirSync(opts.from)) files.set(name, read(opts.from, name));
-for (const name of PAGE_SCRIPTS) files.set(name, read(here, name));
+for (const name of COMPILED) files.set(name, read(opts.from, name));
+for (const name of COMPILED_IF_BUILT) if (existsSync(join(opts.from, name))) files.set(name, read(opts.from, name));
 for (const name of ICONS) files.set(name, read(opts.icons, name));
 for (const [name, bytes] of files) {
   if (/\.(js|css)$/.test(name)) files.set(name, Buffer.from(await minify(name, bytes.toString('utf8'))));
 }
 // What both editions are made from; `files` becomes the served folder's list.
 const built = new Map(files);
+const scripts = Object.fromEntries(await Promise.all(Object.entries(BUNDLES).map(async ([edition, entry]) => [edition, await bundle(entry)])));
 
-// The page's stylesheets and scripts written into its HTML, each named by its hash for the
-// page's policy. `style` may rewrite a stylesheet; `before` adds markup before a script
-// (given `inline` for any script of its own). Returns the page, the hashes and the names taken in.
-function inlinePage(html, { style = (name, text) => text, before = () => '' } = {}) {
+// `html` with `mark`, which it must hold once, replaced by `text`.
+function fill(html, mark, text) {
+  const parts = html.split(mark);
+  if (parts.length !== 2) throw new Error(`make_site: index.html must hold ${mark} once (found ${parts.length - 1})`);
+  return parts[0] + text + parts[1];
+}
+
+// The page with its stylesheet and scripts written in, each named by its hash for the
+// page's policy. Returns the page and the hashes.
+function inlinePage(html, { style, scripts: pageScripts }) {
   const hashes = { script: [], style: [] };
-  const taken = new Set();
-  const inline = (tag, text, attributes = '') => {
+  const inline = (tag, text) => {
     hashes[tag].push(`'sha256-${sha256(text, 'base64')}'`);
-    return `<${tag}${attributes}>${text}</${tag}>`;
+    return `<${tag}>${text}</${tag}>`;
   };
-  const text = (name) => {
-    if (!built.has(name)) throw new Error(`make_site: index.html names ${name}, which is not built`);
-    taken.add(name);
-    return built.get(name).toString('utf8');
-  };
-  const scriptText = (name) => text(name).replace(/<\/(script)/gi, '<\\/$1');
-  html = html
-    .replace(/<link rel="stylesheet" href="([\w.-]+\.css)">/g, (_, name) => inline('style', style(name, text(name))))
-    .replace(/<script src="([\w.-]+\.js)"><\/script>/g, (_, name) => before(name, inline, scriptText) + inline('script', scriptText(name)));
-  for (const left of [/<script src=/, /<link rel="stylesheet"/]) {
-    if (left.test(html)) throw new Error(`make_site: a page still refers to a script or style file (${left})`);
-  }
-  return { html, hashes, taken };
+  const script = (text) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'));
+  html = fill(html, STYLE_MARK, inline('style', style));
+  html = fill(html, SCRIPT_MARK, pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)).join('\n'));
+  return { html, hashes };
 }
 const withPolicy = (html, policy) =>
   html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta http-equiv="Content-Security-Policy" content="${policy}">`);
 const source = built.get('index.html').toString('utf8');
 
-// The served page: its style and scripts inside, so that its first paint needs no request
+// The served page: its style and script inside, so that its first paint needs no request
 // but the page's own; the game's script, WebAssembly and font follow (loader.js). Its
 // policy is the folder's (serve.mjs) with the inline parts named; frame-ancestors, which
 // a page cannot set for itself, stays the server's.
 function servedPage() {
-  const { html, hashes, taken } = inlinePage(source);
+  const { html, hashes } = inlinePage(source, { style: built.get('style.css').toString('utf8'), scripts: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
     return d;
   }).join('; ');
-  return { html: Buffer.from(withPolicy(html, policy)), taken };
+  return Buffer.from(withPolicy(html, policy));
 }
-const served = servedPage();
-files.set('index.html', served.html);
-// Files now inside the page are not published on their own.
-for (const name of served.taken) files.delete(name);
+files.set('index.html', servedPage());
+// The style is inside the page, not published on its own.
+files.delete('style.css');
 
 files.set('manifest.webmanifest', Buffer.from(`${JSON.stringify({
   name: '政制 polity',
@@ -130,15 +143,16 @@ function oneFile() {
   // Links only the served folder has (the manifest, the icon files, the worker) go; the
   // icon is drawn from the page itself.
   let html = source.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
-    .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`)
-    .replace(/<script src="offline\.js"><\/script>\n?/, '');
-  const style = (name, text) => (name !== 'style.css' ? text : text
+    .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`);
+  const style = built.get('style.css').toString('utf8')
     .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) +
-    '.font-licence{color:#888;font:12px/1.4 monospace;margin:1em;white-space:pre-wrap}');
-  // The game's WebAssembly and script, ahead of the loader that looks for them.
-  const before = (name, inline, scriptText) => (name !== 'loader.js' ? '' :
-    `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>\n${inline('script', scriptText('polity.js'))}\n`);
-  const inlined = inlinePage(html, { style, before });
+    '.font-licence{color:#888;font:12px/1.4 monospace;margin:1em;white-space:pre-wrap}';
+  // The game's WebAssembly and script, ahead of the page's script that looks for them.
+  const inlined = inlinePage(html, { style, scripts: [
+    { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
+    built.get('polity.js').toString('utf8'),
+    scripts.oneFile,
+  ] });
   html = inlined.html;
   if (licence) {
     html = html.replace('</body>', `<details class="font-licence"><summary>字型授權 Font licence</summary>${licence}</details>\n</body>`);

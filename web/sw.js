@@ -3,7 +3,7 @@
 // online or offline. A new build comes with a new worker (the file list below carries
 // each file's content hash); it fills a cache of its own, checking every file it fetched
 // against its hash, and waits. An open page that has all its files asks it to take over
-// (offline.js); it then deletes the old cache. So no page mixes files of two builds:
+// (src/offline.js); it then deletes the old cache. So no page mixes files of two builds:
 // the next visit is wholly the new one.
 'use strict';
 

@@ -9,7 +9,7 @@
 #include "display/display.h"
 #include "host/web/companion_json.h"
 
-// The page's side of the host, in web/page.js; each call goes to Module.polityPage.
+// The page's side of the host, in web/src/host.js; each call goes to Module.polityPage.
 EM_JS(void, polity_show_row, (int row, const std::uint32_t* units, int count), {
   Module.polityPage.showRow(row, HEAPU32.subarray(units >> 2, (units >> 2) + count * 2));
 });
@@ -78,7 +78,7 @@ void WebHost::present(const console::Screen& screen, bool cursorVisible) {
 }
 
 std::optional<Key> WebHost::waitKey() {
-  // The page's key code (page.js): a character 32-126, a negative code for the four
+  // The page's key code (web/src/keys.js): a character 32-126, a negative code for the four
   // editing keys, or 0 when woken without a key.
   const int code = polity_wait_key();
   switch (code) {

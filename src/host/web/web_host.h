@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The browser host: the page's script (web/page.js) draws the grid, gathers keys and plays
+// The browser host: the page's script (web/src/) draws the grid, gathers keys and plays
 // tones; waits are awaited in the browser's event loop (Asyncify), so the console's
 // straight-line code runs unchanged.
 

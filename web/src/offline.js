@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The installable application: its icon and manifest, linked once the first paint is up,
 // and offline play: the service worker (sw.js) keeps this build's files once the page has
-// been opened. From disk (file://) there is no worker; polity.html is the edition for that.
-'use strict';
+// been opened. From disk (file://) there is no worker; polity.html is the edition for that,
+// and has neither the links nor this part.
+import { afterFirstPaint, loaded } from './loader.js';
 
-window.polityLoader?.afterFirstPaint.then(() => {
-  const links = document.getElementById('app-links');
-  if (links) document.head.append(links.content);
-});
+export function setUpOffline() {
+  afterFirstPaint.then(() => {
+    const links = document.getElementById('app-links');
+    if (links) document.head.append(links.content);
+  });
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
   window.addEventListener('load', async () => {
     // Registered once the game has loaded: the worker's first fetches then find the
     // game's files in the HTTP cache instead of downloading them a second time.
-    await window.polityLoader?.loaded;
+    await loaded;
     let registration;
     try {
       registration = await navigator.serviceWorker.register('sw.js');

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The 80 x 25 grid: each row real text, drawn from the units the host gives it, the
+// cursor mark over it, and the cell size fitted to the slot the page leaves it.
+export const ROWS = 25;
+export const COLUMNS = 80;
+const SLOT_MARGIN = 3;  // room for the grid's focus outline
+
+export const screen = document.getElementById('screen');
+const slot = document.getElementById('slot');
+
+const rows = [];
+// What each row shows, cell by cell: a glyph in a unit's first cell, '' in a pair's second.
+export const shownCells = [];
+const cursor = document.createElement('div');
+let cursorRow = 0;
+// The row the cursor stands on (1-based; 0 before the first screen).
+export const cursorRowNow = () => cursorRow;
+
+export const focusGrid = () => screen.focus({ preventScroll: true });
+
+// A glyph's advance in the screen's font, in ems, measured once: where it is exactly its
+// cells, the glyph joins its row's plain text; where not, it gets a unit of its own.
+const measurer = document.createElement('canvas').getContext('2d');
+const advances = new Map();
+function advanceOf(glyph) {
+  let advance = advances.get(glyph);
+  if (advance === undefined) {
+    advance = measurer.measureText(glyph).width / 100;
+    advances.set(glyph, advance);
+  }
+  return advance;
+}
+export function measureWithScreenFont() {
+  measurer.font = `100px ${getComputedStyle(screen).fontFamily}`;
+  advances.clear();
+}
+
+function oddUnit(glyph, cells, advance) {
+  const span = document.createElement('span');
+  span.className = `c${cells}`;
+  span.textContent = glyph;
+  // A glyph wider than its cells is squeezed into them.
+  if (advance > cells / 2) span.style.transform = `scaleX(${cells / 2 / advance})`;
+  return span;
+}
+
+// words: two per unit: glyph | cells << 21, then the narrow form's filler (0 for none).
+export function showRow(row, words) {
+  const parts = [];
+  const cellsOfRow = shownCells[row - 1];
+  let run = '';
+  let fillers = '';
+  let column = 1;
+  for (let i = 0; i < words.length; i += 2) {
+    const word = words[i];
+    const cells = (word >>> 21) & 3;
+    const glyph = String.fromCodePoint(word & 0x1FFFFF);
+    const advance = advanceOf(glyph);
+    if (Math.abs(advance - cells / 2) < 1e-3) {
+      run += glyph;
+    } else {
+      if (run) parts.push(run);
+      run = '';
+      parts.push(oddUnit(glyph, cells, advance));
+    }
+    // Kept only for reading the grid back in the narrow form (tools and tests).
+    if (words[i + 1] !== 0) fillers += `${column}${String.fromCodePoint(words[i + 1])}`;
+    cellsOfRow[column - 1] = glyph;
+    if (cells === 2) cellsOfRow[column] = '';
+    column += cells;
+  }
+  if (run) parts.push(run);
+  const element = rows[row - 1];
+  element.replaceChildren(...parts);
+  if (fillers) element.dataset.fillers = fillers; else delete element.dataset.fillers;
+}
+
+export function showCursor(row, column, visible) {
+  cursor.style.setProperty('--row', row - 1);
+  cursor.style.setProperty('--col', column - 1);
+  cursor.hidden = !visible;
+  cursorRow = row;
+}
+
+export function hideCursor() { cursor.hidden = true; }
+
+// The largest cell that fits 80 x 25 in the slot and is whole device pixels. Its CSS
+// size must also be exact in layout units (1/64 px), or glyph advances round and drift
+// along a row; where no such size fits, whole CSS pixels.
+let fittedCell = null;
+export function fit() {
+  const scale = window.devicePixelRatio || 1;
+  const width = slot.clientWidth - 2 * SLOT_MARGIN;
+  const height = slot.clientHeight - 2 * SLOT_MARGIN;
+  const bound = Math.min(width / COLUMNS, height / (2 * ROWS));
+  let cell = Math.max(2, Math.floor(bound));
+  for (let pixels = Math.floor(bound * scale); pixels / scale > cell; pixels--) {
+    const units = pixels / scale * 64;
+    if (Math.abs(units - Math.round(units)) < 1e-6) {
+      cell = Math.round(units) / 64;
+      break;
+    }
+  }
+  // Only a change is written: an equal value would still make the browser lay the page out again.
+  if (cell !== fittedCell) document.documentElement.style.setProperty('--cell', `${cell}px`);
+  fittedCell = cell;
+}
+
+// The rows and the cursor mark, refitted whenever the slot changes size (a turn, full
+// screen, the keypad or the companion shown or hidden) or the window does.
+export function setUpGrid() {
+  for (let r = 0; r < ROWS; r++) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    screen.append(row);
+    rows.push(row);
+    shownCells.push(new Array(COLUMNS).fill(' '));
+  }
+  cursor.id = 'cursor';
+  cursor.hidden = true;
+  screen.append(cursor);
+  window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(slot);
+}

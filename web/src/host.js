@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the browser host (src/host/web/web_host.cpp): the calls the game
+// makes, and the run loop that loads the program, runs it, and starts it again after it ends.
+import { showContent } from './companion.js';
+import { showRunning } from './controls.js';
+import * as grid from './grid.js';
+import * as keys from './keys.js';
+import { failureNote, loadPolity, afterFirstPaint } from './loader.js';
+import { announce } from './speech.js';
+import { startTone } from './tone.js';
+
+const TIMER_EARLY_MS = 15;
+const loading = document.getElementById('loading');
+
+// A task of its own, run as soon as the page is free (no timer clamping).
+const taskChannel = new MessageChannel();
+const taskWaiters = [];
+taskChannel.port1.onmessage = () => taskWaiters.shift()();
+const nextTask = () => new Promise((resolve) => {
+  taskWaiters.push(resolve);
+  taskChannel.port2.postMessage(null);
+});
+
+// What the host calls, as Module.polityPage; the page publishes it as window.polityPage
+// for tools and tests.
+export const page = {
+  showRow: grid.showRow,
+  showCursor(row, column, visible) {
+    grid.showCursor(row, column, visible);
+    if (!keys.session.drawn) {
+      keys.session.drawn = true;  // keys count from the first screen on
+      loading.hidden = true;
+    }
+  },
+  nextKey: () => keys.nextKey(announce),
+  takeBreak: keys.takeBreak,
+  dropKeys: keys.dropKeys,
+  // The content the game has drawn, with its English (companion_json.cpp).
+  showContent,
+  // Wakes at `deadline` (performance.now() time). Timers fire up to several ms late, so
+  // a timer wakes the page a little before, and the rest is waited out in short tasks:
+  // a beep's waits keep the tick clock's pace, and the page stays responsive.
+  async sleepUntil(deadline) {
+    const early = deadline - performance.now() - TIMER_EARLY_MS;
+    if (early > 0) await new Promise((resolve) => setTimeout(resolve, early));
+    while (performance.now() < deadline) await nextTask();
+  },
+  startTone,
+  // For tools and tests: whether the game waits for a key with none typed ahead, how
+  // many keys it has taken since the page was opened, and whether the program runs.
+  get waitingForKey() { return keys.waitingForKey(); },
+  get keysTaken() { return keys.session.keysTaken; },
+  get running() { return keys.session.running; },
+  lastStatus: null,
+};
+
+let module = null;
+// The screen font, loaded after the first paint (loader.js) or failed, leaving local
+// fonts, before anything is measured.
+let fontReady = null;
+export function setUpFont() {
+  fontReady = afterFirstPaint
+    .then(() => document.fonts.load(`16px ${getComputedStyle(grid.screen).fontFamily}`, '國a'))
+    .catch(() => {}).then(grid.measureWithScreenFont);
+}
+
+export async function run() {
+  showRunning(true);
+  keys.startRun();
+  let note;
+  try {
+    const [loaded] = await Promise.all([module || loadPolity(page), fontReady]);
+    module = loaded;
+    // The program's start, apart from the loading task (instantiation): two short tasks
+    // for a phone, not one long one.
+    await nextTask();
+    const status = await module.ccall('polity_run', 'number', [], [], { async: true });
+    page.lastStatus = status;
+    note = status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`;
+  } catch (error) {
+    console.error(error);
+    page.lastStatus = null;
+    note = failureNote(error);
+    module = null;  // its state is unknown: load it afresh for the next run
+  }
+  keys.endRun();
+  grid.hideCursor();
+  loading.hidden = true;
+  announce();
+  showRunning(false, note);
+}

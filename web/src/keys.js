@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// The keys typed (on the keyboard or the keypad), kept until the game asks for them, and
+// the break key. Keys count only while the program runs and from its first screen on.
+import { startAudio } from './tone.js';
+
+// Key codes the host reads (web_host.cpp): characters 32-126, editing keys negative,
+// 0 for a wake-up without a key.
+export const BACKSPACE = -1, LEFT = -2, ESCAPE = -3, ENTER = -4, NO_KEY = 0;
+export const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
+
+// The run's state: whether the program runs, whether its first screen is up, and how
+// many keys the game has taken since the page was opened.
+export const session = { running: false, drawn: false, keysTaken: 0 };
+
+const keys = [];
+let wakeGame = null;
+let breakFlag = false;
+
+export function deliver(code) {
+  if (!session.running || !session.drawn) return;
+  if (wakeGame) {
+    const wake = wakeGame;
+    wakeGame = null;
+    wake(code);
+  } else if (code !== NO_KEY) {
+    keys.push(code);
+  }
+}
+
+export function pressBreak() {
+  if (!session.running || !session.drawn) return;
+  breakFlag = true;
+  if (wakeGame) deliver(NO_KEY);
+}
+
+// The next key: one typed ahead, or, after `beforeWait`, the next one typed.
+export function nextKey(beforeWait) {
+  if (breakFlag) return Promise.resolve(NO_KEY);
+  if (keys.length > 0) {
+    session.keysTaken++;
+    return Promise.resolve(keys.shift());
+  }
+  beforeWait();
+  return new Promise((resolve) => {
+    wakeGame = (code) => {
+      if (code !== NO_KEY) session.keysTaken++;
+      resolve(code);
+    };
+  });
+}
+
+export function takeBreak() {
+  const taken = breakFlag;
+  breakFlag = false;
+  return taken;
+}
+
+export function dropKeys() { keys.length = 0; }
+
+export const waitingForKey = () => wakeGame !== null && keys.length === 0;
+
+export function startRun() {
+  keys.length = 0;
+  breakFlag = false;
+  session.drawn = false;
+  session.running = true;
+}
+
+export function endRun() {
+  session.running = false;
+  wakeGame = null;
+}
+
+function keyCode(event) {
+  if (event.isComposing) return null;
+  if (event.key in EDITING_KEYS) {
+    return event.ctrlKey || event.altKey || event.metaKey ? null : EDITING_KEYS[event.key];
+  }
+  if (event.key.length !== 1) return null;
+  // Printable ASCII only; AltGr characters count, Ctrl/Alt/Meta shortcuts stay the browser's.
+  const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+  if (!altGraph && (event.ctrlKey || event.altKey || event.metaKey)) return null;
+  const c = event.key.charCodeAt(0);
+  return c >= 32 && c <= 126 ? c : null;
+}
+
+// Ctrl+Break, or Ctrl+C (which every keyboard has) unless it copies a selection.
+function isBreak(event) {
+  if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return false;
+  if (event.code === 'Pause' || event.key === 'Cancel') return true;
+  const c = event.code === 'KeyC' || event.key === 'c' || event.key === 'C';
+  return c && (document.getSelection()?.isCollapsed ?? true);
+}
+
+export function setUpKeyboard() {
+  // Every game key goes to the game wherever the focus is, except Enter and Space on a
+  // focused control, which operate it as on any page.
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
+    startAudio();
+    if (!session.running) return;
+    if (isBreak(event)) {
+      event.preventDefault();
+      pressBreak();
+      return;
+    }
+    const onControl = event.target instanceof HTMLButtonElement;
+    if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
+    const code = keyCode(event);
+    if (code === null) return;
+    event.preventDefault();
+    deliver(code);
+  });
+
+  document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);
+  // A touch lets the page sound only when it ends (pointerup), not as it starts.
+  document.addEventListener('pointerup', startAudio, true);
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The page, set up in the order its parts depend on: the companion, the grid, the keys,
+// the keypad and the controls; then the grid is fitted and the program started.
+import { setUpCompanion } from './companion.js';
+import { setUpControls } from './controls.js';
+import { fit, focusGrid, setUpGrid } from './grid.js';
+import { page, run, setUpFont } from './host.js';
+import { setUpKeyboard } from './keys.js';
+import { setUpKeypad } from './keypad.js';
+import { setUpSpeech } from './speech.js';
+
+export function startPage() {
+  setUpCompanion();
+  setUpGrid();
+  setUpSpeech();
+  setUpKeyboard();
+  setUpKeypad(run);
+  setUpControls(run);
+  setUpFont();
+  window.polityPage = page;
+  fit();  // once set up, keypad placed: the first paint shows the grid fitted
+  focusGrid();
+  run();
+}
