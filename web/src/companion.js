@@ -4,7 +4,6 @@
 // its entries from the game's English table (host.js passes it on here), and the live
 // region takes the English to be read aloud at the next wait (speech.js).
 import { focusGrid } from './grid.js';
-import { session } from './keys.js';
 import { setting } from './settings.js';
 
 const aside = document.getElementById('companion');
@@ -102,7 +101,7 @@ export function setUpCompanion() {
     setting.set('english', shown ? 'hidden' : 'shown');
     show(!shown);
     // As the other toggles: a click leaves the focus on the grid, the keyboard keeps it.
-    if (event.detail !== 0 || session.running) focusGrid();
+    if (event.detail !== 0) focusGrid();
   });
   show(setting.get('english') === 'shown');
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keys typed (on the keyboard or the keypad), kept until the game asks for them, and
 // the break key. Keys count only while the program runs and from its first screen on.
+import { focusGrid, screen } from './grid.js';
 import { startAudio } from './tone.js';
 
 // Key codes the host reads (web_host.cpp): characters 32-126, editing keys negative,
@@ -93,8 +94,8 @@ function isBreak(event) {
 }
 
 export function setUpKeyboard() {
-  // Every game key goes to the game wherever the focus is, except Enter and Space on a
-  // focused control, which operate it as on any page.
+  // Every game key goes to the game wherever the focus is, and brings the focus back to
+  // the grid, except Enter and Space on a focused control, which operate it as on any page.
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
     startAudio();
@@ -110,6 +111,7 @@ export function setUpKeyboard() {
     if (code === null) return;
     event.preventDefault();
     deliver(code);
+    if (document.activeElement !== screen) focusGrid();
   });
 
   document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);
