@@ -145,8 +145,7 @@ function oneFile() {
   let html = source.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`);
   const style = built.get('style.css').toString('utf8')
-    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) +
-    '.font-licence{color:#888;font:12px/1.4 monospace;margin:1em;white-space:pre-wrap}';
+    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`);
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
   const inlined = inlinePage(html, { style, scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
@@ -155,7 +154,10 @@ function oneFile() {
   ] });
   html = inlined.html;
   if (licence) {
-    html = html.replace('</body>', `<details class="font-licence"><summary>字型授權 Font licence</summary>${licence}</details>\n</body>`);
+    // On the version line, whose room the page already gives it: open, the text lies over
+    // the page (style.css), so the grid keeps its size either way.
+    html = html.replace('</footer>', ` <details class="font-licence"><summary>字型授權 Font licence</summary>` +
+      `<div class="licence-text" tabindex="0" lang="en">${licence}</div></details></footer>`);
   }
   const { script, style: styles } = inlined.hashes;
   const policy = [

@@ -39,7 +39,7 @@ const measure = (page) => page.evaluate(() => {
       }
     }
   }
-  return { scale, cell, device: cell * scale, offGrid, slot: { width: slot.clientWidth, height: slot.clientHeight },
+  return { scale, cell, device: Math.round(cell * scale * 1000) / 1000, offGrid, slot: { width: slot.clientWidth, height: slot.clientHeight },
     box: { left: screen.left, top: screen.top, right: screen.right, bottom: screen.bottom },
     viewport: { width: innerWidth, height: innerHeight } };
 });
