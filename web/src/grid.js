@@ -7,6 +7,7 @@ const SLOT_MARGIN = 3;  // room for the grid's focus outline
 
 export const screen = document.getElementById('screen');
 const slot = document.getElementById('slot');
+const keypad = document.getElementById('keypad');
 
 const rows = [];
 // What each row shows, cell by cell: a glyph in a unit's first cell, '' in a pair's second.
@@ -93,7 +94,8 @@ export function hideCursor() { cursor.hidden = true; }
 // Where the rows above and below the slot leave the grid less than 4/5 of the cell the
 // whole viewport would give (a high browser zoom, a low window), the grid takes the
 // viewport and the rest of the page follows below it (body.grid-first): the grid keeps its
-// size, the controls move. A grid narrowed by a column beside it stays as it is.
+// size, the controls move. A grid narrowed by a column beside it stays as it is, and so
+// does the page with the keypad shown, which must stay in view beside or below the grid.
 const cellIn = (width, height, scale) => ({
   wide: Math.floor((width - 2 * SLOT_MARGIN) / COLUMNS * scale),
   high: Math.floor((height - 2 * SLOT_MARGIN) / (2 * ROWS) * scale),
@@ -107,7 +109,7 @@ export function fit() {
   document.body.classList.remove('grid-first');
   const room = cellIn(slot.clientWidth, slot.clientHeight, scale);
   let pixels = cellOf(room);
-  if (room.high < room.wide && 5 * pixels < 4 * alone) {
+  if (keypad.hidden && room.high < room.wide && 5 * pixels < 4 * alone) {
     document.body.classList.add('grid-first');
     pixels = cellOf(cellIn(slot.clientWidth, slot.clientHeight, scale));
   }
