@@ -6,14 +6,17 @@
 // the keypad; the English read aloud in the live region; axe-core with it shown; the
 // toggle remembered across a reload. On a desktop and a landscape phone it stands beside
 // the grid. Screenshots of both go to the output folder.
-// Usage: node companion_test.mjs --site DIR --golden FILE --out DIR
+// Usage: node companion_test.mjs [--site DIR] [--golden FILE] [--out DIR] (defaults: the
+// folders `make web` builds, the keypad game's golden file)
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { test } from 'node:test';
 
-import { axeChecker } from './test/axe.mjs';
-import { keyPresses } from './test/golden.mjs';
-import { goldenRun } from './test/golden_run.mjs';
-import { checker, compareRows, consoleErrors, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
-import { snapshot } from './test/snapshot.mjs';
+import { axe } from './test/axe.mjs';
+import { parseGolden } from './test/golden.mjs';
+import { assertNoErrors, consoleErrors, replayGolden, waitForRead } from './test/play.mjs';
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
 
 const PORTRAIT = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const LANDSCAPE = { ...PORTRAIT, viewport: { width: 844, height: 390 } };
@@ -25,14 +28,15 @@ const HONG_KONG_1989 = [
   [7, 'Governor'], [8, 'Chief Secretary'], [9, 'Electoral college'],
 ];
 
-const { opts, chromiumPath, golden } = goldenRun('companion test');
-const { failures, check } = checker();
+const suite = browserSuite('companion test', { golden: join(DEFAULTS.golden, 'hong_kong_1989_keypad.txt'), out: DEFAULTS.out });
+const { opts } = suite;
+const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
 
-async function open(context, url) {
+async function open(context) {
   const page = await context.newPage();
   const errors = consoleErrors(page);
-  await page.goto(url);
-  page.checkErrors = (where) => check(errors.length === 0, `${where}: console errors:\n  ${errors.join('\n  ')}`);
+  await page.goto(suite.url);
+  page.checkErrors = (where) => assertNoErrors(errors, where);
   return page;
 }
 
@@ -53,8 +57,6 @@ const companion = (page) => page.evaluate(() => {
 const spokenEnglish = (page) => page.evaluate(() =>
   [...document.querySelectorAll('#spoken [lang="en"]')].map((p) => p.textContent).join(' / '));
 
-const axe = axeChecker(check);
-
 // The companion's box against the grid's and the keypad's: inside the viewport, over
 // neither, and below the grid (portrait) or beside it (landscape). The grid is as large
 // as the window's width or height lets it be with the companion's room taken out, not
@@ -72,22 +74,22 @@ async function checkLayout(page, where, viewport, placement, gridAlone) {
   const { companion: c, screen: s } = boxes;
   const inside = (b) => b.x >= -0.01 && b.y >= -0.01 && b.x + b.width <= viewport.width + 0.01 && b.y + b.height <= viewport.height + 0.01;
   const overlaps = (a, b) => a.x < b.x + b.width - 0.01 && b.x < a.x + a.width - 0.01 && a.y < b.y + b.height - 0.01 && b.y < a.y + a.height - 0.01;
-  check(c.width > 100 && c.height > 40, `${where}: the companion is ${c.width}x${c.height}`);
-  check(inside(c) && inside(s), `${where}: companion ${JSON.stringify(c)} or grid ${JSON.stringify(s)} leaves the viewport`);
-  check(!overlaps(c, s), `${where}: the companion lies over the grid`);
+  assert.ok(c.width > 100 && c.height > 40, `${where}: the companion is ${c.width}x${c.height}`);
+  assert.ok(inside(c) && inside(s), `${where}: companion ${JSON.stringify(c)} or grid ${JSON.stringify(s)} leaves the viewport`);
+  assert.ok(!overlaps(c, s), `${where}: the companion lies over the grid`);
   for (const key of boxes.keys) {
-    check(!overlaps(key, c), `${where}: ${key.key} lies over the companion`);
-    check(!overlaps(key, s), `${where}: ${key.key} lies over the grid`);
-    check(inside(key), `${where}: ${key.key} leaves the viewport`);
+    assert.ok(!overlaps(key, c), `${where}: ${key.key} lies over the companion`);
+    assert.ok(!overlaps(key, s), `${where}: ${key.key} lies over the grid`);
+    assert.ok(inside(key), `${where}: ${key.key} leaves the viewport`);
   }
   if (placement === 'below') {
-    check(c.y >= s.y + s.height, `${where}: the companion is not below the grid`);
+    assert.ok(c.y >= s.y + s.height, `${where}: the companion is not below the grid`);
     // Equal but for the float rounding of the grid's scale (drawn at 1/devicePixelRatio).
-    check(Math.abs(s.width - gridAlone.width) < 0.01, `${where}: the grid is ${s.width} wide, ${gridAlone.width} without the companion`);
+    assert.ok(Math.abs(s.width - gridAlone.width) < 0.01, `${where}: the grid is ${s.width} wide, ${gridAlone.width} without the companion`);
   } else {
-    check(c.x >= s.x + s.width, `${where}: the companion is not beside the grid`);
+    assert.ok(c.x >= s.x + s.width, `${where}: the companion is not beside the grid`);
   }
-  console.log(`${where}: grid ${s.width}x${s.height} at ${s.x},${s.y}; companion ${c.width}x${c.height} at ${c.x},${c.y}`);
+  console.log(`# ${where}: grid ${s.width}x${s.height} at ${s.x},${s.y}; companion ${c.width}x${c.height} at ${c.x},${c.y}`);
 }
 
 // The score and mark a read's screen shows after an answer: " 10 /80 分" on row 2, 對 or
@@ -102,73 +104,64 @@ function shownResult(block) {
 // Plays the golden level with `press`, English on: at each read the screen is the golden
 // one and the companion shows the English of what it shows.
 async function playWithEnglish(page, where, press, { onQuestionChart } = {}) {
-  let taken = 0;
   const results = [];
-  const gameStart = performance.now();
-  for (let i = 0; i < golden.length; i++) {
-    const block = golden[i];
-    const at = `${where} ${block.kind === 'read' ? `read ${block.n}` : 'end'}`;
-    await (block.kind === 'read' ? waitForRead(page, taken) : waitForEnd(page));
-    const shot = await snapshot(page);
-    compareRows(check, at, block.rows, shot.rows, (performance.now() - gameStart) / 1000);
-    const shown = await companion(page);
-    check(shown.visible, `${at}: the companion is not shown`);
-    if (i === 0) {
-      check(shown.key === 'preface' && shown.text.includes('To fit "one country, two systems" after 1997'),
-        `${at}: the companion does not show the preface: ${shown.key} ${shown.text}`);
-    } else if (i === 1) {
-      check(shown.key === 'hong-kong-1989' && shown.part === 'question', `${at}: companion at ${shown.key} ${shown.part}`);
-      check(shown.heading === "Hong Kong's political system (1989)", `${at}: heading ${shown.heading}`);
-      check(JSON.stringify(shown.candidates) === JSON.stringify(HONG_KONG_1989),
-        `${at}: candidates ${JSON.stringify(shown.candidates)}`);
-      check(shown.text.includes('Members of the Legislative Council'), `${at}: the chart's fixed labels are missing`);
-      const said = await spokenEnglish(page);
-      check(said.includes('1: 14 elected members') && said.includes('9: Electoral college'),
-        `${at}: the live region's English: ${said}`);
-      if (onQuestionChart) await onQuestionChart();
-    } else if (block.kind === 'read' && shownResult(block) &&
-               (block.row !== golden[i - 1].row || block.column !== golden[i - 1].column)) {
-      // An answer taken: the cursor has moved on (a refused one leaves it where it was).
-      const expected = shownResult(block);
-      check(shown.part === 'answered' && shown.result === expected, `${at}: companion result ${shown.part} "${shown.result}", expected "${expected}"`);
-      const said = await spokenEnglish(page);
-      check(said.startsWith(expected), `${at}: the live region's English "${said}", expected "${expected}"`);
-      results.push(expected);
-      if (expected.startsWith('Wrong') && !results.slice(0, -1).some((r) => r.startsWith('Wrong'))) await axe(page, `${where}, after a wrong answer`);
-    } else if (block.rows.some((r) => r.includes('TRY AGAIN'))) {
-      const total = /總 分 = +(-?\d+)/.exec(block.rows.join('\n'))?.[1];
-      check(shown.key === 'report' && shown.result === `Total score = ${total}`, `${at}: companion report "${shown.result}", total ${total}`);
-    } else if (shown.part === 'answer') {
-      check(shown.key === 'hong-kong-1989' && /^Score: \d+\/80 points$/.test(shown.result ?? ''),
-        `${at}: the answer chart's companion result "${shown.result}"`);
-    }
-    if (block.kind === 'end') break;
-    for (const key of keyPresses(block.keys)) {
-      await press(key);
-      taken++;
-    }
-  }
-  check(results.some((r) => r.startsWith('Right')) && results.some((r) => r.startsWith('Wrong')),
+  await replayGolden(page, golden, {
+    where,
+    press,
+    async atScreen({ block, index: i, where: at }) {
+      const shown = await companion(page);
+      assert.ok(shown.visible, `${at}: the companion is not shown`);
+      if (i === 0) {
+        assert.ok(shown.key === 'preface' && shown.text.includes('To fit "one country, two systems" after 1997'),
+          `${at}: the companion does not show the preface: ${shown.key} ${shown.text}`);
+      } else if (i === 1) {
+        assert.ok(shown.key === 'hong-kong-1989' && shown.part === 'question', `${at}: companion at ${shown.key} ${shown.part}`);
+        assert.equal(shown.heading, "Hong Kong's political system (1989)", `${at}: heading`);
+        assert.deepEqual(shown.candidates, HONG_KONG_1989, `${at}: candidates`);
+        assert.ok(shown.text.includes('Members of the Legislative Council'), `${at}: the chart's fixed labels are missing`);
+        const said = await spokenEnglish(page);
+        assert.ok(said.includes('1: 14 elected members') && said.includes('9: Electoral college'),
+          `${at}: the live region's English: ${said}`);
+        if (onQuestionChart) await onQuestionChart();
+      } else if (block.kind === 'read' && shownResult(block) &&
+                 (block.row !== golden[i - 1].row || block.column !== golden[i - 1].column)) {
+        // An answer taken: the cursor has moved on (a refused one leaves it where it was).
+        const expected = shownResult(block);
+        assert.ok(shown.part === 'answered' && shown.result === expected, `${at}: companion result ${shown.part} "${shown.result}", expected "${expected}"`);
+        const said = await spokenEnglish(page);
+        assert.ok(said.startsWith(expected), `${at}: the live region's English "${said}", expected "${expected}"`);
+        results.push(expected);
+        if (expected.startsWith('Wrong') && !results.slice(0, -1).some((r) => r.startsWith('Wrong'))) await axe(page, `${where}, after a wrong answer`);
+      } else if (block.rows.some((r) => r.includes('TRY AGAIN'))) {
+        const total = /總 分 = +(-?\d+)/.exec(block.rows.join('\n'))?.[1];
+        assert.ok(shown.key === 'report' && shown.result === `Total score = ${total}`, `${at}: companion report "${shown.result}", total ${total}`);
+      } else if (shown.part === 'answer') {
+        assert.ok(shown.key === 'hong-kong-1989' && /^Score: \d+\/80 points$/.test(shown.result ?? ''),
+          `${at}: the answer chart's companion result "${shown.result}"`);
+      }
+    },
+  });
+  assert.ok(results.some((r) => r.startsWith('Right')) && results.some((r) => r.startsWith('Wrong')),
     `${where}: the level gave no right and wrong answer to show: ${results.join(', ')}`);
-  console.log(`${where}: results shown: ${results.join('; ')}`);
+  console.log(`# ${where}: results shown: ${results.join('; ')}`);
 }
 
-async function phonePortrait(browser, url) {
+async function phonePortrait() {
   const where = 'phone portrait';
-  const context = await browser.newContext({ ...PORTRAIT, bypassCSP: true });
-  let page = await open(context, url);
+  const context = await suite.browser.newContext({ ...PORTRAIT, bypassCSP: true });
+  const page = await open(context);
   await waitForRead(page, 0);
-  check(!(await companion(page)).visible, `${where}: the companion is shown before the toggle`);
+  assert.ok(!(await companion(page)).visible, `${where}: the companion is shown before the toggle`);
   const gridAlone = await page.locator('#screen').boundingBox();
   await page.locator('#english-toggle').tap();
-  check(await page.getAttribute('#english-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
-  check(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: the toggle kept the focus`);
+  assert.ok(await page.getAttribute('#english-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
+  assert.ok(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: the toggle kept the focus`);
   await playWithEnglish(page, where, (key) => page.locator(`#keypad [data-key="${key}"]`).tap(), {
     onQuestionChart: async () => {
       await checkLayout(page, `${where}, question chart`, PORTRAIT.viewport, 'below', gridAlone);
       const file = join(opts.out, 'companion_phone_portrait.png');
       await page.screenshot({ path: file });
-      console.log(`${where}: screenshot ${file}`);
+      console.log(`# ${where}: screenshot ${file}`);
       await axe(page, `${where}, question chart`);
     },
   });
@@ -176,39 +169,36 @@ async function phonePortrait(browser, url) {
   // Remembered: on again after a reload, and off after it is turned off.
   await page.reload();
   await waitForRead(page, 0);
-  check((await companion(page)).visible && await page.getAttribute('#english-toggle', 'aria-pressed') === 'true',
+  assert.ok((await companion(page)).visible && await page.getAttribute('#english-toggle', 'aria-pressed') === 'true',
     `${where}: English is not on again after a reload`);
   await page.locator('#english-toggle').tap();
   await page.reload();
   await waitForRead(page, 0);
-  check(!(await companion(page)).visible && await page.getAttribute('#english-toggle', 'aria-pressed') === 'false',
+  assert.ok(!(await companion(page)).visible && await page.getAttribute('#english-toggle', 'aria-pressed') === 'false',
     `${where}: English is on after a reload though turned off`);
   page.checkErrors(`${where}, reloaded`);
   await context.close();
 }
 
-async function beside(browser, url, where, options, screenshot) {
-  const context = await browser.newContext({ ...options, bypassCSP: true });
+async function beside(where, options, screenshot) {
+  const context = await suite.browser.newContext({ ...options, bypassCSP: true });
   await context.addInitScript(() => localStorage.setItem('polity.english', 'shown'));
-  const page = await open(context, url);
+  const page = await open(context);
   await waitForRead(page, 0);
   await page.keyboard.press('Enter');
   await waitForRead(page, 1);
-  check((await companion(page)).candidates.length === 9, `${where}: the candidates are not listed`);
+  assert.ok((await companion(page)).candidates.length === 9, `${where}: the candidates are not listed`);
   await checkLayout(page, where, options.viewport, 'beside');
   if (screenshot) {
     const file = join(opts.out, screenshot);
     await page.screenshot({ path: file });
-    console.log(`${where}: screenshot ${file}`);
+    console.log(`# ${where}: screenshot ${file}`);
     await axe(page, where);
   }
   page.checkErrors(where);
   await context.close();
 }
 
-await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
-  await phonePortrait(browser, url);
-  await beside(browser, url, 'desktop', DESKTOP, 'companion_desktop.png');
-  await beside(browser, url, 'phone landscape', LANDSCAPE, null);
-});
-console.log('companion test passed');
+test('phone portrait: a level with English, below the grid, read aloud, remembered', phonePortrait);
+test('desktop: beside the grid', () => beside('desktop', DESKTOP, 'companion_desktop.png'));
+test('phone landscape: beside the grid', () => beside('phone landscape', LANDSCAPE, null));

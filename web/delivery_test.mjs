@@ -2,40 +2,43 @@
 // How the page reaches a player, in headless Chromium: polity.html from disk with no
 // network; the served folder when its WebAssembly cannot be had; its first paint on a
 // phone; offline after a first visit; and a new build replacing the old one whole.
-// Usage: node delivery_test.mjs --site DIR --compiled DIR --icons DIR --golden FILE
+// Usage: node delivery_test.mjs [--site DIR] [--compiled DIR] [--icons DIR] [--golden FILE]
+// (defaults: the folders `make web` builds, the mixed-keys game's golden file)
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { after, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { serve } from './serve.mjs';
 import { parseGolden } from './test/golden.mjs';
-import { browserRun } from './test/golden_run.mjs';
-import { checker, consoleErrors, inBrowser, playGoldenFile, waitForEnd, waitForRead } from './test/play.mjs';
+import { assertNoErrors, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const { opts, chromiumPath } = browserRun('delivery test',
-  { compiled: { type: 'string' }, icons: { type: 'string' }, golden: { type: 'string' } });
+const suite = browserSuite('delivery test',
+  { compiled: DEFAULTS.compiled, icons: DEFAULTS.icons, golden: join(DEFAULTS.golden, 'hong_kong_1989_mixed.txt') });
+const { opts } = suite;
 
-const { failures, check } = checker();
-const firstScreen = parseGolden(readFileSync(opts.golden, 'utf8'))[0].rows;
+const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
+const firstScreen = golden[0].rows;
 const scratch = mkdtempSync(join(tmpdir(), 'polity-delivery-'));
+after(() => rmSync(scratch, { recursive: true, force: true }));
 
 // The one-file edition, opened from disk in a context with no network at all.
-async function oneFile(browser) {
-  const context = await browser.newContext({ offline: true });
+async function oneFile() {
+  const context = await suite.browser.newContext({ offline: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
   page.on('request', (r) => { if (!/^(file|data):/.test(r.url())) errors.push(`fetched ${r.url()}`); });
   await page.goto(pathToFileURL(resolve(opts.site, 'polity.html')).href);
-  const problems = await playGoldenFile(page, opts.golden, 'polity.html');
-  failures.push(...problems);
-  check(errors.length === 0, `polity.html: console errors:\n  ${errors.join('\n  ')}`);
-  const bytes = readFileSync(join(opts.site, 'polity.html'));
-  console.log(`polity.html from file://: ${problems.length === 0 ? 'played' : 'FAILED'}, ${bytes.length} bytes`);
+  await replayGolden(page, golden, { where: 'polity.html' });
+  assertNoErrors(errors, 'polity.html');
+  console.log(`# polity.html from file://: played, ${readFileSync(join(opts.site, 'polity.html')).length} bytes`);
   await context.close();
 }
 
@@ -64,49 +67,48 @@ const failureCases = [
 ];
 const ENGINE_WORDS = /Error|Abort|wasm streaming|undefined|\[object|failed to/;
 
-async function loadFailure(browser, url, c) {
-  const context = await browser.newContext({ serviceWorkers: 'block' });
+async function loadFailure(c) {
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
   await context.route(`**/${c.file}`, c.route);
   if (c.offline) await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false }));
   const page = await context.newPage();
-  await page.goto(url);
+  await page.goto(suite.url);
   if (c.plays) {
     await waitForRead(page, 0);
     const shot = await snapshot(page);
-    check(shot.rows.join('\n') === firstScreen.join('\n'), `${c.name}: the first screen is not shown`);
+    assert.ok(shot.rows.join('\n') === firstScreen.join('\n'), `${c.name}: the first screen is not shown`);
   } else {
     await waitForEnd(page);
     const note = await page.locator('#end-note').textContent();
-    for (const phrase of c.says) check(note.includes(phrase), `${c.name}: the page says "${note}", not "${phrase}"`);
-    check(!ENGINE_WORDS.test(note), `${c.name}: an engine message reaches the page: "${note}"`);
+    for (const phrase of c.says) assert.ok(note.includes(phrase), `${c.name}: the page says "${note}", not "${phrase}"`);
+    assert.ok(!ENGINE_WORDS.test(note), `${c.name}: an engine message reaches the page: "${note}"`);
   }
-  console.log(`${c.name}: ${c.plays ? 'plays' : 'says so'}`);
   await context.close();
 }
 
 // polity.html put on a web site beside the folder: its own policy, not the folder's, applies.
-async function oneFileServed(browser, url) {
-  const context = await browser.newContext({ serviceWorkers: 'block' });
+async function oneFileServed() {
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
   const errors = consoleErrors(page);
-  await page.goto(`${url}polity.html`);
+  await page.goto(`${suite.url}polity.html`);
   await waitForRead(page, 0);
   const shot = await snapshot(page);
-  check(shot.rows.join('\n') === firstScreen.join('\n'), 'polity.html served: the first screen is not shown');
-  check(errors.length === 0, `polity.html served: console errors:\n  ${errors.join('\n  ')}`);
-  console.log('polity.html served over HTTP: plays');
+  assert.ok(shot.rows.join('\n') === firstScreen.join('\n'), 'polity.html served: the first screen is not shown');
+  assertNoErrors(errors, 'polity.html served');
+  console.log('# polity.html served over HTTP: plays');
   await context.close();
 }
 
 // The served page on a phone: its first paint is the fitted page, with the keypad (nothing
 // moves after it, up to the game's first screen), and waits for no file but the page; the
 // game's script, WebAssembly and font are fetched after it.
-async function firstPaint(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
+async function firstPaint() {
+  const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
-  await page.goto(url);
+  await page.goto(suite.url);
   await waitForRead(page, 0);
   const seen = await page.evaluate(() => new Promise((resolve) => {
     const shifts = [];
@@ -123,25 +125,25 @@ async function firstPaint(browser, url) {
       });
     }, 200);
   }));
-  check(seen.shift === 0, `first paint: the page moves after it (layout shift ${seen.shift.toFixed(3)}: ${seen.moved.join(', ')})`);
-  check(seen.before.every((name) => name === 'icon.svg'), `first paint: waits for ${seen.before.join(', ')}`);
+  assert.ok(seen.shift === 0, `first paint: the page moves after it (layout shift ${seen.shift.toFixed(3)}: ${seen.moved.join(', ')})`);
+  assert.ok(seen.before.every((name) => name === 'icon.svg'), `first paint: waits for ${seen.before.join(', ')}`);
   for (const name of ['polity.js', 'polity.wasm', 'screen-font.woff2']) {
-    check(seen.after.includes(name), `first paint: ${name} is not fetched after it (after: ${seen.after.join(', ')})`);
+    assert.ok(seen.after.includes(name), `first paint: ${name} is not fetched after it (after: ${seen.after.join(', ')})`);
   }
-  check(errors.length === 0, `first paint: console errors:\n  ${errors.join('\n  ')}`);
-  console.log(`first paint: fitted, nothing moves after it; fetched after it: ${seen.after.join(', ')}`);
+  assertNoErrors(errors, 'first paint');
+  console.log(`# first paint: fitted, nothing moves after it; fetched after it: ${seen.after.join(', ')}`);
   await context.close();
 }
 
 // The served folder opened from disk, where no browser fetches files: it points to polity.html.
-async function folderFromDisk(browser) {
-  const context = await browser.newContext();
+async function folderFromDisk() {
+  const context = await suite.browser.newContext();
   const page = await context.newPage();
   await page.goto(pathToFileURL(resolve(opts.site, 'index.html')).href);
   await waitForEnd(page);
   const note = await page.locator('#end-note').textContent();
-  check(note.includes('polity.html') && !ENGINE_WORDS.test(note), `index.html from file://: the page says "${note}"`);
-  console.log('index.html from file://: points to polity.html');
+  assert.ok(note.includes('polity.html') && !ENGINE_WORDS.test(note), `index.html from file://: the page says "${note}"`);
+  console.log('# index.html from file://: points to polity.html');
   await context.close();
 }
 
@@ -166,13 +168,13 @@ async function cacheIs(page, name) {
     if (keys.length === 1 && keys[0] === name) return true;
     await page.waitForTimeout(50);
   }
-  return check(false, `rebuild: caches ${keys}, expected ${name} alone`);
+  assert.fail(`rebuild: caches ${keys}, expected ${name} alone`);
 }
 
 // First visit online; then, with the server gone and the context offline, a reload plays.
-async function offline(browser) {
+async function offline() {
   const site = await serveCopy('offline');
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   // The WebAssembly is compiled as it downloads, not after.
   await context.addInitScript(() => {
     const compileStreaming = WebAssembly.compileStreaming;
@@ -183,25 +185,23 @@ async function offline(browser) {
   const errors = consoleErrors(page);
   await page.goto(site.url);
   await waitForRead(page, 0);
-  check(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
+  assert.ok(await page.evaluate(() => window.__streamed) === 1, 'offline: the WebAssembly was not compiled streaming');
   const caches = await workerReady(page);
-  check(caches.length === 1, `offline: caches after the first visit: ${caches}`);
+  assert.ok(caches.length === 1, `offline: caches after the first visit: ${caches}`);
   // What Chromium requires before it offers to install the page as an application.
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   // A test browser's profile is always a private one; that says nothing of the page.
   const errorsOfPage = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
-  check(errorsOfPage.length === 0, `offline: not installable: ${JSON.stringify(errorsOfPage)}`);
+  assert.ok(errorsOfPage.length === 0, `offline: not installable: ${JSON.stringify(errorsOfPage)}`);
   const manifest = await cdp.send('Page.getAppManifest');
-  check(manifest.errors.length === 0, `offline: manifest errors: ${JSON.stringify(manifest.errors)}`);
+  assert.ok(manifest.errors.length === 0, `offline: manifest errors: ${JSON.stringify(manifest.errors)}`);
   await site.stop();
   await context.setOffline(true);
   await page.reload();
-  const problems = await playGoldenFile(page, opts.golden, 'offline reload');
-  check(await page.evaluate(() => window.__streamed) === 1, 'offline: the cached WebAssembly was not compiled streaming');
-  failures.push(...problems);
-  check(errors.length === 0, `offline: console errors:\n  ${errors.join('\n  ')}`);
-  console.log(`offline after a first visit: ${problems.length === 0 ? 'played' : 'FAILED'}`);
+  await replayGolden(page, golden, { where: 'offline reload' });
+  assert.ok(await page.evaluate(() => window.__streamed) === 1, 'offline: the cached WebAssembly was not compiled streaming');
+  assertNoErrors(errors, 'offline');
   await context.close();
 }
 
@@ -228,9 +228,9 @@ function makeChangedBuild(out) {
 
 // A host half updated: the new build's worker, the old build's files. The new worker
 // finds files that are not its build's and never takes over; the page stays the old build.
-async function halfUpdated(browser) {
+async function halfUpdated() {
   const site = await serveCopy('half');
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   const page = await context.newPage();
   await page.goto(site.url);
   await waitForRead(page, 0);
@@ -251,18 +251,18 @@ async function halfUpdated(browser) {
   }
   const caches = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('polity-')));
   const build = await pageBuild(page);
-  check(caches.length === 1 && caches[0] === oldCache && !build.html && !build.css,
+  assert.ok(caches.length === 1 && caches[0] === oldCache && !build.html && !build.css,
     `half-updated host: caches ${caches} (expected ${oldCache}), page ${JSON.stringify(build)}`);
-  console.log('half-updated host: the old build stays, whole');
+  console.log('# half-updated host: the old build stays, whole');
   await site.stop();
   await context.close();
 }
 
 // A rebuild with two changed files: the page opened just after it is still wholly the old
 // build; once the new worker has taken over, the next one is wholly the new build.
-async function rebuild(browser) {
+async function rebuild() {
   const site = await serveCopy('rebuild');
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   const page = await context.newPage();
   const errors = consoleErrors(page);
   await page.goto(site.url);
@@ -270,18 +270,18 @@ async function rebuild(browser) {
   const [oldCache] = await workerReady(page);
 
   const newCache = makeChangedBuild(site.dir);
-  check(newCache !== oldCache, `rebuild: the new build has the old cache's name ${oldCache}`);
+  assert.ok(newCache !== oldCache, `rebuild: the new build has the old cache's name ${oldCache}`);
 
   await page.reload();
   await waitForRead(page, 0);
   const during = await pageBuild(page);
-  check(!during.html && !during.css, `rebuild: the page opened as the new worker arrived mixes builds: ${JSON.stringify(during)}`);
-  if (!await cacheIs(page, newCache)) return;
+  assert.ok(!during.html && !during.css, `rebuild: the page opened as the new worker arrived mixes builds: ${JSON.stringify(during)}`);
+  await cacheIs(page, newCache);
 
   await page.reload();
   await waitForRead(page, 0);
   const after = await pageBuild(page);
-  check(after.html && after.css, `rebuild: the next page is not wholly the new build: ${JSON.stringify(after)}`);
+  assert.ok(after.html && after.css, `rebuild: the next page is not wholly the new build: ${JSON.stringify(after)}`);
   // Every file the worker serves now is the new build's, byte for byte (the compressed
   // copies are the server's, not the page's).
   const names = readdirSync(site.dir).filter((n) => n !== 'sw.js' && !/\.(br|gz)$/.test(n));
@@ -296,25 +296,18 @@ async function rebuild(browser) {
   await site.stop();
   for (const n of names) {
     const onDisk = createHash('sha256').update(readFileSync(join(site.dir, n))).digest('hex');
-    check(served[n] === onDisk, `rebuild: ${n} served from the cache is not the new build's`);
+    assert.ok(served[n] === onDisk, `rebuild: ${n} served from the cache is not the new build's`);
   }
-  check(errors.length === 0, `rebuild: console errors:\n  ${errors.join('\n  ')}`);
-  console.log(`rebuild: old build whole until the new worker took over, then the new build whole (${names.length} files)`);
+  assertNoErrors(errors, 'rebuild');
+  console.log(`# rebuild: old build whole until the new worker took over, then the new build whole (${names.length} files)`);
   await context.close();
 }
 
-await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
-  try {
-    await oneFile(browser);
-    for (const c of failureCases) await loadFailure(browser, url, c);
-    await firstPaint(browser, url);
-    await oneFileServed(browser, url);
-    await folderFromDisk(browser);
-    await offline(browser);
-    await rebuild(browser);
-    await halfUpdated(browser);
-  } finally {
-    rmSync(scratch, { recursive: true, force: true });
-  }
-});
-console.log('delivery test passed');
+test('polity.html from file://, with no network, plays', oneFile);
+for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
+test('the first paint is the fitted page and waits for no file', firstPaint);
+test('polity.html served over HTTP plays', oneFileServed);
+test('index.html from file:// points to polity.html', folderFromDisk);
+test('offline after a first visit: installable, plays', offline);
+test('a rebuild replaces the old build whole', rebuild);
+test('a half-updated host keeps the old build whole', halfUpdated);

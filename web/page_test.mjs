@@ -4,14 +4,18 @@
 // keypad against the golden screens, the keypad's presence by pointer and toggle, the
 // keyboard paths (Tab, Stop, start again), the mute and full-screen toggles, keys typed
 // while loading, the live region, and axe-core on four screens on a phone and a desktop.
-// Usage: node page_test.mjs --site DIR --golden FILE --out DIR
+// Usage: node page_test.mjs [--site DIR] [--golden FILE] [--out DIR] (defaults: the
+// folders `make web` builds, the keypad game's golden file)
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
+import { test } from 'node:test';
 
-import { axeChecker } from './test/axe.mjs';
-import { keyPresses } from './test/golden.mjs';
-import { goldenRun } from './test/golden_run.mjs';
-import { WAIT, checker, compareRows, consoleErrors, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+import { axe } from './test/axe.mjs';
+import { keyPresses, parseGolden } from './test/golden.mjs';
+import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
 
 const PHONES = [
@@ -27,19 +31,20 @@ const PHONE = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
 const KEYPAD_KEYS = new Set(['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Backspace', 'Escape', 'Enter', 'Y', 'N']);
 
-const { opts, chromiumPath, golden } = goldenRun('page test');
+const suite = browserSuite('page test', { golden: join(DEFAULTS.golden, 'hong_kong_1989_keypad.txt'), out: DEFAULTS.out });
+const { opts } = suite;
+const golden = parseGolden(readFileSync(opts.golden, 'utf8'));
 const goldenName = basename(opts.golden);
-const { failures, check } = checker();
 
-async function open(browser, url, options, { beforeLoad } = {}) {
+async function open(options, { beforeLoad } = {}) {
   // bypassCSP: axe is injected into the page as a script of its own.
-  const context = await browser.newContext({ ...options, bypassCSP: true });
+  const context = await suite.browser.newContext({ ...options, bypassCSP: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
   if (beforeLoad) await beforeLoad(page);
-  await page.goto(url);
+  await page.goto(suite.url);
   const done = async (where) => {
-    check(errors.length === 0, `${where}: console errors:\n  ${errors.join('\n  ')}`);
+    assertNoErrors(errors, where);
     await context.close();
   };
   return { context, page, done };
@@ -54,7 +59,7 @@ const tapKey = (page, key) => page.locator(`#keypad [data-key="${key}"]`).tap();
 // over it; the keypad keys are at least 44 x 44 and inside the viewport too.
 async function checkLayout(page, where, viewport) {
   const shot = await snapshot(page);
-  for (const p of shot.problems.slice(0, 5)) failures.push(`${where}: ${p}`);
+  assert.deepEqual(shot.problems.slice(0, 5), [], `${where}: layout`);
   const boxes = await page.evaluate(() => {
     const rect = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
     const root = document.documentElement;
@@ -70,61 +75,60 @@ async function checkLayout(page, where, viewport) {
   });
   const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= viewport.width + 0.01 && b.y + b.height <= viewport.height + 0.01;
   const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-  check(!boxes.overflow, `${where}: the page is larger than the viewport`);
+  assert.ok(!boxes.overflow, `${where}: the page is larger than the viewport`);
   // Chromium gives none as 100%; either keeps the glyphs the size of their cells.
-  check(['none', '100%'].includes(boxes.textSizeAdjust), `${where}: text-size-adjust is ${boxes.textSizeAdjust}`);
-  check(boxes.touchActions.join() === 'manipulation', `${where}: buttons' touch-action ${boxes.touchActions.join()}`);
-  boxes.rows.forEach((row, r) => check(inside(row), `${where}: row ${r + 1} at ${JSON.stringify(row)} leaves the viewport`));
-  check(boxes.rows.length === 25, `${where}: ${boxes.rows.length} rows`);
+  assert.ok(['none', '100%'].includes(boxes.textSizeAdjust), `${where}: text-size-adjust is ${boxes.textSizeAdjust}`);
+  assert.ok(boxes.touchActions.join() === 'manipulation', `${where}: buttons' touch-action ${boxes.touchActions.join()}`);
+  boxes.rows.forEach((row, r) => assert.ok(inside(row), `${where}: row ${r + 1} at ${JSON.stringify(row)} leaves the viewport`));
+  assert.ok(boxes.rows.length === 25, `${where}: ${boxes.rows.length} rows`);
   for (const key of boxes.keys) {
-    check(inside(key), `${where}: ${key.key} at ${JSON.stringify(key)} leaves the viewport`);
-    check(key.width >= 44 && key.height >= 44, `${where}: ${key.key} is ${key.width}x${key.height}, under 44x44`);
-    check(!overlaps(key, boxes.screen), `${where}: ${key.key} lies over the grid`);
+    assert.ok(inside(key), `${where}: ${key.key} at ${JSON.stringify(key)} leaves the viewport`);
+    assert.ok(key.width >= 44 && key.height >= 44, `${where}: ${key.key} is ${key.width}x${key.height}, under 44x44`);
+    assert.ok(!overlaps(key, boxes.screen), `${where}: ${key.key} lies over the grid`);
   }
   return { shot, boxes };
 }
 
-async function phoneLayouts(browser, url) {
-  for (const phone of PHONES) {
-    const where = `phone ${phone.name}`;
-    const { page, done } = await open(browser, url, { viewport: phone.viewport, ...PHONE });
-    await waitForRead(page, 0);
-    check(await page.locator('#keypad').isVisible(), `${where}: no keypad on a touch screen`);
-    const viewportMeta = await page.getAttribute('meta[name="viewport"]', 'content');
-    check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewportMeta), `${where}: pinch zoom not allowed: ${viewportMeta}`);
-    await tapKey(page, 'Enter');
-    await waitForRead(page, 1);
-    const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
-    check(boxes.keys.filter((k) => k.key !== 'keypad-toggle' && k.key !== 'mute-toggle' && k.key !== 'english-toggle' && k.key !== 'fullscreen-toggle').length === 16,
-      `${where}: ${boxes.keys.length} keys and controls shown`);
-    const file = join(opts.out, `question_chart_phone_${phone.name}.png`);
-    await page.screenshot({ path: file });
-    console.log(`${where}: grid ${boxes.screen.width}x${boxes.screen.height} at ${boxes.screen.x},${boxes.screen.y}; screenshot ${file}`);
-    // Turned the other way mid-game: fits again, nothing lost, still plays.
-    const other = PHONES.find((p) => p !== phone);
-    await tapKey(page, '6');
-    await waitForRead(page, 2);
-    const before = await snapshot(page);
-    await page.setViewportSize(other.viewport);
-    await page.waitForTimeout(100);
-    const turned = `${where} turned to ${other.name}`;
-    const { shot } = await checkLayout(page, turned, other.viewport);
-    check(shot.rows.join('\n') === before.rows.join('\n') && before.rows[2].includes('? 6'),
-      `${turned}: the screen changed:\n${before.rows.join('\n')}\n---\n${shot.rows.join('\n')}`);
-    await tapKey(page, 'Enter');
-    await waitForRead(page, 3);
-    await done(where);
-  }
-  for (const phone of SMALL_PHONES) {
-    const where = `phone ${phone.name}`;
-    const { page, done } = await open(browser, url, { viewport: phone.viewport, ...PHONE });
-    await waitForRead(page, 0);
-    await tapKey(page, 'Enter');
-    await waitForRead(page, 1);
-    const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
-    console.log(`${where}: grid ${boxes.screen.width}x${boxes.screen.height}`);
-    await done(where);
-  }
+async function phoneLayout(phone) {
+  const where = `phone ${phone.name}`;
+  const { page, done } = await open({ viewport: phone.viewport, ...PHONE });
+  await waitForRead(page, 0);
+  assert.ok(await page.locator('#keypad').isVisible(), `${where}: no keypad on a touch screen`);
+  const viewportMeta = await page.getAttribute('meta[name="viewport"]', 'content');
+  assert.ok(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewportMeta), `${where}: pinch zoom not allowed: ${viewportMeta}`);
+  await tapKey(page, 'Enter');
+  await waitForRead(page, 1);
+  const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
+  assert.ok(boxes.keys.filter((k) => k.key !== 'keypad-toggle' && k.key !== 'mute-toggle' && k.key !== 'english-toggle' && k.key !== 'fullscreen-toggle').length === 16,
+    `${where}: ${boxes.keys.length} keys and controls shown`);
+  const file = join(opts.out, `question_chart_phone_${phone.name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`# ${where}: grid ${boxes.screen.width}x${boxes.screen.height} at ${boxes.screen.x},${boxes.screen.y}; screenshot ${file}`);
+  // Turned the other way mid-game: fits again, nothing lost, still plays.
+  const other = PHONES.find((p) => p !== phone);
+  await tapKey(page, '6');
+  await waitForRead(page, 2);
+  const before = await snapshot(page);
+  await page.setViewportSize(other.viewport);
+  await page.waitForTimeout(100);
+  const turned = `${where} turned to ${other.name}`;
+  const { shot } = await checkLayout(page, turned, other.viewport);
+  assert.ok(shot.rows.join('\n') === before.rows.join('\n') && before.rows[2].includes('? 6'),
+    `${turned}: the screen changed:\n${before.rows.join('\n')}\n---\n${shot.rows.join('\n')}`);
+  await tapKey(page, 'Enter');
+  await waitForRead(page, 3);
+  await done(where);
+}
+
+async function smallPhoneLayout(phone) {
+  const where = `phone ${phone.name}`;
+  const { page, done } = await open({ viewport: phone.viewport, ...PHONE });
+  await waitForRead(page, 0);
+  await tapKey(page, 'Enter');
+  await waitForRead(page, 1);
+  const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
+  console.log(`# ${where}: grid ${boxes.screen.width}x${boxes.screen.height}`);
+  await done(where);
 }
 
 // ---- A level by keypad only ----------------------------------------------------------
@@ -146,15 +150,13 @@ async function checkSpoken(page, where, before, after) {
     const old = new Set(speakable(before[r]));
     return speakable(after[r]).filter((w) => !old.has(w));
   });
-  check(newWords.length > 0, `${where}: nothing changed to be said`);
-  for (const word of newWords) check(said.has(word), `${where}: "${word}" changed on the grid, not said; said: ${text}`);
+  assert.ok(newWords.length > 0, `${where}: nothing changed to be said`);
+  for (const word of newWords) assert.ok(said.has(word), `${where}: "${word}" changed on the grid, not said; said: ${text}`);
   for (const word of said) {
-    check(changedWords.has(word) || !keptWords.has(word), `${where}: "${word}" said but not changed; said: ${text}`);
+    assert.ok(changedWords.has(word) || !keptWords.has(word), `${where}: "${word}" said but not changed; said: ${text}`);
   }
   return text;
 }
-
-const axe = axeChecker(check);
 
 // Which screens axe looks at: the preface, the first chart, the review and the report.
 function axeScreen(blocks, i) {
@@ -175,46 +177,22 @@ const afterWrong = (i) => i > 0 && golden[i].kind === 'read' && golden[i].rows[2
 // after the first wrong answer are sent with the wrong answer's, while the beep still
 // holds the game: they are typed ahead.
 async function playLevel(page, where, press) {
-  let taken = 0;
-  const gameStart = performance.now();
-  let typedAhead = false;
-  for (let i = 0; i < golden.length; i++) {
-    const block = golden[i];
-    const at = `${where} ${block.kind === 'read' ? `read ${block.n}` : 'end'}`;
-    await (block.kind === 'read' ? waitForRead(page, taken) : waitForEnd(page));
-    const shot = await snapshot(page);
-    compareRows(check, at, block.rows, shot.rows, (performance.now() - gameStart) / 1000);
-    for (const p of shot.problems.slice(0, 3)) failures.push(`${at}: ${p}`);
-    if (block.kind === 'read') {
-      check(shot.cursor?.row === block.row && shot.cursor?.column === block.column,
-        `${at}: cursor at ${JSON.stringify(shot.cursor)}, expected ${block.row},${block.column}`);
-    }
-    const screen = axeScreen(golden, i);
-    if (afterWrong(i) || screen === 'report') {
-      const said = await checkSpoken(page, `${at}, live region`, golden[i - 1].rows, shot.rows);
-      console.log(`${at}: live region says: ${said.replace(/\n/g, ' / ')}`);
-    }
-    if (screen) await axe(page, `${where}, ${screen}`);
-    if (block.kind === 'end') {
-      check(await page.evaluate(() => window.polityPage.lastStatus) === block.status, `${at}: wrong exit status`);
-      return taken;
-    }
-    let keys = keyPresses(block.keys);
-    if (!typedAhead && afterWrong(i + 1)) {
-      typedAhead = true;
-      keys = keys.concat(keyPresses(golden[++i].keys));
-    }
-    for (const key of keys) {
-      await press(key);
-      taken++;
-    }
-  }
-  throw new Error(`${where}: the golden game has no end`);
+  const typedAhead = golden.findIndex((b, i) => afterWrong(i + 1));
+  return replayGolden(page, golden, {
+    where,
+    press,
+    typeAhead: (i) => i === typedAhead,
+    async atScreen({ index: i, shot, where: at }) {
+      const screen = axeScreen(golden, i);
+      if (afterWrong(i) || screen === 'report') await checkSpoken(page, `${at}, live region`, golden[i - 1].rows, shot.rows);
+      if (screen) await axe(page, `${where}, ${screen}`);
+    },
+  });
 }
 
-async function keypadGame(browser, url) {
+async function keypadGame() {
   const where = 'keypad';
-  const { page, done } = await open(browser, url, { viewport: PHONES[0].viewport, ...PHONE },
+  const { page, done } = await open({ viewport: PHONES[0].viewport, ...PHONE },
     { beforeLoad: (p) => p.addInitScript(recordTones) });
   for (const block of golden.filter((b) => b.kind === 'read')) {
     for (const key of keyPresses(block.keys)) if (!KEYPAD_KEYS.has(key)) throw new Error(`${goldenName}: ${key} is not on the keypad`);
@@ -223,49 +201,49 @@ async function keypadGame(browser, url) {
   // A tap lets the page sound, as a key does: every wrong answer's two tones played.
   const tones = await page.evaluate(() => window.__tones.map((t) => t.state));
   const wrongAnswers = golden.filter((b, i) => afterWrong(i)).length;
-  check(tones.length >= 2 * wrongAnswers && tones.every((state) => state === 'running'),
+  assert.ok(tones.length >= 2 * wrongAnswers && tones.every((state) => state === 'running'),
     `${where}: tones ${JSON.stringify(tones)}, expected ${2 * wrongAnswers} or more, all with the audio running`);
   await axe(page, `${where}, after the end`);
   // Start again from the keypad, then Stop from it: the screen stays as it was.
   await tapKey(page, 'stop');
   await waitForRead(page, taken);
   const again = await snapshot(page);
-  compareRows(check, `${where} started again`, golden[0].rows, again.rows, 0);
+  assertScreen(`${where} started again`, golden[0].rows, again.rows);
   await tapKey(page, 'Enter');
   await waitForRead(page, ++taken);
   // Taps leave the focus on the grid (the keys take none) and the page where it was.
   const after = await page.evaluate(() => ({ focus: document.activeElement?.id || document.activeElement?.tagName, x: scrollX, y: scrollY }));
-  check(after.focus === 'screen' && after.x === 0 && after.y === 0, `${where}: after the taps ${JSON.stringify(after)}`);
+  assert.ok(after.focus === 'screen' && after.x === 0 && after.y === 0, `${where}: after the taps ${JSON.stringify(after)}`);
   const chart = await snapshot(page);
   // Stop asks once: the second tap stops.
   await tapKey(page, 'stop');
   await tapKey(page, 'stop');
   await waitForEnd(page);
   const stopped = await snapshot(page);
-  check(stopped.rows.join('\n') === chart.rows.join('\n'), `${where}: Stop changed the screen`);
-  check(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: Stop did not end with status 0`);
-  check(await page.evaluate(() => document.activeElement?.dataset.key === 'stop'),
+  assert.ok(stopped.rows.join('\n') === chart.rows.join('\n'), `${where}: Stop changed the screen`);
+  assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: Stop did not end with status 0`);
+  assert.ok(await page.evaluate(() => document.activeElement?.dataset.key === 'stop'),
     `${where}: after the end the focus is not on the start-again key`);
-  console.log(`${where}: ${goldenName} played by tapping, ${taken} keys`);
+  console.log(`# ${where}: ${goldenName} played by tapping, ${taken} keys`);
   await done(where);
 }
 
-async function desktopGame(browser, url) {
-  const { page, done } = await open(browser, url, DESKTOP);
+async function desktopGame() {
+  const { page, done } = await open(DESKTOP);
   await playLevel(page, 'desktop', (key) => page.keyboard.press(key));
   await done('desktop');
 }
 
 // ---- Keypad by pointer and by toggle; full screen -------------------------------------------------
 
-async function keypadToggle(browser, url) {
+async function keypadToggle() {
   const where = 'desktop keypad';
-  const { context, page, done } = await open(browser, url, DESKTOP);
+  const { context, page, done } = await open(DESKTOP);
   await waitForRead(page, 0);
-  check(!(await page.locator('#keypad').isVisible()), `${where}: shown with a fine pointer`);
+  assert.ok(!(await page.locator('#keypad').isVisible()), `${where}: shown with a fine pointer`);
   await page.click('#keypad-toggle');
-  check(await page.locator('#keypad').isVisible(), `${where}: not shown after the toggle`);
-  check(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: the toggle kept the focus`);
+  assert.ok(await page.locator('#keypad').isVisible(), `${where}: not shown after the toggle`);
+  assert.ok(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: the toggle kept the focus`);
   // A click on a key types it and leaves the focus on the grid; the physical keys still work.
   await page.click('#keypad [data-key="Enter"]');
   await waitForRead(page, 1);
@@ -273,43 +251,43 @@ async function keypadToggle(browser, url) {
   await page.click('#keypad [data-key="Backspace"]');
   await page.keyboard.press('6');
   await waitForRead(page, 4);
-  check((await snapshot(page)).rows[2].includes('? 6'), `${where}: 7, Backspace, 6 does not show 6`);
-  check(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: a key took the focus`);
+  assert.ok((await snapshot(page)).rows[2].includes('? 6'), `${where}: 7, Backspace, 6 does not show 6`);
+  assert.ok(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: a key took the focus`);
   // Full screen and back, the grid refitted each time.
   for (const on of [true, false]) {
     await page.click('#fullscreen-toggle');
     await page.waitForFunction((want) => (document.fullscreenElement !== null) === want, on, WAIT);
     await page.waitForTimeout(100);
-    check(await page.getAttribute('#fullscreen-toggle', 'aria-pressed') === String(on), `${where}: full screen ${on} not shown on its toggle`);
+    assert.ok(await page.getAttribute('#fullscreen-toggle', 'aria-pressed') === String(on), `${where}: full screen ${on} not shown on its toggle`);
     const fit = await page.evaluate(() => {
       const r = document.getElementById('screen').getBoundingClientRect();
       return r.x >= 0 && r.y >= 0 && r.right <= innerWidth && r.bottom <= innerHeight && r.width > 0.5 * innerWidth;
     });
-    check(fit, `${where}: the grid does not fit ${on ? 'in' : 'after'} full screen`);
+    assert.ok(fit, `${where}: the grid does not fit ${on ? 'in' : 'after'} full screen`);
   }
   // Remembered: a new page of the same site shows it, until toggled off.
   const second = await context.newPage();
-  await second.goto(url);
+  await second.goto(suite.url);
   await waitForRead(second, 0);
-  check(await second.locator('#keypad').isVisible(), `${where}: not remembered`);
+  assert.ok(await second.locator('#keypad').isVisible(), `${where}: not remembered`);
   await second.click('#keypad-toggle');
-  check(!(await second.locator('#keypad').isVisible()), `${where}: not hidden by the toggle`);
+  assert.ok(!(await second.locator('#keypad').isVisible()), `${where}: not hidden by the toggle`);
   await second.close();
   await done(where);
 }
 
 // Muted, a wrong answer sounds nothing and its waits stay; the choice is remembered.
-async function muteToggle(browser, url) {
+async function muteToggle() {
   const where = 'mute';
-  const { context, page, done } = await open(browser, url, DESKTOP);
+  const { context, page, done } = await open(DESKTOP);
   await context.addInitScript(recordTones);
   await waitForRead(page, 0);
   await page.click('#mute-toggle');
-  check(await page.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
+  assert.ok(await page.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
   const second = await context.newPage();
-  await second.goto(url);
+  await second.goto(suite.url);
   await waitForRead(second, 0);
-  check(await second.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: not remembered`);
+  assert.ok(await second.getAttribute('#mute-toggle', 'aria-pressed') === 'true', `${where}: not remembered`);
   await second.keyboard.press('Enter');
   await waitForRead(second, 1);
   // The first blank's wrong answer (the keypad game's read 4).
@@ -323,27 +301,27 @@ async function muteToggle(browser, url) {
   await waitForRead(second, taken);
   const waited = performance.now() - start;
   const tones = await second.evaluate(() => window.__tones.length);
-  check(tones === 0, `${where}: ${tones} tones sounded`);
-  check(waited >= beep.minGapMs * 2, `${where}: the wrong answer's waits took ${waited.toFixed(0)} ms`);
-  console.log(`${where}: remembered; a wrong answer silent, its waits ${waited.toFixed(0)} ms`);
+  assert.ok(tones === 0, `${where}: ${tones} tones sounded`);
+  assert.ok(waited >= beep.minGapMs * 2, `${where}: the wrong answer's waits took ${waited.toFixed(0)} ms`);
+  console.log(`# ${where}: remembered; a wrong answer silent, its waits ${waited.toFixed(0)} ms`);
   await second.close();
   await done(where);
 }
 
 // The controls grow with the grid: on a 4K screen as on a laptop, the Stop button's text
 // keeps about the same size beside the grid's.
-async function controlsScale(browser, url) {
+async function controlsScale() {
   for (const viewport of [{ width: 1280, height: 800 }, { width: 1920, height: 1080 }, { width: 3840, height: 2160 }]) {
     const where = `window ${viewport.width}x${viewport.height}`;
-    const { page, done } = await open(browser, url, { viewport });
+    const { page, done } = await open({ viewport });
     await waitForRead(page, 0);
     const sizes = await page.evaluate(() => ({
       grid: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
       stop: parseFloat(getComputedStyle(document.getElementById('stop')).fontSize),
     }));
     const ratio = sizes.stop / sizes.grid;
-    check(ratio >= 0.4 && ratio <= 1, `${where}: Stop's text ${sizes.stop} px beside the grid's ${sizes.grid} px`);
-    console.log(`${where}: grid text ${sizes.grid} px, Stop's ${sizes.stop} px`);
+    assert.ok(ratio >= 0.4 && ratio <= 1, `${where}: Stop's text ${sizes.stop} px beside the grid's ${sizes.grid} px`);
+    console.log(`# ${where}: grid text ${sizes.grid} px, Stop's ${sizes.stop} px`);
     await done(where);
   }
 }
@@ -351,9 +329,9 @@ async function controlsScale(browser, url) {
 // Glyphs whose advance in the font is not their cells get a unit of their own, sized to
 // their cells: a single-cell box stroke the font draws full width (squeezed), a narrow
 // glyph in two cells, and glyphs the font may lack. Drawn straight through the host's call.
-async function oddGlyphs(browser, url) {
+async function oddGlyphs() {
   const where = 'odd glyphs';
-  const { page, done } = await open(browser, url, DESKTOP);
+  const { page, done } = await open(DESKTOP);
   await waitForRead(page, 0);
   const units = [['─', 1], ['a', 2], ['國', 2], ['┼', 1], ['x', 1], ['♪', 1], ['☺', 1], ['\u2160', 2]];
   const drawn = await page.evaluate((list) => {
@@ -369,10 +347,10 @@ async function oddGlyphs(browser, url) {
   }, units);
   const shot = await snapshot(page);
   const rowProblems = shot.problems.filter((p) => p.startsWith('row 25 '));
-  check(rowProblems.length === 0, `${where}:\n  ${rowProblems.join('\n  ')}`);
-  check(shot.rows[24].startsWith(units.map(([g]) => g).join('')), `${where}: row 25 reads |${shot.rows[24]}|`);
-  check(drawn >= 2, `${where}: ${drawn} units of their own, expected at least the stroke and the narrow pair`);
-  console.log(`${where}: ${drawn} of ${units.length} glyphs in units of their own, all in their cells`);
+  assert.ok(rowProblems.length === 0, `${where}:\n  ${rowProblems.join('\n  ')}`);
+  assert.ok(shot.rows[24].startsWith(units.map(([g]) => g).join('')), `${where}: row 25 reads |${shot.rows[24]}|`);
+  assert.ok(drawn >= 2, `${where}: ${drawn} units of their own, expected at least the stroke and the narrow pair`);
+  console.log(`# ${where}: ${drawn} of ${units.length} glyphs in units of their own, all in their cells`);
   await done(where);
 }
 
@@ -380,35 +358,35 @@ async function oddGlyphs(browser, url) {
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
 
-async function keyboardPaths(browser, url) {
+async function keyboardPaths() {
   const where = 'keyboard';
-  const { page, done } = await open(browser, url, DESKTOP);
+  const { page, done } = await open(DESKTOP);
   await waitForRead(page, 0);
-  check(await focused(page) === 'screen', `${where}: the grid is not focused at load (${await focused(page)})`);
+  assert.ok(await focused(page) === 'screen', `${where}: the grid is not focused at load (${await focused(page)})`);
   await page.keyboard.press('Enter');
   await waitForRead(page, 1);
   // Tab, then digits: they reach the game.
   await page.keyboard.press('Tab');
-  check(await focused(page) !== 'screen', `${where}: Tab did not move the focus`);
+  assert.ok(await focused(page) !== 'screen', `${where}: Tab did not move the focus`);
   await page.keyboard.press('9');
   await page.keyboard.press('Backspace');
   await page.keyboard.press('6');
   await waitForRead(page, 4);
-  check((await snapshot(page)).rows[2].includes('? 6'), `${where}: digits typed after Tab did not reach the game`);
+  assert.ok((await snapshot(page)).rows[2].includes('? 6'), `${where}: digits typed after Tab did not reach the game`);
   // Tab on round to the grid, then Enter answers.
   const visited = [];
   for (let i = 0; i < 12 && (await focused(page)) !== 'screen'; i++) {
     visited.push(await focused(page));
     await page.keyboard.press('Tab');
   }
-  check(await focused(page) === 'screen', `${where}: Tab never came back to the grid: ${visited.join(', ')}`);
-  check(await page.evaluate(() => document.body.classList.contains('keyboard-focus') &&
+  assert.ok(await focused(page) === 'screen', `${where}: Tab never came back to the grid: ${visited.join(', ')}`);
+  assert.ok(await page.evaluate(() => document.body.classList.contains('keyboard-focus') &&
     getComputedStyle(document.getElementById('screen')).outlineStyle !== 'none'), `${where}: no outline on the grid reached by Tab`);
   const before = await snapshot(page);
   await page.keyboard.press('Enter');
   await waitForRead(page, 5);
-  check((await snapshot(page)).rows.join('\n') !== before.rows.join('\n'), `${where}: Enter on the grid did not answer`);
-  console.log(`${where}: Tab went ${visited.join(' -> ')} -> screen`);
+  assert.ok((await snapshot(page)).rows.join('\n') !== before.rows.join('\n'), `${where}: Enter on the grid did not answer`);
+  console.log(`# ${where}: Tab went ${visited.join(' -> ')} -> screen`);
 
   // Stop from the Stop button reached by Tab (Enter, and Enter again as it asks), start
   // again with Enter.
@@ -416,30 +394,30 @@ async function keyboardPaths(browser, url) {
   await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
   await waitForEnd(page);
-  check(await focused(page) === 'again', `${where}: after Stop the focus is on ${await focused(page)}, not Start again`);
+  assert.ok(await focused(page) === 'again', `${where}: after Stop the focus is on ${await focused(page)}, not Start again`);
   await page.keyboard.press('Enter');
   await waitForRead(page, 5);
-  compareRows(check, `${where}: started again by Enter`, golden[0].rows, (await snapshot(page)).rows, 0);
-  check(await focused(page) === 'screen', `${where}: after starting again the focus is on ${await focused(page)}`);
+  assertScreen(`${where}: started again by Enter`, golden[0].rows, (await snapshot(page)).rows);
+  assert.ok(await focused(page) === 'screen', `${where}: after starting again the focus is on ${await focused(page)}`);
   // Ctrl+C stops too (a laptop has no Break key), and Space on Start again starts again.
   const label = await page.locator('#stop').innerText();
-  check(label.includes('Ctrl+C'), `${where}: the Stop button does not show its shortcut: ${label}`);
+  assert.ok(label.includes('Ctrl+C'), `${where}: the Stop button does not show its shortcut: ${label}`);
   await page.keyboard.press('Control+c');
   await waitForEnd(page);
   await page.keyboard.press(' ');
   await waitForRead(page, 5);
-  compareRows(check, `${where}: started again by Space after Ctrl+C`, golden[0].rows, (await snapshot(page)).rows, 0);
-  console.log(`${where}: Stop by Tab and Enter, by Ctrl+C; start again by Enter and by Space`);
+  assertScreen(`${where}: started again by Space after Ctrl+C`, golden[0].rows, (await snapshot(page)).rows);
+  console.log(`# ${where}: Stop by Tab and Enter, by Ctrl+C; start again by Enter and by Space`);
   await done(where);
 }
 
 // Keys typed and tapped while the WebAssembly still loads are not taken: the first screen
 // is the preface, waiting, and the game's first key is the next one pressed.
-async function keysWhileLoading(browser, url) {
+async function keysWhileLoading() {
   const where = 'while loading';
   let release;
   const held = new Promise((resolve) => { release = resolve; });
-  const { page, done } = await open(browser, url, { viewport: PHONES[0].viewport, ...PHONE }, {
+  const { page, done } = await open({ viewport: PHONES[0].viewport, ...PHONE }, {
     beforeLoad: (p) => p.route('**/polity.wasm', async (route) => { await held; await route.continue(); }),
   });
   await page.waitForSelector('#loading', { state: 'visible' });
@@ -449,25 +427,23 @@ async function keysWhileLoading(browser, url) {
   release();
   await page.waitForFunction(() => window.polityPage?.waitingForKey, null, WAIT);
   await page.waitForTimeout(200);
-  check(await keysTaken(page) === 0, `${where}: ${await keysTaken(page)} keys taken`);
-  compareRows(check, `${where}: first screen`, golden[0].rows, (await snapshot(page)).rows, 0);
-  check(!(await page.locator('#loading').isVisible()), `${where}: the loading sign stays`);
+  assert.ok(await keysTaken(page) === 0, `${where}: ${await keysTaken(page)} keys taken`);
+  assertScreen(`${where}: first screen`, golden[0].rows, (await snapshot(page)).rows);
+  assert.ok(!(await page.locator('#loading').isVisible()), `${where}: the loading sign stays`);
   await tapKey(page, 'Enter');
   await waitForRead(page, 1);
-  compareRows(check, `${where}: after the first key`, golden[1].rows, (await snapshot(page)).rows, 0);
-  console.log(`${where}: 6 keys pressed, none taken; the first screen waits`);
+  assertScreen(`${where}: after the first key`, golden[1].rows, (await snapshot(page)).rows);
+  console.log(`# ${where}: 6 keys pressed, none taken; the first screen waits`);
   await done(where);
 }
 
-await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
-  await phoneLayouts(browser, url);
-  await keypadGame(browser, url);
-  await desktopGame(browser, url);
-  await keypadToggle(browser, url);
-  await muteToggle(browser, url);
-  await controlsScale(browser, url);
-  await oddGlyphs(browser, url);
-  await keyboardPaths(browser, url);
-  await keysWhileLoading(browser, url);
-});
-console.log('page test passed');
+for (const phone of PHONES) test(`phone ${phone.name}: the grid, keypad and controls fit, also turned mid-game`, () => phoneLayout(phone));
+for (const phone of SMALL_PHONES) test(`phone ${phone.name}: the question chart fits`, () => smallPhoneLayout(phone));
+test('a level played by tapping the keypad, then started again and stopped from it', keypadGame);
+test('a level played on a desktop keyboard', desktopGame);
+test('the keypad by toggle on a desktop; full screen', keypadToggle);
+test('mute: remembered, a wrong answer silent', muteToggle);
+test('the controls grow with the grid', controlsScale);
+test('odd glyphs in units of their own, in their cells', oddGlyphs);
+test('keyboard paths: Tab, Stop, start again', keyboardPaths);
+test('keys while loading are not taken', keysWhileLoading);

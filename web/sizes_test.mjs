@@ -5,15 +5,17 @@
 // 400 % on a 1280 x 800 window the whole grid stays in view and its cell does not shrink
 // as the zoom grows; the one-file edition's font licence, open or closed, leaves the grid
 // the size it has in index.html; the end note and the controls beside the grid wrap.
-// Usage: node sizes_test.mjs --site DIR [--out DIR] [--only PART,PART]
-import { browserRun } from './test/golden_run.mjs';
-import { DESKTOP, PHONE, opener, toFirstChart, tryCase } from './test/open.mjs';
-import { checker, inBrowser, waitForEnd } from './test/play.mjs';
+// Usage: node sizes_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
+import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
+import { waitForEnd } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
-const { opts, chromiumPath } = browserRun('sizes test', { out: { type: 'string' }, only: { type: 'string' } });
-const { failures, check } = checker();
-const open = opener(check);
+const suite = browserSuite('sizes test', { out: DEFAULTS.out });
+const open = opener(suite);
 
 const WIDTHS = [[320, 568], [360, 780], [390, 844], [412, 915]];
 const SCALES = [1, 2, 2.625, 3, 4];
@@ -47,87 +49,83 @@ const whole = (x) => Math.abs(x - Math.round(x)) < 1e-3;
 
 // ---- Phones --------------------------------------------------------------------------
 
-async function phoneCells(browser, url) {
-  const table = [];
+function phoneCells() {
   for (const [width, height] of WIDTHS) {
     for (const scale of SCALES) {
       for (const [way, viewport] of [['portrait', { width, height }], ['landscape', { width: height, height: width }]]) {
         const where = `${width} px at ${scale}, ${way}`;
-        await tryCase(failures, where, async () => {
-          const { page, done } = await open(browser, url, { ...PHONE, viewport, deviceScaleFactor: scale });
+        test(where, async () => {
+          const { page, done } = await open({ ...PHONE, viewport, deviceScaleFactor: scale });
           await toFirstChart(page);
           const m = await measure(page);
-          check(whole(m.device), `${where}: cell ${m.cell} CSS px is ${m.device} device px`);
+          assert.ok(whole(m.device), `${where}: cell ${m.cell} CSS px is ${m.device} device px`);
           // As large as the slot allows: one device pixel more would not fit (3 px margin for the outline).
           const next = (Math.round(m.device) + 1) / scale;
-          check(next * 80 > m.slot.width - 6 || next * 50 > m.slot.height - 6,
+          assert.ok(next * 80 > m.slot.width - 6 || next * 50 > m.slot.height - 6,
             `${where}: cell ${m.device} device px, but ${Math.round(m.device) + 1} fits ${JSON.stringify(m.slot)}`);
-          check(m.offGrid < 0.05, `${where}: a glyph starts ${m.offGrid.toFixed(3)} device px off the pixel grid`);
-          check(m.box.left >= 0 && m.box.right <= m.viewport.width + 0.01, `${where}: the grid leaves the viewport ${JSON.stringify(m.box)}`);
-          if (way === 'portrait') table.push(`${width} px x${scale}: cell ${m.cell.toFixed(3)} CSS px = ${m.device.toFixed(2)} device px, grid ${(m.cell * 80).toFixed(1)} CSS px wide`);
+          assert.ok(m.offGrid < 0.05, `${where}: a glyph starts ${m.offGrid.toFixed(3)} device px off the pixel grid`);
+          assert.ok(m.box.left >= 0 && m.box.right <= m.viewport.width + 0.01, `${where}: the grid leaves the viewport ${JSON.stringify(m.box)}`);
+          if (way === 'portrait') console.log(`# ${width} px x${scale}: cell ${m.cell.toFixed(3)} CSS px = ${m.device.toFixed(2)} device px, grid ${(m.cell * 80).toFixed(1)} CSS px wide`);
           await done(where);
         });
       }
     }
   }
-  console.log(`phone cells (portrait):\n  ${table.join('\n  ')}`);
 }
 
 // ---- Browser zoom --------------------------------------------------------------------
 
 // Zoom z on a 1280 x 800 window: a viewport of 1280/z x 800/z CSS px at device scale z.
-async function zoom(browser, url) {
-  const shown = [];
+function zoom() {
   let atHundred = null;
   let previous = null;
   for (const z of ZOOMS) {
     const where = `zoom ${Math.round(z * 100)} %`;
-    await tryCase(failures, where, async () => {
+    test(where, async () => {
       const viewport = { width: Math.round(1280 / z), height: Math.round(800 / z) };
-      const { page, done } = await open(browser, url, { viewport, deviceScaleFactor: z });
+      const { page, done } = await open({ viewport, deviceScaleFactor: z });
       await toFirstChart(page);
       const m = await measure(page);
       const shot = await snapshot(page);
       const inView = m.box.left >= -0.01 && m.box.top >= -0.01 && m.box.right <= viewport.width + 0.01 && m.box.bottom <= viewport.height + 0.01;
-      check(inView, `${where}: the grid ${JSON.stringify(m.box)} is not wholly in the ${viewport.width}x${viewport.height} view`);
-      check(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 2).join('; ')}`);
-      check(whole(m.device), `${where}: cell ${m.device} device px`);
+      assert.ok(inView, `${where}: the grid ${JSON.stringify(m.box)} is not wholly in the ${viewport.width}x${viewport.height} view`);
+      assert.ok(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 2).join('; ')}`);
+      assert.ok(whole(m.device), `${where}: cell ${m.device} device px`);
       // The controls are still there, below the grid where both do not fit side by side.
       const stop = await page.locator('#stop').boundingBox();
-      check(stop !== null && (stop.y >= m.box.bottom - 0.5 || stop.x >= m.box.right - 0.5), `${where}: Stop at ${JSON.stringify(stop)} over the grid`);
+      assert.ok(stop !== null && (stop.y >= m.box.bottom - 0.5 || stop.x >= m.box.right - 0.5), `${where}: Stop at ${JSON.stringify(stop)} over the grid`);
       if (z === 1) atHundred = m.device;
-      if (z > 1) check(m.device >= atHundred - 2, `${where}: cell ${m.device} device px, ${atHundred} at 100 %`);
-      if (z > 1.5 && previous !== null) check(m.device >= previous, `${where}: cell ${m.device} device px, smaller than ${previous} at the zoom before`);
+      if (z > 1) assert.ok(m.device >= atHundred - 2, `${where}: cell ${m.device} device px, ${atHundred} at 100 %`);
+      if (z > 1.5 && previous !== null) assert.ok(m.device >= previous, `${where}: cell ${m.device} device px, smaller than ${previous} at the zoom before`);
       previous = m.device;
-      shown.push(`${Math.round(z * 100)} %: cell ${m.device} device px (${m.cell.toFixed(2)} CSS), Stop ${stop && stop.y + stop.height <= viewport.height ? 'in view' : 'below the view'}`);
+      console.log(`# zoom ${Math.round(z * 100)} %: cell ${m.device} device px (${m.cell.toFixed(2)} CSS), Stop ${stop && stop.y + stop.height <= viewport.height ? 'in view' : 'below the view'}`);
       await done(where);
     });
   }
-  console.log(`zoom on 1280x800:\n  ${shown.join('\n  ')}`);
 }
 
 // ---- The one-file edition's licence --------------------------------------------------
 
-async function licenceRoom(browser, url) {
+function licenceRoom() {
   for (const viewport of [DESKTOP.viewport, PHONE.viewport]) {
     const where = `font licence at ${viewport.width}x${viewport.height}`;
-    await tryCase(failures, where, async () => {
+    test(where, async () => {
       const options = viewport === PHONE.viewport ? PHONE : DESKTOP;
-      const served = await open(browser, url, options);
+      const served = await open(options);
       await toFirstChart(served.page);
       const expected = (await measure(served.page)).cell;
       await served.done(`${where}, index.html`);
-      const { page, done } = await open(browser, `${url}polity.html`, options);
+      const { page, done } = await open(options, { path: 'polity.html' });
       await toFirstChart(page);
       const closed = (await measure(page)).cell;
       await page.click('.font-licence > summary');
       await page.waitForTimeout(100);
       const opened = await measure(page);
       const text = await page.locator('.font-licence').evaluate((d) => d.open && d.innerText.includes('SIL OPEN FONT LICENSE'));
-      check(text, `${where}: the licence text is not shown when opened`);
-      check(closed === expected && opened.cell === expected,
+      assert.ok(text, `${where}: the licence text is not shown when opened`);
+      assert.ok(closed === expected && opened.cell === expected,
         `${where}: cell ${expected} in index.html, ${closed} with the licence closed, ${opened.cell} open`);
-      console.log(`${where}: cell ${expected} CSS px in index.html, ${closed} closed, ${opened.cell} open`);
+      console.log(`# ${where}: cell ${expected} CSS px in index.html, ${closed} closed, ${opened.cell} open`);
       await done(where);
     });
   }
@@ -137,11 +135,11 @@ async function licenceRoom(browser, url) {
 
 // A landscape desktop with the keypad and the English shown, the program ended: nothing
 // of the note or of a control is cut off, and nothing lies over the grid.
-async function endNoteWraps(browser, url) {
+function endNoteWraps() {
   for (const viewport of [DESKTOP.viewport, { width: 1024, height: 600 }]) {
     const where = `end note at ${viewport.width}x${viewport.height}`;
-    await tryCase(failures, where, async () => {
-      const { page, done } = await open(browser, url, { viewport });
+    test(where, async () => {
+      const { page, done } = await open({ viewport });
       await toFirstChart(page);
       await page.click('#keypad-toggle');
       await page.click('#english-toggle');
@@ -162,16 +160,13 @@ async function endNoteWraps(browser, url) {
           return over || clipped ? [`${e.id || e.dataset.key}: ${over ? 'over the grid' : 'cut off'} (text ${t.left.toFixed(0)}-${t.right.toFixed(0)} in ${r.left.toFixed(0)}-${r.right.toFixed(0)})`] : [];
         });
       });
-      check(cut.length === 0, `${where}: ${cut.join('; ')}`);
+      assert.ok(cut.length === 0, `${where}: ${cut.join('; ')}`);
       await done(where);
     });
   }
-  console.log('end note and controls beside the grid: nothing cut off');
 }
 
-const PARTS = { phoneCells, zoom, licenceRoom, endNoteWraps };
-const chosen = opts.only ? opts.only.split(',') : Object.keys(PARTS);
-await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
-  for (const name of chosen) await PARTS[name](browser, url);
-});
-console.log('sizes test passed');
+phoneCells();
+zoom();
+licenceRoom();
+endNoteWraps();

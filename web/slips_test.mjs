@@ -5,18 +5,20 @@
 // control operated from the keyboard keeps the focus, and a game key typed on a control
 // goes to the game and brings the focus back to the grid; the keypad takes every finger;
 // no pull to refresh, selection or callout on the keypad.
-// Usage: node slips_test.mjs --site DIR [--out DIR] [--only PART,PART]
-import { browserRun } from './test/golden_run.mjs';
-import { DESKTOP, PHONE, focused, keysTaken, opener, tapKey, toFirstChart, tryCase } from './test/open.mjs';
-import { WAIT, checker, inBrowser, waitForEnd, waitForRead } from './test/play.mjs';
+// Usage: node slips_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
+import { DESKTOP, PHONE, focused, keysTaken, opener, tapKey, toFirstChart } from './test/open.mjs';
+import { WAIT, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
 const ASK = '再按一次停止 Press again to stop';
 const ASK_MS = 3000;
 
-const { opts, chromiumPath } = browserRun('slips test', { out: { type: 'string' }, only: { type: 'string' } });
-const { failures, check } = checker();
-const open = opener(check);
+const suite = browserSuite('slips test', { out: DEFAULTS.out });
+const open = opener(suite);
 
 const running = (page) => page.evaluate(() => window.polityPage.running);
 // What the page says of Stop now: the live region, the Stop button and the keypad's key.
@@ -28,7 +30,7 @@ const stopState = (page) => page.evaluate(() => ({
 }));
 const tabTo = async (page, id) => {
   for (let i = 0; i < 12 && await focused(page) !== id; i++) await page.keyboard.press('Tab');
-  check(await focused(page) === id, `Tab never reached ${id}`);
+  assert.ok(await focused(page) === id, `Tab never reached ${id}`);
 };
 
 // ---- Stop asks once ------------------------------------------------------------------
@@ -42,23 +44,23 @@ const STOP_PRESSES = [
   ['the keypad\'s 停止, Enter on it', PHONE, (page) => page.focus('#keypad [data-key="stop"]'), (page) => page.keyboard.press('Enter')],
 ];
 
-async function stopAsksOnce(browser, url) {
-  for (const [where, options, ready, press] of STOP_PRESSES) await tryCase(failures, where, async () => {
-    const { page, done } = await open(browser, url, options);
+function stopAsksOnce() {
+  for (const [where, options, ready, press] of STOP_PRESSES) test(where, async () => {
+    const { page, done } = await open(options);
     await toFirstChart(page);
     if (ready) await ready(page);
     await press(page);
     await page.waitForTimeout(150);
     const asked = await stopState(page);
-    check(await running(page), `${where}: the first press stopped the game`);
-    check(asked.said === ASK, `${where}: the live region says "${asked.said}" after the first press`);
-    check(options === DESKTOP ? asked.button.includes('再按一次停止') : asked.key.includes('再按一次停止'),
+    assert.ok(await running(page), `${where}: the first press stopped the game`);
+    assert.ok(asked.said === ASK, `${where}: the live region says "${asked.said}" after the first press`);
+    assert.ok(options === DESKTOP ? asked.button.includes('再按一次停止') : asked.key.includes('再按一次停止'),
       `${where}: the key does not ask: ${JSON.stringify(asked)}`);
-    check(await keysTaken(page) === 1, `${where}: the press reached the game as a key`);
+    assert.ok(await keysTaken(page) === 1, `${where}: the press reached the game as a key`);
     await press(page);
     await waitForEnd(page);
-    check(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: the second press did not end with status 0`);
-    console.log(`stop asks once: ${where}: asked, then stopped`);
+    assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: the second press did not end with status 0`);
+    console.log(`# stop asks once: ${where}: asked, then stopped`);
     await done(where);
   });
 }
@@ -71,36 +73,35 @@ const CANCELS = [
   ['the time running out', PHONE, (page) => tapKey(page, 'stop'), (page) => page.waitForTimeout(ASK_MS + 300), 1],
 ];
 
-async function stopCancelled(browser, url) {
-  for (const [what, options, press, between, taken] of CANCELS) await tryCase(failures, `stop cancelled by ${what}`, async () => {
+function stopCancelled() {
+  for (const [what, options, press, between, taken] of CANCELS) test(`stop cancelled by ${what}`, async () => {
     const where = `stop cancelled by ${what}`;
-    const { page, done } = await open(browser, url, options);
+    const { page, done } = await open(options);
     await toFirstChart(page);
     await press(page);
     await between(page);
     await waitForRead(page, taken);
     const after = await stopState(page);
-    check(!after.button.includes('再按一次') && !after.key.includes('再按一次'), `${where}: still asking: ${JSON.stringify(after)}`);
+    assert.ok(!after.button.includes('再按一次') && !after.key.includes('再按一次'), `${where}: still asking: ${JSON.stringify(after)}`);
     await press(page);
     await page.waitForTimeout(150);
-    check(await running(page), `${where}: the next press stopped the game at once`);
-    console.log(`${where}: the next press asks again`);
+    assert.ok(await running(page), `${where}: the next press stopped the game at once`);
+    console.log(`# ${where}: the next press asks again`);
     await done(where);
   });
 }
 
 // A physical keyboard's break keys stop at once, as the game's own Ctrl+Break does.
-async function breakKeysImmediate(browser, url) {
+async function breakKeysImmediate() {
   for (const key of ['Control+c', 'Control+Pause']) {
     const where = `${key} immediate`;
-    const { page, done } = await open(browser, url, DESKTOP);
+    const { page, done } = await open(DESKTOP);
     await toFirstChart(page);
     await page.keyboard.press(key);
     await waitForEnd(page);
-    check(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: status not 0`);
+    assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: status not 0`);
     await done(where);
   }
-  console.log('Ctrl+C and Ctrl+Break: the game stops at the first press');
 }
 
 // ---- Focus ---------------------------------------------------------------------------
@@ -109,12 +110,12 @@ async function breakKeysImmediate(browser, url) {
 // the game taking neither.
 const TOGGLES = [['keypad-toggle', '#keypad'], ['english-toggle', '#companion'], ['mute-toggle', null]];
 
-async function togglesKeepFocus(browser, url) {
+function togglesKeepFocus() {
   for (const [id, shows] of TOGGLES) {
     for (const keys of [[' ', 'Enter'], ['Enter', ' ']]) {
       const where = `${id} by ${keys.map((k) => (k === ' ' ? 'Space' : k)).join(' then ')}`;
-      await tryCase(failures, where, async () => {
-      const { page, done } = await open(browser, url, DESKTOP);
+      test(where, async () => {
+      const { page, done } = await open(DESKTOP);
       await toFirstChart(page);
       await tabTo(page, id);
       const states = [];
@@ -124,15 +125,14 @@ async function togglesKeepFocus(browser, url) {
         states.push({ pressed: await page.getAttribute(`#${id}`, 'aria-pressed'),
           shown: shows ? await page.locator(shows).isVisible() : null, focus: await focused(page) });
       }
-      check(states[0].pressed !== states[1].pressed && (shows === null || states[0].shown !== states[1].shown),
+      assert.ok(states[0].pressed !== states[1].pressed && (shows === null || states[0].shown !== states[1].shown),
         `${where}: the second key did not toggle back: ${JSON.stringify(states)}`);
-      check(states.every((s) => s.focus === id), `${where}: the focus left the toggle: ${JSON.stringify(states)}`);
-      check(await keysTaken(page) === 1, `${where}: the game took a key`);
+      assert.ok(states.every((s) => s.focus === id), `${where}: the focus left the toggle: ${JSON.stringify(states)}`);
+      assert.ok(await keysTaken(page) === 1, `${where}: the game took a key`);
       await done(where);
       });
     }
   }
-  console.log('toggles: Space and Enter operate them and they keep the focus');
 }
 
 // Any other game key typed while a control has the focus goes to the game, and the focus
@@ -144,31 +144,32 @@ const GAME_KEYS = [
   ['y on the English toggle', 'english-toggle', ['y']],
 ];
 
-async function gameKeysReturnFocus(browser, url) {
-  for (const [where, id, keys] of GAME_KEYS) await tryCase(failures, where, async () => {
-    const { page, done } = await open(browser, url, DESKTOP);
+function gameKeysReturnFocus() {
+  for (const [where, id, keys] of GAME_KEYS) test(where, async () => {
+    const { page, done } = await open(DESKTOP);
     await toFirstChart(page);
     await tabTo(page, id);
     await page.keyboard.press(keys[0]);
-    check(await focused(page) === 'screen', `${where}: the focus stayed on ${await focused(page)}`);
+    assert.ok(await focused(page) === 'screen', `${where}: the focus stayed on ${await focused(page)}`);
     for (const key of keys.slice(1)) await page.keyboard.press(key);
     await page.waitForFunction((n) => window.polityPage.keysTaken === n, 1 + keys.length, WAIT).catch(() => {});
-    check(await keysTaken(page) === 1 + keys.length, `${where}: the game took ${await keysTaken(page) - 1} of ${keys.length} keys`);
+    assert.ok(await keysTaken(page) === 1 + keys.length, `${where}: the game took ${await keysTaken(page) - 1} of ${keys.length} keys`);
     await done(where);
   });
   // Enter with the focus on no control (the English panel) answers, and the focus comes back.
   const where = 'Enter on the English panel';
-  const { page, done } = await open(browser, url, DESKTOP);
-  await toFirstChart(page);
-  await page.click('#english-toggle');
-  await page.keyboard.press('6');
-  await page.focus('#companion');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.polityPage.keysTaken === 3, null, WAIT).catch(() => {});
-  check(await keysTaken(page) === 3, `${where}: the game took ${await keysTaken(page)} keys, expected 3`);
-  check(await focused(page) === 'screen', `${where}: the focus stayed on ${await focused(page)}`);
-  await done(where);
-  console.log('game keys on a control: taken by the game, the focus back on the grid');
+  test(where, async () => {
+    const { page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    await page.click('#english-toggle');
+    await page.keyboard.press('6');
+    await page.focus('#companion');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.polityPage.keysTaken === 3, null, WAIT).catch(() => {});
+    assert.ok(await keysTaken(page) === 3, `${where}: the game took ${await keysTaken(page)} keys, expected 3`);
+    assert.ok(await focused(page) === 'screen', `${where}: the focus stayed on ${await focused(page)}`);
+    await done(where);
+  });
 }
 
 // ---- Touch ---------------------------------------------------------------------------
@@ -193,29 +194,29 @@ async function touches(page, steps) {
   await cdp.detach();
 }
 
-async function twoThumbs(browser, url) {
+async function twoThumbs() {
   const where = 'two thumbs';
-  const { page, done } = await open(browser, url, PHONE);
+  const { page, done } = await open(PHONE);
   await toFirstChart(page);
   // 1 held, 2 by the other thumb, both let go: both typed.
   await touches(page, [[[0, '1']], [[0, '1'], [1, '2']], [[1, '2']], []]);
   await page.waitForFunction(() => window.polityPage.keysTaken === 3, null, WAIT).catch(() => {});
-  check((await snapshot(page)).rows[2].includes('? 12'), `${where}: 1 held, then 2: row 3 reads |${(await snapshot(page)).rows[2]}|`);
+  assert.ok((await snapshot(page)).rows[2].includes('? 12'), `${where}: 1 held, then 2: row 3 reads |${(await snapshot(page)).rows[2]}|`);
   // Backspace twice, then 6 held while the other thumb taps Enter: the answer goes in.
   await tapKey(page, 'Backspace');
   await tapKey(page, 'Backspace');
   await touches(page, [[[0, '6']], [[0, '6'], [1, 'Enter']], [[0, '6']], []]);
   await page.waitForFunction(() => window.polityPage.keysTaken === 7, null, WAIT).catch(() => {});
-  check(await keysTaken(page) === 7, `${where}: Enter by the other thumb while 6 was held: ${await keysTaken(page)} keys taken, expected 7`);
-  console.log(`${where}: a second finger's key counts while the first is down`);
+  assert.ok(await keysTaken(page) === 7, `${where}: Enter by the other thumb while 6 was held: ${await keysTaken(page)} keys taken, expected 7`);
+  console.log(`# ${where}: a second finger's key counts while the first is down`);
   await done(where);
 }
 
 // The page does not scroll past its ends (no pull to refresh); the keypad takes no double
 // tap zoom, selects no text and shows no callout or menu on a long press.
-async function noGestures(browser, url) {
+async function noGestures() {
   const where = 'gestures';
-  const { page, done } = await open(browser, url, PHONE);
+  const { page, done } = await open(PHONE);
   await toFirstChart(page);
   const styles = await page.evaluate(() => {
     const key = document.querySelector('#keypad [data-key="5"]');
@@ -232,19 +233,20 @@ async function noGestures(browser, url) {
       menuPrevented: menu.defaultPrevented,
     };
   });
-  check(styles.root === 'none' && styles.body === 'none', `${where}: overscroll-behavior ${styles.root} / ${styles.body}`);
-  check(styles.keypad === 'manipulation' && styles.key === 'manipulation', `${where}: touch-action ${styles.keypad} / ${styles.key}`);
-  check(styles.select === 'none', `${where}: keys select text (${styles.select})`);
-  check(styles.callout === 'none' || styles.callout === 'unsupported', `${where}: -webkit-touch-callout ${styles.callout}`);
-  check(styles.menuPrevented, `${where}: a long press on a key opens the menu`);
-  console.log(`${where}: ${JSON.stringify(styles)}`);
+  assert.ok(styles.root === 'none' && styles.body === 'none', `${where}: overscroll-behavior ${styles.root} / ${styles.body}`);
+  assert.ok(styles.keypad === 'manipulation' && styles.key === 'manipulation', `${where}: touch-action ${styles.keypad} / ${styles.key}`);
+  assert.ok(styles.select === 'none', `${where}: keys select text (${styles.select})`);
+  assert.ok(styles.callout === 'none' || styles.callout === 'unsupported', `${where}: -webkit-touch-callout ${styles.callout}`);
+  assert.ok(styles.menuPrevented, `${where}: a long press on a key opens the menu`);
+  console.log(`# ${where}: ${JSON.stringify(styles)}`);
   await done(where);
 }
 
-// --only NAME,NAME runs those parts alone.
-const PARTS = { stopAsksOnce, stopCancelled, breakKeysImmediate, togglesKeepFocus, gameKeysReturnFocus, twoThumbs, noGestures };
-const chosen = opts.only ? opts.only.split(',') : Object.keys(PARTS);
-await inBrowser(opts.site, chromiumPath, failures, async (browser, url) => {
-  for (const name of chosen) await PARTS[name](browser, url);
-});
-console.log('slips test passed');
+
+stopAsksOnce();
+stopCancelled();
+test('Ctrl+C and Ctrl+Break stop at the first press', breakKeysImmediate);
+togglesKeepFocus();
+gameKeysReturnFocus();
+test('two thumbs: a second finger\'s key counts while the first is down', twoThumbs);
+test('no pull to refresh, double-tap zoom, selection, callout or menu on the keypad', noGestures);

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the browser tests share: waiting for the game's reads and end, the page's console
-// errors, and comparing a shown screen with a golden one.
-import { readFileSync } from 'node:fs';
+// errors, comparing a shown screen with a golden one, and replaying a golden game.
+import assert from 'node:assert/strict';
 
-import { serve } from '../serve.mjs';
-import { launch } from './browser.mjs';
-import { keyPresses, parseGolden, timeUsed } from './golden.mjs';
+import { keyPresses, timeUsed } from './golden.mjs';
 import { snapshot } from './snapshot.mjs';
 
 export const WAIT = { polling: 10, timeout: 20000 };
@@ -23,82 +21,76 @@ export function consoleErrors(page) {
   page.on('pageerror', (e) => errors.push(e.message));
   return errors;
 }
+export const assertNoErrors = (errors, where) => assert.deepEqual(errors, [], `${where}: console errors`);
 
-// Failures gathered, not thrown, so one run reports every difference it meets.
-export function checker() {
-  const failures = [];
-  const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
-  return { failures, check };
-}
-
-// Rows compared one by one; the one row showing the real clock must show the time the
-// game took (measured by the caller), within a second.
-export function compareRows(check, where, expected, shown, elapsedSeconds) {
+// How the rows shown differ from the expected ones. The one row showing the real clock
+// must show the time the game took (`elapsedSeconds`, measured by the caller) within a
+// second, in the row's own form.
+export function screenDifferences(where, expected, shown, elapsedSeconds) {
+  const differences = [];
   for (let r = 0; r < expected.length; r++) {
     const time = timeUsed(expected[r]);
-    if (time) {
-      const got = timeUsed(shown[r]);
-      if (check(got && got.indent === time.indent && [...shown[r]].length === 80,
-        `${where} row ${r + 1}: expected a time-used row like\n  ${expected[r]}\ngot\n  ${shown[r]}`)) {
-        check(got.seconds >= Math.floor(elapsedSeconds) - 1 && got.seconds <= Math.ceil(elapsedSeconds) + 1,
-          `${where} row ${r + 1}: time used ${got.seconds} s, measured ${elapsedSeconds.toFixed(2)} s`);
-      }
+    if (!time) {
+      if (shown[r] !== expected[r]) differences.push(`${where} row ${r + 1}:\n  expected |${expected[r]}|\n  shown    |${shown[r]}|`);
       continue;
     }
-    check(shown[r] === expected[r], `${where} row ${r + 1}:\n  expected |${expected[r]}|\n  shown    |${shown[r]}|`);
+    const got = timeUsed(shown[r]);
+    if (!got || got.indent !== time.indent || [...shown[r]].length !== 80) {
+      differences.push(`${where} row ${r + 1}: expected a time-used row like\n  ${expected[r]}\ngot\n  ${shown[r]}`);
+    } else if (got.seconds < Math.floor(elapsedSeconds) - 1 || got.seconds > Math.ceil(elapsedSeconds) + 1) {
+      differences.push(`${where} row ${r + 1}: time used ${got.seconds} s, measured ${elapsedSeconds.toFixed(2)} s`);
+    }
   }
+  return differences;
+}
+export function assertScreen(where, expected, shown, elapsedSeconds = 0) {
+  const differences = screenDifferences(where, expected, shown, elapsedSeconds);
+  assert.ok(differences.length === 0, differences.join('\n'));
 }
 
-// Serves `site`, runs `body(browser, url)` in one browser, then ends the process with
-// status 1 and the failures gathered, if any; an exception is one more failure.
-export async function inBrowser(site, chromiumPath, failures, body) {
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch(chromiumPath);
-  try {
-    await body(browser, url);
-  } catch (error) {
-    failures.push(`${error.stack || error}`);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  if (failures.length > 0) {
-    console.log(`FAILED (${failures.length}):\n${failures.slice(0, 40).join('\n')}`);
-    process.exit(1);
-  }
-}
+// A key as the keyboard types it.
+export const typeKey = (page, key) => (key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key));
 
-// Plays a golden file of the whole-game tests on an open page: at every read the screen
-// and the cursor mark are compared with the expected ones, then the recorded keys are
-// typed; at the end the exit status. Returns the list of differences.
-export async function playGoldenFile(page, file, where) {
-  const problems = [];
-  const blocks = parseGolden(readFileSync(file, 'utf8'));
-  let keysTaken = 0;
-  for (const [i, block] of blocks.entries()) {
-    const at = `${where} ${block.kind === 'read' ? `read ${block.n}` : 'end'} (line ${block.line})`;
+// Plays golden blocks (parseGolden) on an open page. At every read: the rows (the clock's
+// row against the time measured from the game's first screen), the cursor mark and the
+// layout of every row, then the recorded keys typed; at the end no cursor mark and the
+// recorded exit status. A golden game that runs out of keys ends as Ctrl+Break ends it.
+// Stops at the first screen that differs, with all its differences.
+// Hooks: press(key) sends one key (default: typeKey); atScreen({ block, index, shot,
+// where }) checks more once a screen matches; typeAhead(index) true sends the next
+// read's keys with this one's, while the game is still busy (that read is not checked).
+// Returns the number of keys the game took.
+export async function replayGolden(page, blocks, { where: name = 'golden', press = (key) => typeKey(page, key),
+  atScreen = async () => {}, typeAhead = () => false, keysTaken = 0 } = {}) {
+  let gameStart = 0;
+  for (let i = 0; i < blocks.length; i++) {
+    const block = blocks[i];
+    const where = `${name} ${block.kind === 'read' ? `read ${block.n}` : 'end'} (line ${block.line})`;
     await (block.kind === 'read' ? waitForRead(page, keysTaken) : waitForEnd(page));
+    const now = performance.now();
+    // A game's time runs from its first screen: the page's first, or the one after "Y".
+    if (i === 0 || (block.kind === 'read' && blocks[i - 1].rows.some((r) => r.includes('TRY AGAIN?')))) gameStart = now;
     const shot = await snapshot(page);
-    block.rows.forEach((expected, r) => {
-      // The row of the real clock only keeps its form.
-      const same = timeUsed(expected) ? timeUsed(shot.rows[r])?.indent === timeUsed(expected).indent : shot.rows[r] === expected;
-      if (!same) problems.push(`${at} row ${r + 1}:\n  expected |${expected}|\n  shown    |${shot.rows[r]}|`);
-    });
+    const differences = screenDifferences(where, block.rows, shot.rows, (now - gameStart) / 1000);
+    differences.push(...shot.problems.slice(0, 5).map((p) => `${where}: ${p}`));
+    const cursor = block.kind === 'read' ? { row: block.row, column: block.column } : null;
+    if (JSON.stringify(shot.cursor) !== JSON.stringify(cursor)) {
+      differences.push(`${where}: cursor mark at ${JSON.stringify(shot.cursor)}, expected ${JSON.stringify(cursor)}`);
+    }
+    assert.ok(differences.length === 0, differences.join('\n'));
+    await atScreen({ block, index: i, shot, where });
     if (block.kind === 'end') {
       const status = await page.evaluate(() => window.polityPage.lastStatus);
-      if (status !== block.status) problems.push(`${at}: exit status ${status}, expected ${block.status}`);
-      break;
+      assert.equal(status, block.status, `${where}: exit status`);
+      return keysTaken;
     }
-    if (!shot.cursor || shot.cursor.row !== block.row || shot.cursor.column !== block.column) {
-      problems.push(`${at}: cursor mark at ${JSON.stringify(shot.cursor)}, expected ${block.row},${block.column}`);
-    }
-    if (problems.length > 0) break;  // the rest would differ too
-    if (block.keys === '' && blocks[i + 1].kind === 'end') await page.keyboard.press('Control+Pause');
-    for (const key of keyPresses(block.keys)) {
-      await (key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key));
+    let keys = keyPresses(block.keys);
+    if (keys.length === 0 && blocks[i + 1].kind === 'end') await page.keyboard.press('Control+Pause');
+    if (typeAhead(i) && blocks[i + 1]?.kind === 'read') keys = keys.concat(keyPresses(blocks[++i].keys));
+    for (const key of keys) {
+      await press(key);
       keysTaken++;
     }
   }
-  return problems;
+  throw new Error(`${name}: the golden game has no end`);
 }

@@ -5,11 +5,13 @@
 // with no descriptor left open; then, on a server of its own, more slow clients than it
 // takes at once.
 // Usage: node test/serve_test.mjs   (exit 77, skipped, without the server's npm packages)
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
@@ -21,8 +23,6 @@ const { HEADERS_TIMEOUT_MS, MAX_CONNECTIONS } = await import('../serve.mjs');
 
 const FILE_LIMIT = 64;
 const ABORTED = 200;
-const failures = [];
-const check = (ok, message) => { if (!ok) failures.push(message); return ok; };
 
 // The fixture: the served folder, a sibling whose name shares its prefix, a link out.
 const base = mkdtempSync(join(tmpdir(), 'polity-serve-'));
@@ -52,9 +52,9 @@ writeFileSync(join(base, 'secret.txt'), 'secret');
 symlinkSync(join(base, 'secret.txt'), join(site, 'link.txt'));
 
 // One raw request on its own connection; resolves with status, headers and body bytes.
-function ask(text) {
+function ask(text, to = port) {
   return new Promise((resolve, reject) => {
-    const socket = connect(port, '127.0.0.1');
+    const socket = connect(to, '127.0.0.1');
     const chunks = [];
     socket.on('data', (c) => chunks.push(c));
     socket.on('error', reject);
@@ -73,8 +73,8 @@ function ask(text) {
     socket.write(text);
   });
 }
-const get = (target, headers = {}, method = 'GET') => ask(`${method} ${target} HTTP/1.1\r\nHost: t\r\nConnection: close\r\n` +
-  Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n');
+const get = (target, headers = {}, method = 'GET', to = port) => ask(`${method} ${target} HTTP/1.1\r\nHost: t\r\nConnection: close\r\n` +
+  Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n', to);
 
 function decoded(reply) {
   const enc = reply.headers['content-encoding'];
@@ -100,9 +100,17 @@ function startServer(fileLimit) {
 
 const openFiles = (pid) => readdirSync(`/proc/${pid}/fd`).length;
 
-let { child, port } = await startServer(FILE_LIMIT);
+let child;
+let port;
 let exited = null;
-child.on('exit', (code, signal) => { exited = `${code ?? signal}`; });
+before(async () => {
+  ({ child, port } = await startServer(FILE_LIMIT));
+  child.on('exit', (code, signal) => { exited = `${code ?? signal}`; });
+});
+after(() => {
+  child?.kill();
+  rmSync(base, { recursive: true, force: true });
+});
 
 const ok = (body) => (r) => r.status === 200 && decoded(r).toString() === body;
 const status = (n) => (r) => r.status === n;
@@ -171,93 +179,96 @@ const cases = [
 ];
 
 for (const [name, request, expect] of cases) {
-  const reply = await request();
-  check(expect(reply), `${name}: got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
+  test(name, async () => {
+    const reply = await request();
+    assert.ok(expect(reply), `got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
+  });
 }
 
 // Headers every file carries, and the validators that answer with 304.
-const first = await get('/index.html', { 'accept-encoding': 'br' });
-for (const [header, expected] of [['x-content-type-options', 'nosniff'], ['content-type', 'text/html; charset=utf-8'],
-  ['vary', 'Accept-Encoding'], ['cache-control', 'public, max-age=0, must-revalidate']]) {
-  check(first.headers[header] === expected, `/index.html: ${header} is ${first.headers[header]}, expected ${expected}`);
-}
-check(/script-src 'self' 'wasm-unsafe-eval'/.test(first.headers['content-security-policy'] ?? ''),
-  `/index.html: content-security-policy ${first.headers['content-security-policy']}`);
-const etag = first.headers.etag;
-check(etag && etag !== (await get('/index.html', { 'accept-encoding': 'gzip' })).headers.etag,
-  'each encoding has its own entity tag');
-const revalidated = await get('/index.html', { 'accept-encoding': 'br', 'if-none-match': etag });
-check(revalidated.status === 304 && revalidated.body.length === 0, `If-None-Match ${etag}: ${revalidated.status}`);
-const since = await get('/index.html', { 'if-modified-since': first.headers['last-modified'] });
-check(since.status === 304, `If-Modified-Since: ${since.status}`);
-const changed = await get('/index.html', { 'if-none-match': '"other"' });
-check(changed.status === 200, `If-None-Match of another version: ${changed.status}`);
+test('headers every file carries; entity tags and dates answered with 304', async () => {
+  const first = await get('/index.html', { 'accept-encoding': 'br' });
+  for (const [header, expected] of [['x-content-type-options', 'nosniff'], ['content-type', 'text/html; charset=utf-8'],
+    ['vary', 'Accept-Encoding'], ['cache-control', 'public, max-age=0, must-revalidate']]) {
+    assert.equal(first.headers[header], expected, `/index.html: ${header}`);
+  }
+  assert.ok(/script-src 'self' 'wasm-unsafe-eval'/.test(first.headers['content-security-policy'] ?? ''),
+    `/index.html: content-security-policy ${first.headers['content-security-policy']}`);
+  const etag = first.headers.etag;
+  assert.ok(etag && etag !== (await get('/index.html', { 'accept-encoding': 'gzip' })).headers.etag,
+    'each encoding has its own entity tag');
+  const revalidated = await get('/index.html', { 'accept-encoding': 'br', 'if-none-match': etag });
+  assert.ok(revalidated.status === 304 && revalidated.body.length === 0, `If-None-Match ${etag}: ${revalidated.status}`);
+  const since = await get('/index.html', { 'if-modified-since': first.headers['last-modified'] });
+  assert.ok(since.status === 304, `If-Modified-Since: ${since.status}`);
+  const changed = await get('/index.html', { 'if-none-match': '"other"' });
+  assert.ok(changed.status === 200, `If-None-Match of another version: ${changed.status}`);
+});
 
 // Downloads abandoned after their first bytes, a batch at a time: each file must be
 // closed, or the server runs out of descriptors long before the last.
-const before = openFiles(child.pid);
-function abandon() {
-  return new Promise((resolve) => {
-    const socket = connect(port, '127.0.0.1');
-    socket.once('data', () => socket.destroy());
-    socket.on('close', resolve);
-    socket.on('error', resolve);
-    socket.write('GET /big.bin HTTP/1.1\r\nHost: t\r\n\r\n');
-  });
-}
-for (let done = 0; done < ABORTED; done += 20) await Promise.all(Array.from({ length: 20 }, abandon));
-let after = openFiles(child.pid);
-for (let i = 0; i < 50 && after > before; i++) {
-  await new Promise((r) => setTimeout(r, 20));
-  after = openFiles(child.pid);
-}
-check(after <= before, `${ABORTED} abandoned downloads: ${after} descriptors open, ${before} before`);
-const whole = await get('/big.bin');
-check(whole.status === 200 && whole.body.equals(big), `after the abandoned downloads: ${whole.status}, ${whole.body.length} bytes`);
-check(exited === null, `the server exited (${exited})`);
-child.kill();
+test(`${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT} leave no file open`, async () => {
+  const openBefore = openFiles(child.pid);
+  function abandon() {
+    return new Promise((resolve) => {
+      const socket = connect(port, '127.0.0.1');
+      socket.once('data', () => socket.destroy());
+      socket.on('close', resolve);
+      socket.on('error', resolve);
+      socket.write('GET /big.bin HTTP/1.1\r\nHost: t\r\n\r\n');
+    });
+  }
+  for (let done = 0; done < ABORTED; done += 20) await Promise.all(Array.from({ length: 20 }, abandon));
+  let openAfter = openFiles(child.pid);
+  for (let i = 0; i < 50 && openAfter > openBefore; i++) {
+    await new Promise((r) => setTimeout(r, 20));
+    openAfter = openFiles(child.pid);
+  }
+  assert.ok(openAfter <= openBefore, `${openAfter} descriptors open, ${openBefore} before`);
+  const whole = await get('/big.bin');
+  assert.ok(whole.status === 200 && whole.body.equals(big), `after the abandoned downloads: ${whole.status}, ${whole.body.length} bytes`);
+  assert.ok(exited === null, `the server exited (${exited})`);
+});
 
 // Slow clients, more than the server takes at once, each sending its headers a byte a
 // second: those past the bound are closed at once, the rest when the header time runs
 // out, and the server is then free for an ordinary request. Loopback only, bounded in
-// count and time.
+// count and time; a server of its own, without the low file limit.
 const SLOW = MAX_CONNECTIONS + 172;
-({ child, port } = await startServer());
-const idle = openFiles(child.pid);
-const started = Date.now();
-const slow = Array.from({ length: SLOW }, () => new Promise((resolve) => {
-  const socket = connect(port, '127.0.0.1');
-  let timer;
-  socket.on('connect', () => {
-    socket.write('GET / HTTP/1.1\r\nHost: t\r\n');
-    timer = setInterval(() => socket.write('x'), 1000);
-  });
-  const done = () => { clearInterval(timer); resolve(Date.now() - started); };
-  socket.on('close', done);
-  socket.on('error', () => {});
-  setTimeout(() => socket.destroy(), HEADERS_TIMEOUT_MS + 8000);
-}));
-// The server's own count of descriptors says what it holds, and until when.
-let held = 0;
-let longest = 0;
-const sampler = setInterval(() => {
-  const now = openFiles(child.pid) - idle;
-  held = Math.max(held, now);
-  if (now > 0) longest = Date.now() - started;
-}, 50);
-const closedAfter = await Promise.all(slow);
-clearInterval(sampler);
-check(held <= MAX_CONNECTIONS + 2, `${SLOW} slow clients: ${held} connections held at once, bound ${MAX_CONNECTIONS}`);
-check(longest <= HEADERS_TIMEOUT_MS + 2000, `${SLOW} slow clients: the server held one ${longest} ms after they came`);
-const closedAtOnce = closedAfter.filter((ms) => ms < 2000).length;
-check(closedAtOnce >= SLOW - MAX_CONNECTIONS, `${SLOW} slow clients: ${closedAtOnce} closed at once, expected ${SLOW - MAX_CONNECTIONS}`);
-const afterSlow = await get('/digits.txt');
-check(afterSlow.status === 200, `after the slow clients: ${afterSlow.status}`);
-child.kill();
-rmSync(base, { recursive: true, force: true });
-if (failures.length > 0) {
-  console.log(`FAILED (${failures.length}):\n${failures.join('\n')}`);
-  process.exit(1);
-}
-console.log(`serve test passed: ${cases.length} requests, ${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT}, ` +
-  `${SLOW} slow clients (${held} held at once, the last let go after ${longest} ms)`);
+test(`${SLOW} slow clients: at most ${MAX_CONNECTIONS} held, none past the header time`, async () => {
+  const slowServer = await startServer();
+  try {
+    const idle = openFiles(slowServer.child.pid);
+    const started = Date.now();
+    const slow = Array.from({ length: SLOW }, () => new Promise((resolve) => {
+      const socket = connect(slowServer.port, '127.0.0.1');
+      let timer;
+      socket.on('connect', () => {
+        socket.write('GET / HTTP/1.1\r\nHost: t\r\n');
+        timer = setInterval(() => socket.write('x'), 1000);
+      });
+      socket.on('close', () => { clearInterval(timer); resolve(Date.now() - started); });
+      socket.on('error', () => {});
+      setTimeout(() => socket.destroy(), HEADERS_TIMEOUT_MS + 8000);
+    }));
+    // The server's own count of descriptors says what it holds, and until when.
+    let held = 0;
+    let longest = 0;
+    const sampler = setInterval(() => {
+      const now = openFiles(slowServer.child.pid) - idle;
+      held = Math.max(held, now);
+      if (now > 0) longest = Date.now() - started;
+    }, 50);
+    const closedAfter = await Promise.all(slow);
+    clearInterval(sampler);
+    console.log(`# ${SLOW} slow clients: ${held} held at once, the last let go after ${longest} ms`);
+    assert.ok(held <= MAX_CONNECTIONS + 2, `${held} connections held at once, bound ${MAX_CONNECTIONS}`);
+    assert.ok(longest <= HEADERS_TIMEOUT_MS + 2000, `the server held one ${longest} ms after they came`);
+    const closedAtOnce = closedAfter.filter((ms) => ms < 2000).length;
+    assert.ok(closedAtOnce >= SLOW - MAX_CONNECTIONS, `${closedAtOnce} closed at once, expected ${SLOW - MAX_CONNECTIONS}`);
+    const afterSlow = await get('/digits.txt', {}, 'GET', slowServer.port);
+    assert.equal(afterSlow.status, 200, 'an ordinary request after the slow clients');
+  } finally {
+    slowServer.child.kill();
+  }
+});
