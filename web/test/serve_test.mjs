@@ -50,6 +50,10 @@ writeFileSync(join(site, 'big.bin'), big);
 writeFileSync(join(base, 'web-test', 'secret.txt'), 'secret');
 writeFileSync(join(base, 'secret.txt'), 'secret');
 symlinkSync(join(base, 'secret.txt'), join(site, 'link.txt'));
+// A compressed copy that is a link out of the folder.
+writeFileSync(join(site, 'shown.txt'), 'shown');
+writeFileSync(join(base, 'secret.txt.br'), brotliCompressSync('secret'));
+symlinkSync(join(base, 'secret.txt.br'), join(site, 'shown.txt.br'));
 
 // One raw request on its own connection; resolves with status, headers and body bytes.
 function ask(text, to = port) {
@@ -172,6 +176,8 @@ const cases = [
     (r) => !r.headers['content-encoding'] && ok(page)(r)],
   ['a range of a compressible file: of the file itself', () => get('/index.html', { 'accept-encoding': 'br', range: 'bytes=0-14' }),
     (r) => r.status === 206 && !r.headers['content-encoding'] && r.body.toString() === page.slice(0, 15)],
+  ['a compressed copy that is a link out of the folder is passed over', () => get('/shown.txt', { 'accept-encoding': 'br' }),
+    ok('shown')],
   ['a precompressed copy older than its file is passed over', () => get('/stale.txt', { 'accept-encoding': 'br' }),
     ok('new')],
   ['an already compressed type as it is', () => get('/big.bin', { 'accept-encoding': 'br', range: 'bytes=0-3' }),
