@@ -11,6 +11,7 @@ import { test } from 'node:test';
 
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { DESKTOP, PHONE, focused, keysTaken, opener, tapKey, toFirstChart } from './test/open.mjs';
+import { axe } from './test/axe.mjs';
 import { WAIT, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
@@ -57,6 +58,7 @@ function stopAsksOnce() {
     assert.ok(options === DESKTOP ? asked.button.includes('再按一次停止') : asked.key.includes('再按一次停止'),
       `${where}: the key does not ask: ${JSON.stringify(asked)}`);
     assert.ok(await keysTaken(page) === 1, `${where}: the press reached the game as a key`);
+    await axe(page, `${where}, asking`);
     await press(page);
     await waitForEnd(page);
     assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: the second press did not end with status 0`);
