@@ -9,6 +9,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { axe } from './test/axe.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
 import { waitForEnd } from './test/play.mjs';
@@ -94,6 +95,7 @@ function zoom() {
       // The controls are still there, below the grid where both do not fit side by side.
       const stop = await page.locator('#stop').boundingBox();
       assert.ok(stop !== null && (stop.y >= m.box.bottom - 0.5 || stop.x >= m.box.right - 0.5), `${where}: Stop at ${JSON.stringify(stop)} over the grid`);
+      if (z === 2.5) await axe(page, `${where}, the grid first`);
       if (z === 1) atHundred = m.device;
       if (z > 1) assert.ok(m.device >= atHundred - 2, `${where}: cell ${m.device} device px, ${atHundred} at 100 %`);
       if (z > 1.5 && previous !== null) assert.ok(m.device >= previous, `${where}: cell ${m.device} device px, smaller than ${previous} at the zoom before`);
@@ -123,6 +125,7 @@ function licenceRoom() {
       const opened = await measure(page);
       const text = await page.locator('.font-licence').evaluate((d) => d.open && d.innerText.includes('SIL OPEN FONT LICENSE'));
       assert.ok(text, `${where}: the licence text is not shown when opened`);
+      await axe(page, `${where}, open`);
       assert.ok(closed === expected && opened.cell === expected,
         `${where}: cell ${expected} in index.html, ${closed} with the licence closed, ${opened.cell} open`);
       console.log(`# ${where}: cell ${expected} CSS px in index.html, ${closed} closed, ${opened.cell} open`);
