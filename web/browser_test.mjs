@@ -112,7 +112,8 @@ test('a question chart is seen and saved', () => assert.ok(chartSaved, 'no quest
 // Ways to end the program at its first read; the screen stays as it was.
 const breakCases = [
   { name: 'Ctrl+Break', act: (page) => page.keyboard.press('Control+Pause') },
-  { name: 'the Stop button', act: (page) => page.click('#stop') },
+  // Stop asks once: the second press stops.
+  { name: 'the Stop button pressed twice', act: async (page) => { await page.click('#stop'); await page.click('#stop'); } },
 ];
 
 async function endEarly({ name, act }) {

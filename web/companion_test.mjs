@@ -85,7 +85,8 @@ async function checkLayout(page, where, viewport, placement, gridAlone) {
   }
   if (placement === 'below') {
     assert.ok(c.y >= s.y + s.height, `${where}: the companion is not below the grid`);
-    assert.ok(s.width === gridAlone.width, `${where}: the grid is ${s.width} wide, ${gridAlone.width} without the companion`);
+    // Equal but for the float rounding of the grid's scale (drawn at 1/devicePixelRatio).
+    assert.ok(Math.abs(s.width - gridAlone.width) < 0.01, `${where}: the grid is ${s.width} wide, ${gridAlone.width} without the companion`);
   } else {
     assert.ok(c.x >= s.x + s.width, `${where}: the companion is not beside the grid`);
   }

@@ -355,8 +355,9 @@ async function rebuild() {
   await waitForRead(page, 0);
   const after = await pageBuild(page);
   assert.ok(after.html && after.css, `rebuild: the next page is not wholly the new build: ${JSON.stringify(after)}`);
-  // Every file the worker serves now is the new build's, byte for byte.
-  const names = readdirSync(site.dir).filter((n) => n !== 'sw.js');
+  // Every file the worker serves now is the new build's, byte for byte (the compressed
+  // copies are the server's, not the page's).
+  const names = readdirSync(site.dir).filter((n) => n !== 'sw.js' && !/\.(br|gz)$/.test(n));
   const served = await page.evaluate(async (list) => {
     const out = {};
     for (const n of list) {

@@ -6,12 +6,13 @@
 // Usage: node make_site.mjs --from COMPILED_DIR --icons ICON_DIR --out OUT_DIR
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { build, transform } from 'esbuild';
 
-import { CONTENT_SECURITY_POLICY } from './serve.mjs';
+import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
 import { rowUnits } from './src/row_units.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -227,8 +228,7 @@ function oneFile() {
   let html = drawn.html.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`);
   const style = built.get('style.css').toString('utf8')
-    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) +
-    '.font-licence{color:#888;font:12px/1.4 monospace;margin:1em;white-space:pre-wrap}' + drawn.style;
+    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style;
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
   const inlined = inlinePage(html, { style, scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
@@ -237,7 +237,10 @@ function oneFile() {
   ] });
   html = inlined.html;
   if (licence) {
-    html = html.replace('</body>', `<details class="font-licence"><summary>字型授權 Font licence</summary>${licence}</details>\n</body>`);
+    // On the version line, whose room the page already gives it: open, the text lies over
+    // the page (style.css), so the grid keeps its size either way.
+    html = html.replace('</footer>', ` <details class="font-licence"><summary>字型授權 Font licence</summary>` +
+      `<div class="licence-text" tabindex="0" lang="en">${licence}</div></details></footer>`);
   }
   const { script, style: styles } = inlined.hashes;
   const policy = [
@@ -253,5 +256,13 @@ files.set('polity.html', oneFile());
 rmSync(opts.out, { recursive: true, force: true });
 mkdirSync(opts.out, { recursive: true });
 for (const [name, bytes] of files) writeFileSync(join(opts.out, name), bytes);
+// Compressed copies for the server to send as they are (serve.mjs), written after the
+// files they copy, which they must not be older than.
+for (const [name, bytes] of files) {
+  if (!COMPRESSIBLE.has(extname(name))) continue;
+  writeFileSync(join(opts.out, `${name}.br`), brotliCompressSync(bytes, { params: {
+    [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } }));
+  writeFileSync(join(opts.out, `${name}.gz`), gzipSync(bytes, { level: 9 }));
+}
 if (!existsSync(join(opts.out, 'index.html'))) throw new Error('make_site: no index.html');
 console.log(`web: build ${version}, ${cached.length} files cached by the service worker`);

@@ -216,6 +216,8 @@ async function keypadGame() {
   const after = await page.evaluate(() => ({ focus: document.activeElement?.id || document.activeElement?.tagName, x: scrollX, y: scrollY }));
   assert.ok(after.focus === 'screen' && after.x === 0 && after.y === 0, `${where}: after the taps ${JSON.stringify(after)}`);
   const chart = await snapshot(page);
+  // Stop asks once: the second tap stops.
+  await tapKey(page, 'stop');
   await tapKey(page, 'stop');
   await waitForEnd(page);
   const stopped = await snapshot(page);
@@ -409,8 +411,10 @@ async function keyboardPaths() {
   assert.ok((await snapshot(page)).rows.join('\n') !== before.rows.join('\n'), `${where}: Enter on the grid did not answer`);
   console.log(`# ${where}: Tab went ${visited.join(' -> ')} -> screen`);
 
-  // Stop from the Stop button reached by Tab, start again with Enter.
+  // Stop from the Stop button reached by Tab (Enter, and Enter again as it asks), start
+  // again with Enter.
   while ((await focused(page)) !== 'stop') await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
   await waitForEnd(page);
   assert.ok(await focused(page) === 'again', `${where}: after Stop the focus is on ${await focused(page)}, not Start again`);

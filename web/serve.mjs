@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
-// A small static server for the built page, on 127.0.0.1 only.
+// The static server for the built page, on 127.0.0.1 only.
 // Usage: node web/serve.mjs FOLDER [PORT]; also imported by the browser tests.
 //
-// It answers as a careful static host would: only files inside the folder, GET and HEAD
-// only, validators and 304, one byte range, gzip or Brotli where the client asks, and
-// every file it opens closed however the response ends.
-import { createReadStream, realpathSync } from 'node:fs';
-import { open, readdir, readFile, realpath, stat } from 'node:fs/promises';
+// `send` answers for the files themselves: validators and 304, byte ranges with If-Range,
+// HEAD, and every file it opens closed however the response ends. This wrapper keeps
+// what is ours: the loopback address, GET and HEAD only, a strict request target that
+// must name a file inside the folder, the security headers and the page's own policy,
+// the build's precompressed copies, and bounds on slow and idle clients.
+import { realpathSync } from 'node:fs';
+import { open, realpath, stat } from 'node:fs/promises';
 import { createServer, STATUS_CODES } from 'node:http';
 import { extname, isAbsolute, join, relative, resolve, sep } from 'node:path';
-import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
-import { promisify } from 'node:util';
-import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
-
-const brotliAsync = promisify(brotliCompress);
-const gzipAsync = promisify(gzip);
+import send from 'send';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -30,9 +27,18 @@ const TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
 };
-// Already compressed formats are sent as they are.
-const COMPRESSIBLE = new Set(['.html', '.css', '.js', '.mjs', '.json', '.webmanifest', '.wasm', '.txt', '.svg']);
-const COMPRESS_LIMIT = 16 << 20;  // larger files go out uncompressed, streamed
+// Types worth compressing; the build writes NAME.br and NAME.gz beside each such file.
+export const COMPRESSIBLE = new Set(['.html', '.css', '.js', '.mjs', '.json', '.webmanifest', '.wasm', '.txt', '.svg']);
+const SUFFIX = { br: '.br', gzip: '.gz' };
+
+// A browser opens six connections to a host; a few tabs, the service worker and a test's
+// pages stay far below this. Past it a new connection is closed at once.
+export const MAX_CONNECTIONS = 128;
+// A request whose headers are not in by then is answered 408 and closed (checked every
+// second); a connection that moves no byte for IDLE_MS, a reader that stopped reading
+// included, is closed.
+export const HEADERS_TIMEOUT_MS = 10_000;
+const IDLE_MS = 30_000;
 
 // What the page needs and nothing more: its own scripts, WebAssembly compiled from them,
 // its own styles, font, icons, manifest and service worker.
@@ -51,9 +57,14 @@ const COMMON_HEADERS = {
 // A page with a policy of its own keeps from the folder's only what a page cannot set itself.
 const OWN_POLICY_HEADERS = { ...COMMON_HEADERS, 'content-security-policy': "frame-ancestors 'none'" };
 
-async function carriesPolicy(handle) {
-  const { buffer, bytesRead } = await handle.read({ buffer: Buffer.alloc(2048), position: 0 });
-  return /<meta http-equiv="Content-Security-Policy"/i.test(buffer.toString('utf8', 0, bytesRead));
+async function carriesPolicy(file) {
+  const handle = await open(file, 'r');
+  try {
+    const { buffer, bytesRead } = await handle.read({ buffer: Buffer.alloc(2048), position: 0 });
+    return /<meta http-equiv="Content-Security-Policy"/i.test(buffer.toString('utf8', 0, bytesRead));
+  } finally {
+    await handle.close();
+  }
 }
 
 class Refusal extends Error {
@@ -62,7 +73,8 @@ class Refusal extends Error {
 
 // The path's segments, decoded one by one: a segment that does not decode, that decodes
 // to a separator or NUL, or that is a dot segment refuses the request; so does an empty
-// segment inside the path. A final slash names the folder's index.html.
+// segment inside the path. A final slash names the folder's index.html. Only a target
+// already in its plain form is served, so no later normalising can change what it names.
 export function segmentsOf(target) {
   if (!target.startsWith('/')) throw new Refusal(400, 'not an origin-form request target');
   const path = target.replace(/[?#].*$/s, '');
@@ -78,33 +90,8 @@ export function segmentsOf(target) {
   });
 }
 
-const inside = (root, file) => {
-  const rel = relative(root, file);
-  return rel !== '' && !rel.startsWith(`..${sep}`) && rel !== '..' && !isAbsolute(rel);
-};
-
-// bytes=FIRST-LAST, bytes=FIRST- or bytes=-SUFFIX; anything else (several ranges, other
-// units, bad syntax) is ignored and the whole file sent. null: none; 'unsatisfiable'.
-export function parseRange(header, size) {
-  const m = /^bytes=(\d*)-(\d*)$/.exec(header.trim());
-  if (!m || (m[1] === '' && m[2] === '')) return null;
-  let start, end;
-  if (m[1] === '') {
-    const suffix = Number(m[2]);
-    if (suffix === 0) return 'unsatisfiable';
-    start = Math.max(0, size - suffix);
-    end = size - 1;
-  } else {
-    start = Number(m[1]);
-    end = m[2] === '' ? size - 1 : Math.min(Number(m[2]), size - 1);
-    if (m[2] !== '' && Number(m[2]) < start) return null;
-  }
-  if (start >= size) return 'unsatisfiable';
-  return { start, end };
-}
-
 // The encoding to send: Brotli before gzip, each only when asked for with q > 0.
-export function chooseEncoding(header = '') {
+export function chooseEncodings(header = '') {
   const accepted = new Map();
   for (const part of header.split(',')) {
     const [name, ...params] = part.trim().toLowerCase().split(';');
@@ -112,50 +99,39 @@ export function chooseEncoding(header = '') {
     const q = params.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
     accepted.set(name, q ? Number(q[1]) : 1);
   }
-  const wants = (name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0;
-  return wants('br') ? 'br' : wants('gzip') ? 'gzip' : null;
+  return ['br', 'gzip'].filter((name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0);
 }
 
-const matchesTag = (header, etag) =>
-  header.split(',').some((t) => { const tag = t.trim().replace(/^W\//, ''); return tag === '*' || tag === etag; });
+// Entity tags of the file's size and time, strong: a file's bytes are its representation,
+// and a resumed download must be able to name them in If-Range.
+const entityTag = (stats) => `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}"`;
 
 export function serve(folder, port = 0) {
   const root = realpathSync(resolve(folder));
-  // "encoding file" -> { key, body }: a static host's precompressed copies, made once per
-  // version of a file (key: its size and time), off the event loop. `read` gives the
-  // file's bytes; it is called only when no copy of this version is kept.
-  const compressed = new Map();
+  // The real file, when it lies inside the real folder (no sibling folder sharing a
+  // prefix, no link leading out); null otherwise.
+  const confined = async (path) => {
+    let real;
+    try { real = await realpath(path); } catch { return null; }
+    const rel = relative(root, real);
+    return rel !== '' && !rel.startsWith(`..${sep}`) && rel !== '..' && !isAbsolute(rel) ? real : null;
+  };
 
-  function compress(file, encoding, key, read) {
-    const cacheKey = `${encoding} ${file}`;
-    const hit = compressed.get(cacheKey);
-    if (hit && hit.key === key) return hit.body;
-    const body = read().then((bytes) => (encoding === 'br'
-      ? brotliAsync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } })
-      : gzipAsync(bytes, { level: 9 })));
-    compressed.set(cacheKey, { key, body });
-    body.catch(() => compressed.delete(cacheKey));
-    return body;
-  }
-
-  const versionKey = (stats) => `${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}`;
-
-  // Every compressible file of the folder compressed ahead, as a host that publishes
-  // precompressed copies would; the first request for each need not wait.
-  async function precompress(dir) {
-    for (const entry of await readdir(dir, { withFileTypes: true })) {
-      const file = join(dir, entry.name);
-      if (entry.isDirectory()) await precompress(file);
-      if (!entry.isFile() || !COMPRESSIBLE.has(extname(file))) continue;
-      const stats = await stat(file);
-      if (stats.size > COMPRESS_LIMIT) continue;
-      const bytes = readFile(file);
-      await Promise.all(['br', 'gzip'].map((encoding) => compress(file, encoding, versionKey(stats), () => bytes)));
+  // The build's compressed copy of `file` to send, if the client takes its encoding and
+  // the copy is no older than the file.
+  async function precompressed(file, fileStats, acceptEncoding) {
+    for (const encoding of chooseEncodings(acceptEncoding)) {
+      const copy = await confined(file + SUFFIX[encoding]);
+      if (!copy) continue;
+      const copyStats = await stat(copy);
+      if (copyStats.isFile() && copyStats.mtimeMs >= fileStats.mtimeMs) return { encoding, copy };
     }
+    return null;
   }
 
   function refuse(response, status, extra = {}) {
     const text = `${STATUS_CODES[status].toLowerCase()}\n`;
+    for (const name of response.getHeaderNames()) response.removeHeader(name);
     response.writeHead(status, { ...COMMON_HEADERS, 'content-type': 'text/plain; charset=utf-8',
       'content-length': Buffer.byteLength(text), 'cache-control': 'no-store', ...extra });
     response.end(text);
@@ -171,91 +147,62 @@ export function serve(folder, port = 0) {
       if (error instanceof Refusal) { refuse(response, error.status); return; }
       throw error;
     }
-    // The real file must lie inside the real folder, segment by segment (no sibling
-    // folder sharing a prefix, no link leading out).
-    let file;
-    try { file = await realpath(join(root, ...segments)); } catch { refuse(response, 404); return; }
-    if (!inside(root, file)) { refuse(response, 404); return; }
-
-    let handle;
-    try { handle = await open(file, 'r'); } catch (error) {
-      if (error.code === 'EMFILE' || error.code === 'ENFILE') refuse(response, 503, { 'retry-after': '1' });
-      else refuse(response, 404);
+    const file = await confined(join(root, ...segments));
+    if (!file) { refuse(response, 404); return; }
+    const stats = await stat(file);
+    if (stats.isDirectory()) {
+      refuse(response, 301, { location: `${request.url.replace(/[?#].*$/s, '')}/` });
       return;
     }
-    let streaming = false;
-    try {
-      const stats = await handle.stat();
-      if (stats.isDirectory()) {
-        const location = `${request.url.replace(/[?#].*$/s, '')}/`;
-        refuse(response, 301, { location });
-        return;
-      }
-      if (!stats.isFile()) { refuse(response, 404); return; }
-      const ext = extname(file);
-      const key = versionKey(stats);
-      const range = request.headers.range ? parseRange(request.headers.range, stats.size) : null;
-      const encoding = !range && COMPRESSIBLE.has(ext) && stats.size <= COMPRESS_LIMIT
-        ? chooseEncoding(request.headers['accept-encoding']) : null;
-      const etag = `"${key}${encoding ? `-${encoding}` : ''}"`;
-      // A page that carries its own policy (index.html and polity.html, their scripts inline
-      // and named by their hashes) is sent without the folder's, which would refuse them.
-      const ownPolicy = ext === '.html' && await carriesPolicy(handle);
-      const headers = {
-        ...(ownPolicy ? OWN_POLICY_HEADERS : COMMON_HEADERS),
-        'content-type': TYPES[ext] || 'application/octet-stream',
-        // The names carry no content hash, so every use revalidates (a cheap 304).
-        'cache-control': 'public, max-age=0, must-revalidate',
-        etag,
-        'last-modified': stats.mtime.toUTCString(),
-        'accept-ranges': 'bytes',
-        ...(COMPRESSIBLE.has(ext) ? { vary: 'Accept-Encoding' } : {}),
-      };
-      const noneMatch = request.headers['if-none-match'];
-      const modifiedSince = Date.parse(request.headers['if-modified-since'] ?? '');
-      if (noneMatch ? matchesTag(noneMatch, etag) : modifiedSince >= Math.floor(stats.mtimeMs / 1000) * 1000) {
-        response.writeHead(304, headers);
-        response.end();
-        return;
-      }
-      if (range === 'unsatisfiable') {
-        refuse(response, 416, { 'content-range': `bytes */${stats.size}` });
-        return;
-      }
-      if (encoding) {
-        const body = await compress(file, encoding, key, () => handle.readFile());
-        response.writeHead(200, { ...headers, 'content-encoding': encoding, 'content-length': body.length });
-        response.end(request.method === 'HEAD' ? undefined : body);
-        return;
-      }
-      const { start, end } = range ?? { start: 0, end: stats.size - 1 };
-      const length = Math.max(0, end - start + 1);
-      response.writeHead(range ? 206 : 200, {
-        ...headers, 'content-length': length,
-        ...(range ? { 'content-range': `bytes ${start}-${end}/${stats.size}` } : {}),
-      });
-      if (request.method === 'HEAD' || length === 0) { response.end(); return; }
-      // The stream owns the descriptor from here; pipeline destroys it, and so closes the
-      // file, when the response finishes, fails or the client goes away.
-      const stream = createReadStream(null, { fd: handle, start, end, autoClose: true });
-      streaming = true;
-      pipeline(stream, response, () => {});
-    } finally {
-      if (!streaming) await handle.close();
-    }
+    if (!stats.isFile()) { refuse(response, 404); return; }
+
+    const ext = extname(file);
+    // A page that carries its own policy (index.html and polity.html, their scripts inline
+    // and named by their hashes) is sent without the folder's, which would refuse them.
+    const ownPolicy = ext === '.html' && await carriesPolicy(file);
+    const headers = {
+      ...(ownPolicy ? OWN_POLICY_HEADERS : COMMON_HEADERS),
+      'content-type': TYPES[ext] || 'application/octet-stream',
+      // The names carry no content hash, so every use revalidates (a cheap 304).
+      'cache-control': 'public, max-age=0, must-revalidate',
+      ...(COMPRESSIBLE.has(ext) ? { vary: 'Accept-Encoding' } : {}),
+    };
+    for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+    // A weak tag never validates a range: the whole file.
+    if (/^\s*W\//.test(request.headers['if-range'] ?? '')) delete request.headers.range;
+    // A range is a range of the file itself, never of a compressed copy.
+    const copy = COMPRESSIBLE.has(ext) && !request.headers.range
+      ? await precompressed(file, stats, request.headers['accept-encoding']) : null;
+    if (copy) response.setHeader('content-encoding', copy.encoding);
+
+    const sent = relative(root, copy ? copy.copy : file).split(sep).map(encodeURIComponent).join('/');
+    send(request, `/${sent}`, { root, index: false, dotfiles: 'ignore', cacheControl: false })
+      .on('headers', (res, path, fileStats) => res.setHeader('etag', entityTag(fileStats)))
+      .on('error', (error) => {
+        if (response.headersSent) { response.destroy(); return; }
+        if (error.code === 'EMFILE' || error.code === 'ENFILE') refuse(response, 503, { 'retry-after': '1' });
+        else refuse(response, error.status ?? 500, error.headers ?? {});
+      })
+      .pipe(response);
   }
 
-  const server = createServer((request, response) => {
+  const server = createServer({ headersTimeout: HEADERS_TIMEOUT_MS, requestTimeout: 2 * HEADERS_TIMEOUT_MS,
+    connectionsCheckingInterval: 1000 }, (request, response) => {
     answer(request, response).catch((error) => {
       console.error(`serve: ${request.method} ${request.url}: ${error.message}`);
-      if (!response.headersSent) refuse(response, 500);
+      if (!response.headersSent) refuse(response, error.code === 'EMFILE' || error.code === 'ENFILE' ? 503 : 500);
       else response.destroy();
     });
   });
-  // A request the HTTP parser cannot read: 400, then the connection closes.
+  server.maxConnections = MAX_CONNECTIONS;
+  server.timeout = IDLE_MS;
+  // A request the parser cannot read, or whose headers did not come in time: 400 or 408,
+  // then the connection is closed whole, whether or not the client reads the answer.
   server.on('clientError', (error, socket) => {
-    if (socket.writable && !socket.bytesWritten) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
-    else socket.destroy();
+    if (!socket.writable || socket.bytesWritten) { socket.destroy(); return; }
+    const status = error.code === 'ERR_HTTP_REQUEST_TIMEOUT' ? 408 : 400;
+    socket.end(`HTTP/1.1 ${status} ${STATUS_CODES[status]}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`,
+      () => socket.destroy());
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
@@ -263,7 +210,6 @@ export function serve(folder, port = 0) {
       server.off('error', fail);
       // A connection refused for want of descriptors is that connection's loss, not the server's.
       server.on('error', (error) => console.error(`serve: ${error.message}`));
-      server.precompressed = precompress(root).catch((error) => console.error(`serve: ${error.message}`));
       done(server);
     });
   });

@@ -1,10 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR
+# run_browser_test.sh build|test|page|companion|delivery|slips|sizes|eyes SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
 # phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English
 # companion against SITE_DIR. delivery: polity.html from disk, load failures, offline play
-# and a rebuild, against SITE_DIR.
+# and a rebuild, against SITE_DIR. slips: Stop asking once, focus and touch; sizes: the
+# grid's cell at every width, scale and zoom; eyes: forced colours, reduced motion and the
+# English panel on a phone; each against SITE_DIR.
 # Exit 77 (skipped) when a tool the browser edition needs is not installed.
 set -eu
 step=$1 src=$2 site=$3
@@ -18,9 +20,9 @@ case $step in
   build)
     exec make -C "$src" --no-print-directory web WEB_OUT="$site"
     ;;
-  test|page|companion|delivery) ;;
+  test|page|companion|delivery|slips|sizes|eyes) ;;
   *)
-    echo "usage: run_browser_test.sh build|test|page|companion|delivery SOURCE_DIR SITE_DIR" >&2
+    echo "usage: run_browser_test.sh build|test|page|companion|delivery|slips|sizes|eyes SOURCE_DIR SITE_DIR" >&2
     exit 2
     ;;
 esac
@@ -40,6 +42,10 @@ case $step in
   page|companion)
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node "${step}_test.mjs" --site "$site" --golden "$golden/hong_kong_1989_keypad.txt" --out "$out"
+    ;;
+  slips|sizes|eyes)
+    [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
+    exec node "${step}_test.mjs" --site "$site" --out "$out"
     ;;
   delivery)
     exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \

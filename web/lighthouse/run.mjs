@@ -50,7 +50,6 @@ async function firstScreen(browser, settings) {
 }
 
 const server = await serve(site);
-await server.precompressed;
 const url = `http://127.0.0.1:${server.address().port}/`;
 const reports = [];
 const screens = [];

@@ -4,7 +4,6 @@
 // its entries from the game's English table (host.js passes it on here), and the live
 // region takes the English to be read aloud at the next wait (speech.js).
 import { focusGrid } from './grid.js';
-import { session } from './keys.js';
 import { setting } from './settings.js';
 
 const aside = document.getElementById('companion');
@@ -79,10 +78,18 @@ function otherParts(content) {
   return { parts, speak };
 }
 
+// Content that runs past the panel's foot fades out there, saying that more follows; the
+// fade goes once the panel is scrolled to its end.
+function markMore() {
+  aside.classList.toggle('more', aside.scrollHeight - aside.scrollTop > aside.clientHeight + 1);
+}
+
 function render() {
   if (!shown || !current) return;
   const { parts, speak } = current.kind === 'level' ? levelParts(current) : otherParts(current);
   aside.replaceChildren(...parts);
+  aside.scrollTop = 0;
+  markMore();
   aside.dataset.key = current.key;
   aside.dataset.part = current.part;
   speech = speak.map((s) => (/[.!?:;]$/.test(s) ? s : `${s}.`)).join(' ');
@@ -97,12 +104,14 @@ function show(on) {
 }
 
 export function setUpCompanion() {
+  aside.addEventListener('scroll', markMore, { passive: true });
+  new ResizeObserver(markMore).observe(aside);
   toggle.addEventListener('mousedown', (event) => event.preventDefault());
   toggle.addEventListener('click', (event) => {
     setting.set('english', shown ? 'hidden' : 'shown');
     show(!shown);
     // As the other toggles: a click leaves the focus on the grid, the keyboard keeps it.
-    if (event.detail !== 0 || session.running) focusGrid();
+    if (event.detail !== 0) focusGrid();
   });
   show(setting.get('english') === 'shown');
 }

@@ -2,9 +2,9 @@
 // The controls below the grid: Stop or Start again, the keypad, mute and full-screen
 // toggles, and the note the page shows when the program has ended.
 import { focusGrid } from './grid.js';
-import { pressBreak, session } from './keys.js';
 import { keypad, showKeypad, stopKey } from './keypad.js';
 import { setting } from './settings.js';
+import { cancelStop, pressStop, showStopKey } from './stop.js';
 import { isMuted, setMuted, startAudio } from './tone.js';
 
 const byId = (id) => document.getElementById(id);
@@ -17,15 +17,16 @@ const fullscreenToggle = byId('fullscreen-toggle');
 
 // `again` starts the program again.
 export function setUpControls(again) {
-  // A click on a control leaves the focus on the grid; from the keyboard the control keeps it.
+  // A click on a control leaves the focus on the grid; operated from the keyboard (Enter
+  // or Space), the control keeps it, so the next key can operate it again.
   for (const button of document.querySelectorAll('#controls button')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());
   }
   const afterControl = (act) => (event) => {
     act();
-    if (event.detail !== 0 || session.running) focusGrid();
+    if (event.detail !== 0) focusGrid();
   };
-  stopButton.addEventListener('click', afterControl(() => { startAudio(); pressBreak(); }));
+  stopButton.addEventListener('click', afterControl(() => { startAudio(); pressStop(); }));
   againButton.addEventListener('click', (event) => { startAudio(); again(); focusGrid(); event.preventDefault(); });
   keypadToggle.addEventListener('click', afterControl(() => {
     const shown = keypad.hidden;
@@ -55,20 +56,10 @@ export function setUpControls(again) {
 // Stop while the program runs, Start again after it ends: on the keypad one key does both.
 // `note` says why the program ended.
 export function showRunning(isRunning, note = '') {
+  cancelStop();
   stopButton.hidden = !isRunning;
   againButton.hidden = isRunning;
-  stopKey.replaceChildren(...(isRunning
-    ? [Object.assign(document.createElement('span'), { textContent: '停止' }),
-       Object.assign(document.createElement('small'), { textContent: 'Stop', lang: 'en' })]
-    : [Object.assign(document.createElement('span'), { textContent: '再玩' }),
-       Object.assign(document.createElement('small'), { textContent: 'Again', lang: 'en' })]));
-  if (isRunning) {
-    stopKey.setAttribute('aria-label', '停止 Stop (Ctrl+C)');
-    stopKey.setAttribute('aria-keyshortcuts', 'Control+C');
-  } else {
-    stopKey.removeAttribute('aria-label');  // named by its text
-    stopKey.removeAttribute('aria-keyshortcuts');
-  }
+  showStopKey(isRunning ? 'stop' : 'again');
   endNote.textContent = note;
   // Enter or Space now starts again, from whichever of the two is shown.
   if (!isRunning) (keypad.hidden ? againButton : stopKey).focus({ preventScroll: true });

@@ -15,6 +15,7 @@ const SLOT_MARGIN = 3;  // room for the grid's focus outline
 
 export const screen = document.getElementById('screen');
 const slot = document.getElementById('slot');
+const keypad = document.getElementById('keypad');
 
 const rows = [];
 // What each row shows, cell by cell: a glyph in a unit's first cell, '' in a pair's second.
@@ -74,26 +75,50 @@ export function showCursor(row, column, visible) {
 
 export function hideCursor() { cursor.hidden = true; }
 
-// The largest cell that fits the grid in the slot and is whole device pixels. Its CSS
-// size must also be exact in layout units (1/64 px), or glyph advances round and drift
-// along a row; where no such size fits, whole CSS pixels.
-let fittedCell = null;
+// The grid is laid out in device pixels and drawn at 1/devicePixelRatio (style.css): a
+// cell of whole device pixels is then whole layout pixels too, so every glyph's advance
+// and every row's place is exact, whatever the scale (2.625 as well as 2 or 3). The
+// largest such cell that fits 80 x 25 in the slot is taken, and the grid's corner is moved
+// onto a whole device pixel.
+//
+// Where the rows above and below the slot leave the grid less than 4/5 of the cell the
+// whole viewport would give (a high browser zoom, a low window), the grid takes the
+// viewport and the rest of the page follows below it (body.grid-first): the grid keeps its
+// size, the controls move. A grid narrowed by a column beside it stays as it is, and so
+// does the page with the keypad shown, which must stay in view beside or below the grid.
+const cellIn = (width, height, scale) => ({
+  wide: Math.floor((width - 2 * SLOT_MARGIN) / COLUMNS * scale),
+  high: Math.floor((height - 2 * SLOT_MARGIN) / (2 * ROWS) * scale),
+});
+const cellOf = ({ wide, high }) => Math.min(wide, high);
+let fitted = null;
 export function fit() {
+  const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
-  const width = slot.clientWidth - 2 * SLOT_MARGIN;
-  const height = slot.clientHeight - 2 * SLOT_MARGIN;
-  const bound = Math.min(width / COLUMNS, height / (2 * ROWS));
-  let cell = Math.max(2, Math.floor(bound));
-  for (let pixels = Math.floor(bound * scale); pixels / scale > cell; pixels--) {
-    const units = pixels / scale * 64;
-    if (Math.abs(units - Math.round(units)) < 1e-6) {
-      cell = Math.round(units) / 64;
-      break;
-    }
+  const alone = cellOf(cellIn(root.clientWidth, window.innerHeight, scale));
+  document.body.classList.remove('grid-first');
+  const room = cellIn(slot.clientWidth, slot.clientHeight, scale);
+  let pixels = cellOf(room);
+  if (keypad.hidden && room.high < room.wide && 5 * pixels < 4 * alone) {
+    document.body.classList.add('grid-first');
+    pixels = cellOf(cellIn(slot.clientWidth, slot.clientHeight, scale));
   }
+  pixels = Math.max(2, pixels);
   // Only a change is written: an equal value would still make the browser lay the page out again.
-  if (cell !== fittedCell) document.documentElement.style.setProperty('--cell', `${cell}px`);
-  fittedCell = cell;
+  if (!fitted || fitted.pixels !== pixels || fitted.scale !== scale) {
+    root.style.setProperty('--cell', `${pixels}px`);
+    root.style.setProperty('--scale', `${scale}`);
+  }
+  // The corner as laid out, less the shift last applied, rounded to the device pixel.
+  const box = screen.getBoundingClientRect();
+  const shift = (at, was) => (Math.round((at - was) * scale) / scale) - (at - was);
+  const dx = shift(box.left, fitted?.dx ?? 0);
+  const dy = shift(box.top, fitted?.dy ?? 0);
+  if (!fitted || fitted.dx !== dx || fitted.dy !== dy) {
+    root.style.setProperty('--dx', `${dx}px`);
+    root.style.setProperty('--dy', `${dy}px`);
+  }
+  fitted = { pixels, scale, dx, dy };
 }
 
 // The rows and the cursor mark, refitted whenever the slot changes size (a turn, full

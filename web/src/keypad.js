@@ -2,8 +2,9 @@
 // The keypad: the keys a player needs, for touch; each sends what its physical key sends.
 // Its 停止 key stops the program, and starts it again once it has ended.
 import { focusGrid } from './grid.js';
-import { EDITING_KEYS, deliver, pressBreak, session } from './keys.js';
+import { EDITING_KEYS, deliver, session } from './keys.js';
 import { setting } from './settings.js';
+import { pressStop } from './stop.js';
 import { startAudioSoon } from './tone.js';
 
 const PRESS_SHOWN_MS = 120;  // a key looks pressed at least this long
@@ -31,18 +32,19 @@ export function setUpKeypad(again) {
     if (name !== 'stop') {
       deliver(keypadCode(name));
     } else if (session.running) {
-      pressBreak();
+      pressStop();
     } else {
       again();
       focusGrid();
     }
   }
 
-  // A key acts on the press itself, so fast tapping types ahead as a keyboard does; the
-  // press keeps the focus where it is and never scrolls or zooms.
+  // A key acts on the press itself, so fast tapping types ahead as a keyboard does, and
+  // every finger counts: a second thumb's key while the first is still down. The press
+  // keeps the focus where it is and never scrolls or zooms.
   keypad.addEventListener('pointerdown', (event) => {
     const button = event.target.closest('button');
-    if (!button || !event.isPrimary || event.button > 0) return;
+    if (!button || event.button > 0) return;
     event.preventDefault();
     button.classList.add('pressed');
     button.pressedAt = performance.now();
@@ -56,13 +58,16 @@ export function setUpKeypad(again) {
   };
   for (const type of ['pointerup', 'pointercancel', 'pointerleave']) keypad.addEventListener(type, release);
   // A click without a pointer press (a screen reader's activation, Enter or Space on the
-  // focused Stop key) acts once; the click that follows a press does nothing more.
+  // focused Stop key) acts once; the click that follows a press does nothing more. A key
+  // that has the focus keeps it (Stop's second press).
   keypad.addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (!button || event.detail !== 0) return;
     pressKeypad(button);
-    if (session.running) focusGrid();
+    if (session.running && document.activeElement !== button) focusGrid();
   });
+  // A long press selects nothing and opens no menu.
+  keypad.addEventListener('contextmenu', (event) => event.preventDefault());
 
   const kept = setting.get('keypad');
   showKeypad(kept ? kept === 'shown' : window.matchMedia('(pointer: coarse)').matches);

@@ -2,7 +2,8 @@
 // The keys typed (on the keyboard or the keypad), kept until the game asks for them, and
 // the break key. Keys count only while the program runs and from its first screen on.
 import { BACKSPACE, ENTER, ESCAPE, LEFT, NO_KEY } from './host_codes.js';
-import { startAudio, startAudioSoon } from './tone.js';
+import { focusGrid, screen } from './grid.js';
+import { startAudioSoon } from './tone.js';
 
 export const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
 
@@ -110,8 +111,8 @@ function isBreak(event) {
 }
 
 export function setUpKeyboard() {
-  // Every game key goes to the game wherever the focus is, except Enter and Space on a
-  // focused control, which operate it as on any page.
+  // Every game key goes to the game wherever the focus is, and brings the focus back to
+  // the grid, except Enter and Space on a focused control, which operate it as on any page.
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
     startAudioSoon();
@@ -127,6 +128,7 @@ export function setUpKeyboard() {
     if (code === null) return;
     event.preventDefault();
     deliver(code);
+    if (document.activeElement !== screen) focusGrid();
   });
 
   document.addEventListener('pointerdown', () => document.body.classList.remove('keyboard-focus'), true);

@@ -8,11 +8,13 @@ import { page, run, setUpFont } from './host.js';
 import { setUpKeyboard } from './keys.js';
 import { setUpKeypad } from './keypad.js';
 import { setUpSpeech } from './speech.js';
+import { setUpStop } from './stop.js';
 
 export function startPage() {
   setUpCompanion();
   setUpGrid();
   setUpSpeech();
+  setUpStop();
   setUpKeyboard();
   setUpKeypad(run);
   setUpControls(run);

@@ -2,17 +2,24 @@
 // The page's static server (serve.mjs) under hostile requests, run as its own process
 // with a low limit of open files: a table of raw requests and the answers expected,
 // then many downloads abandoned halfway, then an ordinary request that must still work
-// with no descriptor left open.
-// Usage: node test/serve_test.mjs
+// with no descriptor left open; then, on a server of its own, more slow clients than it
+// takes at once.
+// Usage: node test/serve_test.mjs   (exit 77, skipped, without the server's npm packages)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
+
+try { import.meta.resolve('send'); } catch {
+  console.log('serve test skipped: its npm packages are not installed (scripts/install-web-deps)');
+  process.exit(77);
+}
+const { HEADERS_TIMEOUT_MS, MAX_CONNECTIONS } = await import('../serve.mjs');
 
 const FILE_LIMIT = 64;
 const ABORTED = 200;
@@ -24,6 +31,13 @@ mkdirSync(join(site, 'sub'), { recursive: true });
 mkdirSync(join(base, 'web-test'));
 const page = '<!DOCTYPE html><title>t</title>' + 'polity '.repeat(200);
 writeFileSync(join(site, 'index.html'), page);
+// The build's precompressed copies; one older than its file, which must not be sent.
+writeFileSync(join(site, 'index.html.br'), brotliCompressSync(page));
+writeFileSync(join(site, 'index.html.gz'), gzipSync(page));
+writeFileSync(join(site, 'stale.txt'), 'new');
+writeFileSync(join(site, 'stale.txt.br'), brotliCompressSync('old'));
+utimesSync(join(site, 'stale.txt.br'), new Date(2000, 0, 1), new Date(2000, 0, 1));
+writeFileSync(join(site, '.hidden'), 'hidden');
 writeFileSync(join(site, 'sub', 'index.html'), 'sub');
 writeFileSync(join(site, 'a b.txt'), 'spaced');
 const ownPolicy = '<!DOCTYPE html><meta http-equiv="Content-Security-Policy" content="script-src \'sha256-x\'"><script>1</script>';
@@ -36,11 +50,15 @@ writeFileSync(join(site, 'big.bin'), big);
 writeFileSync(join(base, 'web-test', 'secret.txt'), 'secret');
 writeFileSync(join(base, 'secret.txt'), 'secret');
 symlinkSync(join(base, 'secret.txt'), join(site, 'link.txt'));
+// A compressed copy that is a link out of the folder.
+writeFileSync(join(site, 'shown.txt'), 'shown');
+writeFileSync(join(base, 'secret.txt.br'), brotliCompressSync('secret'));
+symlinkSync(join(base, 'secret.txt.br'), join(site, 'shown.txt.br'));
 
 // One raw request on its own connection; resolves with status, headers and body bytes.
-function ask(text) {
+function ask(text, to = port) {
   return new Promise((resolve, reject) => {
-    const socket = connect(port, '127.0.0.1');
+    const socket = connect(to, '127.0.0.1');
     const chunks = [];
     socket.on('data', (c) => chunks.push(c));
     socket.on('error', reject);
@@ -59,18 +77,19 @@ function ask(text) {
     socket.write(text);
   });
 }
-const get = (target, headers = {}, method = 'GET') => ask(`${method} ${target} HTTP/1.1\r\nHost: t\r\nConnection: close\r\n` +
-  Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n');
+const get = (target, headers = {}, method = 'GET', to = port) => ask(`${method} ${target} HTTP/1.1\r\nHost: t\r\nConnection: close\r\n` +
+  Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n', to);
 
 function decoded(reply) {
   const enc = reply.headers['content-encoding'];
   return enc === 'br' ? brotliDecompressSync(reply.body) : enc === 'gzip' ? gunzipSync(reply.body) : reply.body;
 }
 
-// Starts serve.mjs on a free port under the file limit; resolves with the child and port.
-function startServer() {
+// Starts serve.mjs on a free port, under `fileLimit` if given; resolves with the child and port.
+function startServer(fileLimit) {
   const serveJs = join(dirname(fileURLToPath(import.meta.url)), '..', 'serve.mjs');
-  const child = spawn('sh', ['-c', `ulimit -n ${FILE_LIMIT} && exec "$0" "$@"`, process.execPath, serveJs, site, '0'],
+  const limit = fileLimit ? `ulimit -n ${fileLimit} && ` : '';
+  const child = spawn('sh', ['-c', `${limit}exec "$0" "$@"`, process.execPath, serveJs, site, '0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -89,7 +108,7 @@ let child;
 let port;
 let exited = null;
 before(async () => {
-  ({ child, port } = await startServer());
+  ({ child, port } = await startServer(FILE_LIMIT));
   child.on('exit', (code, signal) => { exited = `${code ?? signal}`; });
 });
 after(() => {
@@ -123,6 +142,7 @@ const cases = [
   ['an absolute-form target', () => get('http://t/index.html'), status(400)],
   ['a link leading out of the folder', () => get('/link.txt'), status(404)],
   ['a missing file', () => get('/nothing.js'), status(404)],
+  ['a hidden file', () => get('/.hidden'), status(404)],
   ['a request line the parser refuses', () => ask('GET /\x01 HTTP/1.1\r\n\r\n'), status(400)],
   ['POST', () => get('/index.html', {}, 'POST'), (r) => r.status === 405 && r.headers.allow === 'GET, HEAD' && !r.body.includes('polity')],
   ['DELETE', () => get('/index.html', {}, 'DELETE'), status(405)],
@@ -138,6 +158,15 @@ const cases = [
     (r) => r.status === 416 && r.headers['content-range'] === 'bytes */100'],
   ['several ranges: the whole file', () => get('/digits.txt', { range: 'bytes=0-1,5-6' }), ok(digits)],
   ['a range of another unit: the whole file', () => get('/digits.txt', { range: 'lines=1-2' }), ok(digits)],
+  // A resumed download names the version it holds; a range of any other is never sent.
+  ['If-Range of the current entity tag: the range', async () => get('/digits.txt',
+    { range: 'bytes=10-19', 'if-range': (await get('/digits.txt')).headers.etag }), (r) => r.status === 206 && r.body.toString() === digits.slice(10, 20)],
+  ['If-Range of the current date: the range', async () => get('/digits.txt',
+    { range: 'bytes=10-19', 'if-range': (await get('/digits.txt')).headers['last-modified'] }), (r) => r.status === 206],
+  ['If-Range of a stale entity tag: the whole file', () => get('/digits.txt', { range: 'bytes=10-19', 'if-range': '"0-0"' }), ok(digits)],
+  ['If-Range of a stale date: the whole file', () => get('/digits.txt', { range: 'bytes=10-19', 'if-range': 'Sat, 01 Jan 2000 00:00:00 GMT' }), ok(digits)],
+  ['If-Range of a weak tag, even the current one: the whole file', async () => get('/digits.txt',
+    { range: 'bytes=10-19', 'if-range': `W/${(await get('/digits.txt')).headers.etag}` }), ok(digits)],
   // Compression and validators.
   ['Brotli when asked', () => get('/index.html', { 'accept-encoding': 'gzip, deflate, br' }),
     (r) => r.headers['content-encoding'] === 'br' && ok(page)(r) && r.body.length < page.length / 4],
@@ -145,6 +174,12 @@ const cases = [
     (r) => r.headers['content-encoding'] === 'gzip' && ok(page)(r)],
   ['no encoding refused with q=0', () => get('/index.html', { 'accept-encoding': 'br;q=0, gzip;q=0' }),
     (r) => !r.headers['content-encoding'] && ok(page)(r)],
+  ['a range of a compressible file: of the file itself', () => get('/index.html', { 'accept-encoding': 'br', range: 'bytes=0-14' }),
+    (r) => r.status === 206 && !r.headers['content-encoding'] && r.body.toString() === page.slice(0, 15)],
+  ['a compressed copy that is a link out of the folder is passed over', () => get('/shown.txt', { 'accept-encoding': 'br' }),
+    ok('shown')],
+  ['a precompressed copy older than its file is passed over', () => get('/stale.txt', { 'accept-encoding': 'br' }),
+    ok('new')],
   ['an already compressed type as it is', () => get('/big.bin', { 'accept-encoding': 'br', range: 'bytes=0-3' }),
     (r) => r.status === 206 && !r.headers['content-encoding']],
 ];
@@ -199,4 +234,47 @@ test(`${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT} leave no file
   const whole = await get('/big.bin');
   assert.ok(whole.status === 200 && whole.body.equals(big), `after the abandoned downloads: ${whole.status}, ${whole.body.length} bytes`);
   assert.ok(exited === null, `the server exited (${exited})`);
+});
+
+// Slow clients, more than the server takes at once, each sending its headers a byte a
+// second: those past the bound are closed at once, the rest when the header time runs
+// out, and the server is then free for an ordinary request. Loopback only, bounded in
+// count and time; a server of its own, without the low file limit.
+const SLOW = MAX_CONNECTIONS + 172;
+test(`${SLOW} slow clients: at most ${MAX_CONNECTIONS} held, none past the header time`, async () => {
+  const slowServer = await startServer();
+  try {
+    const idle = openFiles(slowServer.child.pid);
+    const started = Date.now();
+    const slow = Array.from({ length: SLOW }, () => new Promise((resolve) => {
+      const socket = connect(slowServer.port, '127.0.0.1');
+      let timer;
+      socket.on('connect', () => {
+        socket.write('GET / HTTP/1.1\r\nHost: t\r\n');
+        timer = setInterval(() => socket.write('x'), 1000);
+      });
+      socket.on('close', () => { clearInterval(timer); resolve(Date.now() - started); });
+      socket.on('error', () => {});
+      setTimeout(() => socket.destroy(), HEADERS_TIMEOUT_MS + 8000);
+    }));
+    // The server's own count of descriptors says what it holds, and until when.
+    let held = 0;
+    let longest = 0;
+    const sampler = setInterval(() => {
+      const now = openFiles(slowServer.child.pid) - idle;
+      held = Math.max(held, now);
+      if (now > 0) longest = Date.now() - started;
+    }, 50);
+    const closedAfter = await Promise.all(slow);
+    clearInterval(sampler);
+    console.log(`# ${SLOW} slow clients: ${held} held at once, the last let go after ${longest} ms`);
+    assert.ok(held <= MAX_CONNECTIONS + 2, `${held} connections held at once, bound ${MAX_CONNECTIONS}`);
+    assert.ok(longest <= HEADERS_TIMEOUT_MS + 2000, `the server held one ${longest} ms after they came`);
+    const closedAtOnce = closedAfter.filter((ms) => ms < 2000).length;
+    assert.ok(closedAtOnce >= SLOW - MAX_CONNECTIONS, `${closedAtOnce} closed at once, expected ${SLOW - MAX_CONNECTIONS}`);
+    const afterSlow = await get('/digits.txt', {}, 'GET', slowServer.port);
+    assert.equal(afterSlow.status, 200, 'an ordinary request after the slow clients');
+  } finally {
+    slowServer.child.kill();
+  }
 });

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// The grid readable at every size, in headless Chromium: on phones of 320 to 412 CSS px at
+// device scales 1 to 4, both ways up, the cell is whole device pixels, as large as the slot
+// allows, and every glyph of a row starts on a whole device pixel; at browser zoom 50 to
+// 400 % on a 1280 x 800 window the whole grid stays in view and its cell does not shrink
+// as the zoom grows; the one-file edition's font licence, open or closed, leaves the grid
+// the size it has in index.html; the end note and the controls beside the grid wrap.
+// Usage: node sizes_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { axe } from './test/axe.mjs';
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
+import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
+import { waitForEnd } from './test/play.mjs';
+import { snapshot } from './test/snapshot.mjs';
+
+const suite = browserSuite('sizes test', { out: DEFAULTS.out });
+const open = opener(suite);
+
+const WIDTHS = [[320, 568], [360, 780], [390, 844], [412, 915]];
+const SCALES = [1, 2, 2.625, 3, 4];
+const ZOOMS = [0.5, 0.67, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4];
+
+// The grid as drawn: its cell in CSS and device pixels, its box, the room its slot gives
+// it, and the device-pixel offsets of the glyphs of rows 1-3 from the whole pixel.
+const measure = (page) => page.evaluate(() => {
+  const scale = devicePixelRatio;
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const slot = document.getElementById('slot');
+  const cell = screen.width / 80;
+  const range = document.createRange();
+  let offGrid = 0;
+  for (const row of [...document.querySelectorAll('#screen .row')].slice(0, 3)) {
+    for (const node of row.childNodes) {
+      if (node.nodeType !== Node.TEXT_NODE) continue;
+      for (let i = 0; i < node.data.length; i++) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        const x = range.getBoundingClientRect().left * scale;
+        offGrid = Math.max(offGrid, Math.abs(x - Math.round(x)));
+      }
+    }
+  }
+  return { scale, cell, device: Math.round(cell * scale * 1000) / 1000, offGrid, slot: { width: slot.clientWidth, height: slot.clientHeight },
+    box: { left: screen.left, top: screen.top, right: screen.right, bottom: screen.bottom },
+    viewport: { width: innerWidth, height: innerHeight } };
+});
+const whole = (x) => Math.abs(x - Math.round(x)) < 1e-3;
+
+// ---- Phones --------------------------------------------------------------------------
+
+function phoneCells() {
+  for (const [width, height] of WIDTHS) {
+    for (const scale of SCALES) {
+      for (const [way, viewport] of [['portrait', { width, height }], ['landscape', { width: height, height: width }]]) {
+        const where = `${width} px at ${scale}, ${way}`;
+        test(where, async () => {
+          const { page, done } = await open({ ...PHONE, viewport, deviceScaleFactor: scale });
+          await toFirstChart(page);
+          const m = await measure(page);
+          assert.ok(whole(m.device), `${where}: cell ${m.cell} CSS px is ${m.device} device px`);
+          // As large as the slot allows: one device pixel more would not fit (3 px margin for the outline).
+          const next = (Math.round(m.device) + 1) / scale;
+          assert.ok(next * 80 > m.slot.width - 6 || next * 50 > m.slot.height - 6,
+            `${where}: cell ${m.device} device px, but ${Math.round(m.device) + 1} fits ${JSON.stringify(m.slot)}`);
+          assert.ok(m.offGrid < 0.05, `${where}: a glyph starts ${m.offGrid.toFixed(3)} device px off the pixel grid`);
+          assert.ok(m.box.left >= 0 && m.box.right <= m.viewport.width + 0.01, `${where}: the grid leaves the viewport ${JSON.stringify(m.box)}`);
+          if (way === 'portrait') console.log(`# ${width} px x${scale}: cell ${m.cell.toFixed(3)} CSS px = ${m.device.toFixed(2)} device px, grid ${(m.cell * 80).toFixed(1)} CSS px wide`);
+          await done(where);
+        });
+      }
+    }
+  }
+}
+
+// ---- Browser zoom --------------------------------------------------------------------
+
+// Zoom z on a 1280 x 800 window: a viewport of 1280/z x 800/z CSS px at device scale z.
+function zoom() {
+  let atHundred = null;
+  let previous = null;
+  for (const z of ZOOMS) {
+    const where = `zoom ${Math.round(z * 100)} %`;
+    test(where, async () => {
+      const viewport = { width: Math.round(1280 / z), height: Math.round(800 / z) };
+      const { page, done } = await open({ viewport, deviceScaleFactor: z });
+      await toFirstChart(page);
+      const m = await measure(page);
+      const shot = await snapshot(page);
+      const inView = m.box.left >= -0.01 && m.box.top >= -0.01 && m.box.right <= viewport.width + 0.01 && m.box.bottom <= viewport.height + 0.01;
+      assert.ok(inView, `${where}: the grid ${JSON.stringify(m.box)} is not wholly in the ${viewport.width}x${viewport.height} view`);
+      assert.ok(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 2).join('; ')}`);
+      assert.ok(whole(m.device), `${where}: cell ${m.device} device px`);
+      // The controls are still there, below the grid where both do not fit side by side.
+      const stop = await page.locator('#stop').boundingBox();
+      assert.ok(stop !== null && (stop.y >= m.box.bottom - 0.5 || stop.x >= m.box.right - 0.5), `${where}: Stop at ${JSON.stringify(stop)} over the grid`);
+      if (z === 2.5) await axe(page, `${where}, the grid first`);
+      if (z === 1) atHundred = m.device;
+      if (z > 1) assert.ok(m.device >= atHundred - 2, `${where}: cell ${m.device} device px, ${atHundred} at 100 %`);
+      if (z > 1.5 && previous !== null) assert.ok(m.device >= previous, `${where}: cell ${m.device} device px, smaller than ${previous} at the zoom before`);
+      previous = m.device;
+      console.log(`# zoom ${Math.round(z * 100)} %: cell ${m.device} device px (${m.cell.toFixed(2)} CSS), Stop ${stop && stop.y + stop.height <= viewport.height ? 'in view' : 'below the view'}`);
+      await done(where);
+    });
+  }
+}
+
+// ---- The one-file edition's licence --------------------------------------------------
+
+function licenceRoom() {
+  for (const viewport of [DESKTOP.viewport, PHONE.viewport]) {
+    const where = `font licence at ${viewport.width}x${viewport.height}`;
+    test(where, async () => {
+      const options = viewport === PHONE.viewport ? PHONE : DESKTOP;
+      const served = await open(options);
+      await toFirstChart(served.page);
+      const expected = (await measure(served.page)).cell;
+      await served.done(`${where}, index.html`);
+      const { page, done } = await open(options, { path: 'polity.html' });
+      await toFirstChart(page);
+      const closed = (await measure(page)).cell;
+      await page.click('.font-licence > summary');
+      await page.waitForTimeout(100);
+      const opened = await measure(page);
+      const text = await page.locator('.font-licence').evaluate((d) => d.open && d.innerText.includes('SIL OPEN FONT LICENSE'));
+      assert.ok(text, `${where}: the licence text is not shown when opened`);
+      await axe(page, `${where}, open`);
+      assert.ok(closed === expected && opened.cell === expected,
+        `${where}: cell ${expected} in index.html, ${closed} with the licence closed, ${opened.cell} open`);
+      console.log(`# ${where}: cell ${expected} CSS px in index.html, ${closed} closed, ${opened.cell} open`);
+      await done(where);
+    });
+  }
+}
+
+// ---- The end note and the controls beside the grid -----------------------------------
+
+// A landscape desktop with the keypad and the English shown, the program ended: nothing
+// of the note or of a control is cut off, and nothing lies over the grid.
+function endNoteWraps() {
+  for (const viewport of [DESKTOP.viewport, { width: 1024, height: 600 }]) {
+    const where = `end note at ${viewport.width}x${viewport.height}`;
+    test(where, async () => {
+      const { page, done } = await open({ viewport });
+      await toFirstChart(page);
+      await page.click('#keypad-toggle');
+      await page.click('#english-toggle');
+      await page.keyboard.press('Control+c');
+      await waitForEnd(page);
+      const cut = await page.evaluate(() => {
+        const grid = document.getElementById('screen').getBoundingClientRect();
+        const items = [...document.querySelectorAll('#controls > *, #keypad > button')].filter((e) => e.getClientRects().length > 0);
+        const range = document.createRange();
+        return items.flatMap((e) => {
+          const r = e.getBoundingClientRect();
+          // The text's own extent, which a button clips to its box.
+          range.selectNodeContents(e);
+          const t = range.getBoundingClientRect();
+          const over = r.left < grid.right && grid.left < r.right && r.top < grid.bottom && grid.top < r.bottom;
+          const clipped = t.left < r.left - 1 || t.right > r.right + 1 || t.top < r.top - 1 || t.bottom > r.bottom + 1 ||
+            r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
+          return over || clipped ? [`${e.id || e.dataset.key}: ${over ? 'over the grid' : 'cut off'} (text ${t.left.toFixed(0)}-${t.right.toFixed(0)} in ${r.left.toFixed(0)}-${r.right.toFixed(0)})`] : [];
+        });
+      });
+      assert.ok(cut.length === 0, `${where}: ${cut.join('; ')}`);
+      await done(where);
+    });
+  }
+}
+
+phoneCells();
+zoom();
+licenceRoom();
+endNoteWraps();

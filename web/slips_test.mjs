@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+// No game lost by a slip, in headless Chromium: Stop (the button and the keypad's key, by
+// click, tap, Enter or Space) asks once and a second press within the time stops, while
+// anything else or the time running out cancels; Ctrl+C and Ctrl+Break stop at once; a
+// control operated from the keyboard keeps the focus, and a game key typed on a control
+// goes to the game and brings the focus back to the grid; the keypad takes every finger;
+// no pull to refresh, selection or callout on the keypad.
+// Usage: node slips_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { DEFAULTS, browserSuite } from './test/suite.mjs';
+import { DESKTOP, PHONE, focused, keysTaken, opener, tapKey, toFirstChart } from './test/open.mjs';
+import { axe } from './test/axe.mjs';
+import { WAIT, waitForEnd, waitForRead } from './test/play.mjs';
+import { snapshot } from './test/snapshot.mjs';
+
+const ASK = '再按一次停止 Press again to stop';
+const ASK_MS = 3000;
+
+const suite = browserSuite('slips test', { out: DEFAULTS.out });
+const open = opener(suite);
+
+const running = (page) => page.evaluate(() => window.polityPage.running);
+// What the page says of Stop now: the live region, the Stop button and the keypad's key.
+const stopState = (page) => page.evaluate(() => ({
+  said: document.getElementById('stop-ask')?.textContent ?? '',
+  button: document.getElementById('stop').textContent.replace(/\s+/g, ' ').trim(),
+  key: (document.querySelector('#keypad [data-key="stop"]').getAttribute('aria-label') ??
+        document.querySelector('#keypad [data-key="stop"]').textContent).replace(/\s+/g, ' ').trim(),
+}));
+const tabTo = async (page, id) => {
+  for (let i = 0; i < 12 && await focused(page) !== id; i++) await page.keyboard.press('Tab');
+  assert.ok(await focused(page) === id, `Tab never reached ${id}`);
+};
+
+// ---- Stop asks once ------------------------------------------------------------------
+
+// Each way to press Stop: where, the context, how to get ready, how to press.
+const STOP_PRESSES = [
+  ['the Stop button, clicked', DESKTOP, null, (page) => page.click('#stop')],
+  ['the Stop button, Enter after Tab', DESKTOP, (page) => tabTo(page, 'stop'), (page) => page.keyboard.press('Enter')],
+  ['the Stop button, Space', DESKTOP, (page) => tabTo(page, 'stop'), (page) => page.keyboard.press(' ')],
+  ['the keypad\'s 停止, tapped', PHONE, null, (page) => tapKey(page, 'stop')],
+  ['the keypad\'s 停止, Enter on it', PHONE, (page) => page.focus('#keypad [data-key="stop"]'), (page) => page.keyboard.press('Enter')],
+];
+
+function stopAsksOnce() {
+  for (const [where, options, ready, press] of STOP_PRESSES) test(where, async () => {
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    if (ready) await ready(page);
+    await press(page);
+    await page.waitForTimeout(150);
+    const asked = await stopState(page);
+    assert.ok(await running(page), `${where}: the first press stopped the game`);
+    assert.ok(asked.said === ASK, `${where}: the live region says "${asked.said}" after the first press`);
+    assert.ok(options === DESKTOP ? asked.button.includes('再按一次停止') : asked.key.includes('再按一次停止'),
+      `${where}: the key does not ask: ${JSON.stringify(asked)}`);
+    assert.ok(await keysTaken(page) === 1, `${where}: the press reached the game as a key`);
+    await axe(page, `${where}, asking`);
+    await press(page);
+    await waitForEnd(page);
+    assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: the second press did not end with status 0`);
+    console.log(`# stop asks once: ${where}: asked, then stopped`);
+    await done(where);
+  });
+}
+
+// What cancels the question: the press that follows acts as a first press again.
+const CANCELS = [
+  ['a digit typed', DESKTOP, (page) => page.click('#stop'), (page) => page.keyboard.press('6'), 2],
+  ['another keypad key tapped', PHONE, (page) => tapKey(page, 'stop'), (page) => tapKey(page, '6'), 2],
+  ['a toggle clicked', DESKTOP, (page) => page.click('#stop'), (page) => page.click('#mute-toggle'), 1],
+  ['the time running out', PHONE, (page) => tapKey(page, 'stop'), (page) => page.waitForTimeout(ASK_MS + 300), 1],
+];
+
+function stopCancelled() {
+  for (const [what, options, press, between, taken] of CANCELS) test(`stop cancelled by ${what}`, async () => {
+    const where = `stop cancelled by ${what}`;
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    await press(page);
+    await between(page);
+    await waitForRead(page, taken);
+    const after = await stopState(page);
+    assert.ok(!after.button.includes('再按一次') && !after.key.includes('再按一次'), `${where}: still asking: ${JSON.stringify(after)}`);
+    await press(page);
+    await page.waitForTimeout(150);
+    assert.ok(await running(page), `${where}: the next press stopped the game at once`);
+    console.log(`# ${where}: the next press asks again`);
+    await done(where);
+  });
+}
+
+// A physical keyboard's break keys stop at once, as the game's own Ctrl+Break does.
+async function breakKeysImmediate() {
+  for (const key of ['Control+c', 'Control+Pause']) {
+    const where = `${key} immediate`;
+    const { page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    await page.keyboard.press(key);
+    await waitForEnd(page);
+    assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: status not 0`);
+    await done(where);
+  }
+}
+
+// ---- Focus ---------------------------------------------------------------------------
+
+// A toggle operated from the keyboard keeps the focus: operated again by the next key,
+// the game taking neither.
+const TOGGLES = [['keypad-toggle', '#keypad'], ['english-toggle', '#companion'], ['mute-toggle', null]];
+
+function togglesKeepFocus() {
+  for (const [id, shows] of TOGGLES) {
+    for (const keys of [[' ', 'Enter'], ['Enter', ' ']]) {
+      const where = `${id} by ${keys.map((k) => (k === ' ' ? 'Space' : k)).join(' then ')}`;
+      test(where, async () => {
+      const { page, done } = await open(DESKTOP);
+      await toFirstChart(page);
+      await tabTo(page, id);
+      const states = [];
+      for (const key of keys) {
+        await page.keyboard.press(key);
+        await page.waitForTimeout(50);
+        states.push({ pressed: await page.getAttribute(`#${id}`, 'aria-pressed'),
+          shown: shows ? await page.locator(shows).isVisible() : null, focus: await focused(page) });
+      }
+      assert.ok(states[0].pressed !== states[1].pressed && (shows === null || states[0].shown !== states[1].shown),
+        `${where}: the second key did not toggle back: ${JSON.stringify(states)}`);
+      assert.ok(states.every((s) => s.focus === id), `${where}: the focus left the toggle: ${JSON.stringify(states)}`);
+      assert.ok(await keysTaken(page) === 1, `${where}: the game took a key`);
+      await done(where);
+      });
+    }
+  }
+}
+
+// Any other game key typed while a control has the focus goes to the game, and the focus
+// goes back to the grid.
+const GAME_KEYS = [
+  ['6 on the mute toggle', 'mute-toggle', ['6']],
+  ['6 then Backspace on the keypad toggle', 'keypad-toggle', ['6', 'Backspace']],
+  ['6 then Escape on the Stop button', 'stop', ['6', 'Escape']],
+  ['y on the English toggle', 'english-toggle', ['y']],
+];
+
+function gameKeysReturnFocus() {
+  for (const [where, id, keys] of GAME_KEYS) test(where, async () => {
+    const { page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    await tabTo(page, id);
+    await page.keyboard.press(keys[0]);
+    assert.ok(await focused(page) === 'screen', `${where}: the focus stayed on ${await focused(page)}`);
+    for (const key of keys.slice(1)) await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.polityPage.keysTaken === n, 1 + keys.length, WAIT).catch(() => {});
+    assert.ok(await keysTaken(page) === 1 + keys.length, `${where}: the game took ${await keysTaken(page) - 1} of ${keys.length} keys`);
+    await done(where);
+  });
+  // Enter with the focus on no control (the English panel) answers, and the focus comes back.
+  const where = 'Enter on the English panel';
+  test(where, async () => {
+    const { page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    await page.click('#english-toggle');
+    await page.keyboard.press('6');
+    await page.focus('#companion');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.polityPage.keysTaken === 3, null, WAIT).catch(() => {});
+    assert.ok(await keysTaken(page) === 3, `${where}: the game took ${await keysTaken(page)} keys, expected 3`);
+    assert.ok(await focused(page) === 'screen', `${where}: the focus stayed on ${await focused(page)}`);
+    await done(where);
+  });
+}
+
+// ---- Touch ---------------------------------------------------------------------------
+
+// Touch points sent as the screen sends them: `steps` is a list of the fingers down after
+// each change, as [id, key] pairs.
+async function touches(page, steps) {
+  const cdp = await page.context().newCDPSession(page);
+  const centre = async (key) => {
+    const box = await page.locator(`#keypad [data-key="${key}"]`).boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  let down = [];
+  for (const fingers of steps) {
+    const points = [];
+    for (const [id, key] of fingers) points.push({ id, ...(await centre(key)), radiusX: 4, radiusY: 4, force: 1 });
+    const type = fingers.length > down.length ? 'touchStart' : 'touchEnd';
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    down = fingers;
+    await page.waitForTimeout(30);
+  }
+  await cdp.detach();
+}
+
+async function twoThumbs() {
+  const where = 'two thumbs';
+  const { page, done } = await open(PHONE);
+  await toFirstChart(page);
+  // 1 held, 2 by the other thumb, both let go: both typed.
+  await touches(page, [[[0, '1']], [[0, '1'], [1, '2']], [[1, '2']], []]);
+  await page.waitForFunction(() => window.polityPage.keysTaken === 3, null, WAIT).catch(() => {});
+  assert.ok((await snapshot(page)).rows[2].includes('? 12'), `${where}: 1 held, then 2: row 3 reads |${(await snapshot(page)).rows[2]}|`);
+  // Backspace twice, then 6 held while the other thumb taps Enter: the answer goes in.
+  await tapKey(page, 'Backspace');
+  await tapKey(page, 'Backspace');
+  await touches(page, [[[0, '6']], [[0, '6'], [1, 'Enter']], [[0, '6']], []]);
+  await page.waitForFunction(() => window.polityPage.keysTaken === 7, null, WAIT).catch(() => {});
+  assert.ok(await keysTaken(page) === 7, `${where}: Enter by the other thumb while 6 was held: ${await keysTaken(page)} keys taken, expected 7`);
+  console.log(`# ${where}: a second finger's key counts while the first is down`);
+  await done(where);
+}
+
+// The page does not scroll past its ends (no pull to refresh); the keypad takes no double
+// tap zoom, selects no text and shows no callout or menu on a long press.
+async function noGestures() {
+  const where = 'gestures';
+  const { page, done } = await open(PHONE);
+  await toFirstChart(page);
+  const styles = await page.evaluate(() => {
+    const key = document.querySelector('#keypad [data-key="5"]');
+    const style = getComputedStyle(key);
+    const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    key.dispatchEvent(menu);
+    return {
+      root: getComputedStyle(document.documentElement).overscrollBehaviorY,
+      body: getComputedStyle(document.body).overscrollBehaviorY,
+      keypad: getComputedStyle(document.getElementById('keypad')).touchAction,
+      key: style.touchAction,
+      select: style.userSelect,
+      callout: style.webkitTouchCallout ?? 'unsupported',
+      menuPrevented: menu.defaultPrevented,
+    };
+  });
+  assert.ok(styles.root === 'none' && styles.body === 'none', `${where}: overscroll-behavior ${styles.root} / ${styles.body}`);
+  assert.ok(styles.keypad === 'manipulation' && styles.key === 'manipulation', `${where}: touch-action ${styles.keypad} / ${styles.key}`);
+  assert.ok(styles.select === 'none', `${where}: keys select text (${styles.select})`);
+  assert.ok(styles.callout === 'none' || styles.callout === 'unsupported', `${where}: -webkit-touch-callout ${styles.callout}`);
+  assert.ok(styles.menuPrevented, `${where}: a long press on a key opens the menu`);
+  console.log(`# ${where}: ${JSON.stringify(styles)}`);
+  await done(where);
+}
+
+
+stopAsksOnce();
+stopCancelled();
+test('Ctrl+C and Ctrl+Break stop at the first press', breakKeysImmediate);
+togglesKeepFocus();
+gameKeysReturnFocus();
+test('two thumbs: a second finger\'s key counts while the first is down', twoThumbs);
+test('no pull to refresh, double-tap zoom, selection, callout or menu on the keypad', noGestures);
