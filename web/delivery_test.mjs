@@ -9,11 +9,11 @@ import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 import { after, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { serve } from './serve.mjs';
+import { COMPRESSIBLE, serve } from './serve.mjs';
 import { parseGolden } from './test/golden.mjs';
 import { assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
@@ -376,13 +376,16 @@ async function rebuild() {
   await context.close();
 }
 
-// What the served folder publishes: the page (its script and style inside), the game's
-// script and WebAssembly, the font where the build has one, the application's files and
-// the one-file edition; nothing the page already holds.
+// What the served folder publishes: the page (its script, style and first screen's glyphs
+// inside), the game's script and WebAssembly, the rest of the font where the build has
+// one, the application's files and the one-file edition, each compressible one with its
+// Brotli and gzip copies; nothing the page already holds.
 test('the served folder holds the page\'s files and no more', () => {
-  const font = existsSync(join(opts.compiled, 'screen-font.woff2')) ? ['screen-font-OFL.txt', 'screen-font.woff2'] : [];
-  assert.deepEqual(readdirSync(opts.site).sort(), ['icon-192.png', 'icon-512.png', 'icon.svg', 'index.html',
-    'manifest.webmanifest', 'polity.html', 'polity.js', 'polity.wasm', ...font, 'sw.js'].sort());
+  const font = existsSync(join(opts.compiled, 'screen-font.woff2')) ? ['screen-font-OFL.txt', 'screen-font-rest.woff2'] : [];
+  const files = ['icon-192.png', 'icon-512.png', 'icon.svg', 'index.html', 'manifest.webmanifest', 'polity.html',
+    'polity.js', 'polity.wasm', ...font, 'sw.js'];
+  const withCopies = files.flatMap((name) => (COMPRESSIBLE.has(extname(name)) ? [name, `${name}.br`, `${name}.gz`] : [name]));
+  assert.deepEqual(readdirSync(opts.site).sort(), withCopies.sort());
 });
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));

@@ -64,14 +64,17 @@ function forcedColours() {
 function reducedMotion() {
   const where = 'reduced motion';
   test(where, async () => {
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    const { page, done } = await open({ ...PHONE, reducedMotion: 'reduce' }, {
-      beforeLoad: (p) => p.route('**/polity.wasm', async (route) => { await held; await route.continue(); }),
+    const { page, done } = await open({ ...PHONE, reducedMotion: 'reduce' });
+    // The page opens on its pre-drawn first screen, so the loading sign is shown only
+    // while a new game loads: it is shown here just long enough to read its animation.
+    const spinner = await page.evaluate(() => {
+      const loading = document.getElementById('loading');
+      const wasHidden = loading.hidden;
+      loading.hidden = false;
+      const name = getComputedStyle(loading, '::before').animationName;
+      loading.hidden = wasHidden;
+      return name;
     });
-    await page.waitForSelector('#loading', { state: 'visible' });
-    const spinner = await page.evaluate(() => getComputedStyle(document.getElementById('loading'), '::before').animationName);
-    release();
     await toFirstChart(page);
     const blink = await page.evaluate(() => getComputedStyle(document.getElementById('cursor'), '::after').animationName);
     assert.ok(spinner === 'none', `${where}: the loading sign turns (${spinner})`);
