@@ -75,7 +75,7 @@ for i in z.infolist():
     assert i.filename.startswith(prefix), i.filename
     assert i.date_time == stamp, (i.filename, i.date_time, stamp)
     assert i.external_attr >> 16 == 0o100644, (i.filename, oct(i.external_attr >> 16))
-for needed in ("index.html", "sw.js", "manifest.webmanifest", "polity.wasm", "screen-font.woff2", "polity.html"):
+for needed in ("index.html", "sw.js", "manifest.webmanifest", "polity.wasm", "screen-font-rest.woff2", "polity.html"):
     assert prefix + needed in names, needed
 assert z.read(prefix + "polity.html") == open(sys.argv[4], "rb").read(), "polity.html"
 ' "$dist/$name-web.zip" "$name-web" "$stamp" "$dist/$name.html" || { echo "the page archive is not as released"; exit 1; }
