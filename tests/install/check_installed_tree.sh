@@ -7,7 +7,8 @@ set -eu
 build=$1 source=$2 version=$3 scratch=$4 sanitized=$5
 prefix=/opt/polity-check
 rm -rf "$scratch"
-DESTDIR="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null
+# Under root's usual umask, which must not reach the installed modes.
+(umask 0077 && DESTDIR="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null)
 root=$scratch$prefix
 metainfo=$(cd "$root/share/metainfo" 2>/dev/null && ls) || metainfo="(none)"
 
@@ -37,6 +38,10 @@ fi
 stray=$(cd "$scratch" && find . -type f | grep -v "^\.$prefix/" || true)
 [ -z "$stray" ] || { echo "installed outside the prefix: $stray"; exit 1; }
 
+# Folders 0755, files 0644, the program 0755, as GNU install gives them.
+odd=$(cd "$root" && find . \( -type d ! -perm 0755 \) -o \( -type f ! -path ./bin/polity ! -perm 0644 \) -o \
+  \( -path ./bin/polity ! -perm 0755 \) | LC_ALL=C sort)
+[ -z "$odd" ] || { echo "installed with modes a user cannot read through:"; (cd "$root" && ls -ld $odd); exit 1; }
 [ -x "$root/bin/polity" ] || { echo "bin/polity is not executable"; exit 1; }
 out=$("$root/bin/polity" --version | head -n 1)
 [ "$out" = "polity $version" ] || { echo "installed polity --version printed: $out"; exit 1; }
