@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The two commands: `make play` and `make test`; then `make install`, `make package` and `make dist`.
+# The two commands: `make play` and `make test`; then `make install` (and `make uninstall`), `make package` and `make dist`.
 BUILD ?= build
 PREFIX ?= /usr/local
 # cmake --build runs make beneath this one: no "Entering directory" lines before the game.
@@ -9,7 +9,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
 
-.PHONY: all build play test install install-strip package dist bench fuzz clean
+.PHONY: all build play test install install-strip uninstall package dist bench fuzz clean
 
 all: build
 
@@ -34,6 +34,12 @@ install-strip:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# What install put in place, with the same PREFIX and DESTDIR.
+uninstall:
+	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
+	@scripts/uninstall $(BUILD) "$(PREFIX)"
 
 # $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb
 package:

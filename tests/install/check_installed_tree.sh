@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # cmake --install with DESTDIR and a prefix: every file where a user expects it, and a
-# program that runs from there and refers to nothing in the build or source tree.
+# program that runs from there and refers to nothing in the build or source tree; then
+# make uninstall's script takes it all away again.
 # Usage: check_installed_tree.sh BUILD_DIR SOURCE_DIR VERSION SCRATCH SANITIZED(ON|OFF)
 set -eu
 build=$1 source=$2 version=$3 scratch=$4 sanitized=$5
@@ -81,4 +82,11 @@ grep -q "<id>${metainfo%.metainfo.xml}</id>" "$root/share/metainfo/$metainfo" ||
   { echo "share/metainfo/$metainfo is not named after its id"; exit 1; }
 grep -q '<launchable type="desktop-id">polity.desktop</launchable>' "$root/share/metainfo/$metainfo" ||
   { echo "the metainfo does not launch polity.desktop"; exit 1; }
+# make uninstall's script takes away every file installed and polity's documents folder,
+# and leaves another program's file beside them.
+touch "$root/bin/another-program"
+DESTDIR="$scratch" "$source/scripts/uninstall" "$build" "$prefix" >/dev/null
+left=$(cd "$scratch" && find . ! -type d)
+[ "$left" = ".$prefix/bin/another-program" ] || { echo "after uninstall, the files left are: $left"; exit 1; }
+[ ! -e "$root/share/doc/polity" ] || { echo "after uninstall, share/doc/polity is left"; exit 1; }
 echo "installed tree under $prefix: ok"
