@@ -43,6 +43,11 @@ for file in "$name.tar.gz" "$name-web.zip" "$name.html" SHA256SUMS; do
   fi
 done
 [ $status -eq 0 ] || exit 1
+# Readable by all, though the second clone's umask was 077.
+for file in "$name.tar.gz" "$name-web.zip" "$name.html" SHA256SUMS; do
+  mode=$(stat -c %a "$two/build/dist/$file")
+  [ "$mode" = 644 ] || { echo "$file has mode $mode, not 644"; exit 1; }
+done
 
 dist=$one/build/dist
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || { echo "SHA256SUMS does not match the files"; exit 1; }
