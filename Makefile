@@ -41,9 +41,11 @@ uninstall:
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@scripts/uninstall $(BUILD) "$(PREFIX)"
 
-# $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb
+# $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb.
+# libstdc++ shared, as Debian has it, even where an earlier configure of $(BUILD) asked
+# for the portable program (CMAKE_FLAGS may still ask for it).
 package:
-	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -DPOLITY_LINKS_STATIC_LIBSTDCXX=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@cd $(BUILD) && cpack -G DEB
 
