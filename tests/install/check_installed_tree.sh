@@ -8,8 +8,11 @@ set -eu
 build=$1 source=$2 version=$3 scratch=$4 sanitized=$5
 prefix=/opt/polity-check
 rm -rf "$scratch"
+# A folder on the way that is there already keeps its mode.
+mkdir -p "$scratch/opt" && chmod 0750 "$scratch/opt"
 # Under root's usual umask, which must not reach the installed modes.
 (umask 0077 && DESTDIR="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null)
+[ "$(stat -c %a "$scratch/opt")" = 750 ] || { echo "install changed the mode of a folder that was there"; exit 1; }
 root=$scratch$prefix
 metainfo=$(cd "$root/share/metainfo" 2>/dev/null && ls) || metainfo="(none)"
 
