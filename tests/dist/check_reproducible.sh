@@ -10,7 +10,8 @@ skip() { echo "skipped: $*"; exit 77; }
 command -v git >/dev/null 2>&1 || skip "no git"
 command -v emcmake >/dev/null 2>&1 || skip "no Emscripten (Debian package emscripten)"
 command -v node >/dev/null 2>&1 || skip "no Node.js (Debian package nodejs)"
-git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1 || skip "$src is not a git checkout"
+[ "$(git -C "$src" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$src" && pwd -P)" ] &&
+  git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1 || skip "$src is not the top of a git checkout"
 [ -d "$src/web/node_modules/esbuild" ] || skip "the web build's npm packages are not installed (scripts/install-web-deps)"
 # The clones use the source tree's packages, which must then be the ones HEAD locks.
 git -C "$src" diff --quiet HEAD -- web/package-lock.json ||
