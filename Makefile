@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The two commands: `make play` and `make test`; then `make install`, `make package` and `make dist`.
+# The two commands: `make play` and `make test`; then `make install` (and `make uninstall`), `make package` and `make dist`.
 BUILD ?= build
 PREFIX ?= /usr/local
 # cmake --build runs make beneath this one: no "Entering directory" lines before the game.
@@ -9,7 +9,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
 
-.PHONY: all build play test install install-strip package dist bench fuzz clean
+.PHONY: all build play test install install-strip uninstall package dist bench fuzz clean
 
 all: build
 
@@ -35,9 +35,17 @@ install-strip:
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb
-package:
+# What install put in place, with the same PREFIX and DESTDIR.
+uninstall:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
+	@scripts/uninstall $(BUILD) "$(PREFIX)"
+
+# $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb.
+# libstdc++ shared, as Debian has it, even where an earlier configure of $(BUILD) asked
+# for the portable program (CMAKE_FLAGS may still ask for it).
+package:
+	@$(CONFIGURE) -DPOLITY_LINKS_STATIC_LIBSTDCXX=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
 	@cd $(BUILD) && cpack -G DEB
 

@@ -10,7 +10,8 @@ skip() { echo "skipped: $*"; exit 77; }
 command -v git >/dev/null 2>&1 || skip "no git"
 command -v emcmake >/dev/null 2>&1 || skip "no Emscripten (Debian package emscripten)"
 command -v node >/dev/null 2>&1 || skip "no Node.js (Debian package nodejs)"
-git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1 || skip "$src is not a git checkout"
+[ "$(git -C "$src" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$src" && pwd -P)" ] &&
+  git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1 || skip "$src is not the top of a git checkout"
 [ -d "$src/web/node_modules/esbuild" ] || skip "the web build's npm packages are not installed (scripts/install-web-deps)"
 # The clones use the source tree's packages, which must then be the ones HEAD locks.
 git -C "$src" diff --quiet HEAD -- web/package-lock.json ||
@@ -43,6 +44,11 @@ for file in "$name.tar.gz" "$name-web.zip" "$name.html" SHA256SUMS; do
   fi
 done
 [ $status -eq 0 ] || exit 1
+# Readable by all, though the second clone's umask was 077.
+for file in "$name.tar.gz" "$name-web.zip" "$name.html" SHA256SUMS; do
+  mode=$(stat -c %a "$two/build/dist/$file")
+  [ "$mode" = 644 ] || { echo "$file has mode $mode, not 644"; exit 1; }
+done
 
 dist=$one/build/dist
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || { echo "SHA256SUMS does not match the files"; exit 1; }

@@ -1,13 +1,18 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # cmake --install with DESTDIR and a prefix: every file where a user expects it, and a
-# program that runs from there and refers to nothing in the build or source tree.
+# program that runs from there and refers to nothing in the build or source tree; then
+# make uninstall's script takes it all away again.
 # Usage: check_installed_tree.sh BUILD_DIR SOURCE_DIR VERSION SCRATCH SANITIZED(ON|OFF)
 set -eu
 build=$1 source=$2 version=$3 scratch=$4 sanitized=$5
 prefix=/opt/polity-check
 rm -rf "$scratch"
-DESTDIR="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null
+# A folder on the way that is there already keeps its mode.
+mkdir -p "$scratch/opt" && chmod 0750 "$scratch/opt"
+# Under root's usual umask, which must not reach the installed modes.
+(umask 0077 && DESTDIR="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null)
+[ "$(stat -c %a "$scratch/opt")" = 750 ] || { echo "install changed the mode of a folder that was there"; exit 1; }
 root=$scratch$prefix
 metainfo=$(cd "$root/share/metainfo" 2>/dev/null && ls) || metainfo="(none)"
 
@@ -37,6 +42,10 @@ fi
 stray=$(cd "$scratch" && find . -type f | grep -v "^\.$prefix/" || true)
 [ -z "$stray" ] || { echo "installed outside the prefix: $stray"; exit 1; }
 
+# Folders 0755, files 0644, the program 0755, as GNU install gives them.
+odd=$(cd "$root" && find . \( -type d ! -perm 0755 \) -o \( -type f ! -path ./bin/polity ! -perm 0644 \) -o \
+  \( -path ./bin/polity ! -perm 0755 \) | LC_ALL=C sort)
+[ -z "$odd" ] || { echo "installed with modes a user cannot read through:"; (cd "$root" && ls -ld $odd); exit 1; }
 [ -x "$root/bin/polity" ] || { echo "bin/polity is not executable"; exit 1; }
 out=$("$root/bin/polity" --version | head -n 1)
 [ "$out" = "polity $version" ] || { echo "installed polity --version printed: $out"; exit 1; }
@@ -76,4 +85,11 @@ grep -q "<id>${metainfo%.metainfo.xml}</id>" "$root/share/metainfo/$metainfo" ||
   { echo "share/metainfo/$metainfo is not named after its id"; exit 1; }
 grep -q '<launchable type="desktop-id">polity.desktop</launchable>' "$root/share/metainfo/$metainfo" ||
   { echo "the metainfo does not launch polity.desktop"; exit 1; }
+# make uninstall's script takes away every file installed and polity's documents folder,
+# and leaves another program's file beside them.
+touch "$root/bin/another-program"
+DESTDIR="$scratch" "$source/scripts/uninstall" "$build" "$prefix" >/dev/null
+left=$(cd "$scratch" && find . ! -type d)
+[ "$left" = ".$prefix/bin/another-program" ] || { echo "after uninstall, the files left are: $left"; exit 1; }
+[ ! -e "$root/share/doc/polity" ] || { echo "after uninstall, share/doc/polity is left"; exit 1; }
 echo "installed tree under $prefix: ok"

@@ -492,13 +492,18 @@ TEST(ProgramCommandLine, ToneOnlyWhereTheBuildHasIt) {
   }
 }
 
+// A full disk, or standard output closed (polity --help >&-): the text went nowhere,
+// as coreutils reports it.
 TEST(ProgramCommandLine, FailedWriteOfHelpOrVersionIsStatus1) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--version"}}) {
-    SCOPED_TRACE(arguments.front());
-    const PlainRun run = runWithoutTerminal(arguments, false, "/dev/full");
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  for (const char* outputTo : {"/dev/full", closedOutput}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--version"}, {"--glossary"}}) {
+      SCOPED_TRACE(arguments.front() + " to " + (outputTo == closedOutput ? "a closed output" : outputTo));
+      const PlainRun run = runWithoutTerminal(arguments, false, outputTo);
+      ASSERT_TRUE(WIFEXITED(run.status));
+      EXPECT_EQ(WEXITSTATUS(run.status), 1);
+      EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    }
   }
 }
 

@@ -240,7 +240,11 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdi
   if (pid == 0) {
     const int in = stdinFromTerminal ? open(slaveName.c_str(), O_RDWR | O_NOCTTY) : open("/dev/null", O_RDONLY);
     dup2(in, STDIN_FILENO);
-    dup2(outputTo ? open(outputTo, O_WRONLY) : out[1], STDOUT_FILENO);
+    if (outputTo == closedOutput) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(outputTo ? open(outputTo, O_WRONLY) : out[1], STDOUT_FILENO);
+    }
     dup2(err[1], STDERR_FILENO);
     for (int fd = 3; fd < 256; ++fd) close(fd);
     execv(argv[0], argv.data());

@@ -105,7 +105,9 @@ struct PlainRun {
   int status = -1;  // wait status
   std::string out, err;
 };
-// `outputTo`: a file for standard output instead of a pipe (/dev/full, say).
+// `outputTo`: a file for standard output instead of a pipe (/dev/full, say), or
+// `closedOutput` for none at all (polity >&-).
+inline constexpr const char* closedOutput = "";
 PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false,
                             const char* outputTo = nullptr);
 

@@ -28,11 +28,13 @@ constexpr int exitNotATerminal = 1;
 
 // A standard descriptor closed by whoever started the program would be taken by the
 // next descriptor opened (the signal pipe, a sound library's), and writes meant for
-// standard error would land there. /dev/null holds each place instead.
+// standard error would land there. /dev/null holds each place instead, opened for
+// reading only, as the C library does for set-user-ID programs: a write to an output
+// that was closed still fails, so `polity --help >&-` is reported, not a silent success.
 void openMissingStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+    const int opened = open("/dev/null", O_RDONLY);  // the lowest free descriptor: this one
     if (opened > fd) {
       dup2(opened, fd);
       close(opened);
