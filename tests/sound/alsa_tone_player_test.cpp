@@ -72,6 +72,7 @@ struct Device {
   int calls = 0;
   int drops = 0;
   int closes = 0;
+  int strangeHandles = 0;  // calls on anything but the handle the open gave
   bool holdPrepare = false;  // prepare waits until this is cleared
   bool stickWrites = false;  // a write blocks until this is cleared, as into a pipe nobody reads
   bool insideStuckWrite = false;
@@ -82,7 +83,7 @@ struct Device {
     delays.clear();
     lastCallEnded = 0;
     prepared = false;
-    calls = drops = closes = 0;
+    calls = drops = closes = strangeHandles = 0;
     holdPrepare = stickWrites = insideStuckWrite = false;
   }
   // Frames heard so far in the current run (0 before its first write).
@@ -102,6 +103,11 @@ char handle;
 
 snd_pcm_t* pcmHandle() { return reinterpret_cast<snd_pcm_t*>(&handle); }
 
+// Under the device's lock: counts a call on a handle the device never gave.
+void check(snd_pcm_t* pcm) {
+  if (pcm != pcmHandle()) ++device.strangeHandles;
+}
+
 int fakeOpen(snd_pcm_t** pcm, const char*, snd_pcm_stream_t, int) {
   *pcm = pcmHandle();
   return 0;
@@ -115,8 +121,9 @@ int fakeGetParams(snd_pcm_t*, snd_pcm_uframes_t* buffer, snd_pcm_uframes_t* peri
   *period = periodFrames;
   return 0;
 }
-int fakePrepare(snd_pcm_t*) {
+int fakePrepare(snd_pcm_t* pcm) {
   std::unique_lock lock(device.mutex);
+  check(pcm);
   ++device.calls;
   device.changed.wait(lock, [] { return !device.holdPrepare; });
   device.runs.emplace_back();
@@ -124,8 +131,9 @@ int fakePrepare(snd_pcm_t*) {
   device.lastCallEnded = now();
   return 0;
 }
-snd_pcm_sframes_t fakeWritei(snd_pcm_t*, const void* buffer, snd_pcm_uframes_t size) {
+snd_pcm_sframes_t fakeWritei(snd_pcm_t* pcm, const void* buffer, snd_pcm_uframes_t size) {
   std::unique_lock lock(device.mutex);
+  check(pcm);
   ++device.calls;
   if (device.stickWrites) {
     device.insideStuckWrite = true;
@@ -145,10 +153,11 @@ snd_pcm_sframes_t fakeWritei(snd_pcm_t*, const void* buffer, snd_pcm_uframes_t s
   device.lastCallEnded = now();
   return n;
 }
-int fakeWait(snd_pcm_t*, int timeout) {
+int fakeWait(snd_pcm_t* pcm, int timeout) {
   Nanos left = 0;
   {
     std::lock_guard lock(device.mutex);
+    check(pcm);
     ++device.calls;
     const auto over = device.queued(now()) - static_cast<snd_pcm_sframes_t>(bufferFrames - periodFrames);
     left = over > 0 ? over * 1'000'000'000 / rate : 0;
@@ -158,8 +167,9 @@ int fakeWait(snd_pcm_t*, int timeout) {
   device.lastCallEnded = now();
   return 1;
 }
-int fakeDelay(snd_pcm_t*, snd_pcm_sframes_t* frames) {
+int fakeDelay(snd_pcm_t* pcm, snd_pcm_sframes_t* frames) {
   std::lock_guard lock(device.mutex);
+  check(pcm);
   ++device.calls;
   const Nanos t = now();
   *frames = device.queued(t);
@@ -168,16 +178,18 @@ int fakeDelay(snd_pcm_t*, snd_pcm_sframes_t* frames) {
   return 0;
 }
 int fakeRecover(snd_pcm_t*, int error, int) { return error; }
-int fakeDrop(snd_pcm_t*) {
+int fakeDrop(snd_pcm_t* pcm) {
   std::lock_guard lock(device.mutex);
+  check(pcm);
   ++device.calls;
   ++device.drops;
   device.prepared = false;
   device.changed.notify_all();
   return 0;
 }
-int fakeClose(snd_pcm_t*) {
+int fakeClose(snd_pcm_t* pcm) {
   std::lock_guard lock(device.mutex);
+  check(pcm);
   ++device.closes;
   return 0;
 }
@@ -369,8 +381,9 @@ TEST_F(AlsaTonePlayer, ADeviceStuckInAWriteIsGivenUp) {
     EXPECT_EQ(device.closes, 0);  // never closed under a thread still inside it
     device.stickWrites = false;
     device.changed.notify_all();
-    // Let go, the thread finishes the stream by itself and ends.
+    // Let go, the thread finishes the stream by itself, on the device as it was, and ends.
     EXPECT_TRUE(device.changed.wait_for(lock, 10s, [] { return device.drops == 1; }));
+    EXPECT_EQ(device.strangeHandles, 0);
   }
 }
 

@@ -287,15 +287,17 @@ std::string AlsaTonePlayer::shutdown() {
     if (left) {
       thread.join();
     } else {
-      // Inside the library for good: neither the thread nor the device is touched again.
+      // Still inside the library: the device stays open under it (the thread may yet come
+      // back and use it), and the thread is left to end by itself.
       thread.detach();
       abandoned_ = true;
       fail(Failure::stalled);
-      pcm = nullptr;
     }
   }
-  if (pcm) alsa->close(pcm);
-  pcm = nullptr;
+  if (pcm && !abandoned_) {
+    alsa->close(pcm);
+    pcm = nullptr;
+  }
   const std::string printed = quiet.restore();
   std::string note;
   switch (failure.load()) {
