@@ -352,24 +352,39 @@ TEST_F(AlsaTonePlayer, ManyTonesHandedOverAtOnceAllPlay) {
 }
 
 // A device that stops inside a write for good (ALSA's file plugin writing into a pipe
-// nobody reads): drain and close each give up after a bound, the thread is left behind
-// with the device unclosed, and the close says why.
-TEST_F(AlsaTonePlayer, ADeviceStuckInAWriteIsGivenUp) {
+// nobody reads). The stall is noticed at a tone or in drain, whichever comes first, a
+// stall limit (a second and a buffer) after the last samples taken; the close then gives
+// up after its grace, the thread is left behind with the device unclosed, and the close
+// says why.
+enum class Noticed { atATone, inDrain };
+
+void PrintTo(Noticed n, std::ostream* os) { *os << (n == Noticed::atATone ? "at a tone" : "in drain"); }
+
+class AlsaTonePlayerStuck : public AlsaTonePlayer, public ::testing::WithParamInterface<Noticed> {};
+
+TEST_P(AlsaTonePlayerStuck, ADeviceStuckInAWriteIsGivenUp) {
   std::unique_ptr<TonePlayer> player = open();
   ASSERT_NE(player, nullptr);
   {
     std::lock_guard lock(device.mutex);
     device.stickWrites = true;
   }
-  ASSERT_TRUE(player->play(console::beepTone, now()));
+  // Ten seconds of tones: drain's own limit lies far beyond the stall limit.
+  const Nanos first = now();
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(player->play(console::beepTone, first + i * console::entryNanos(console::beepTone)));
+  }
   {
     std::unique_lock lock(device.mutex);
     ASSERT_TRUE(device.changed.wait_for(lock, 10s, [] { return device.insideStuckWrite; }));
   }
-  const auto drainFrom = std::chrono::steady_clock::now();
+  const auto stuckAt = std::chrono::steady_clock::now();
+  if (GetParam() == Noticed::atATone) {
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(player->play(console::beepTone, now()));  // from now on the game rings the bell
+  }
   player->drain();
-  // Given up once the stream has taken nothing for its stall limit (a second and a buffer).
-  EXPECT_LT(std::chrono::steady_clock::now() - drainFrom, 3s);
+  EXPECT_LT(std::chrono::steady_clock::now() - stuckAt, 3s);
   const auto closeFrom = std::chrono::steady_clock::now();
   EXPECT_EQ(player->close(), "the sound device stopped responding");
   EXPECT_LT(std::chrono::steady_clock::now() - closeFrom, 2s);
@@ -386,6 +401,9 @@ TEST_F(AlsaTonePlayer, ADeviceStuckInAWriteIsGivenUp) {
     EXPECT_EQ(device.strangeHandles, 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stalls, AlsaTonePlayerStuck, ::testing::Values(Noticed::atATone, Noticed::inDrain),
+                         [](const auto& info) { return info.param == Noticed::atATone ? "AtATone" : "InDrain"; });
 
 TEST_F(AlsaTonePlayer, ADeviceThatKeepsTakingSamplesIsClosedInFull) {
   std::unique_ptr<TonePlayer> player = open();

@@ -37,8 +37,9 @@ struct DeviceLog {
 // Holds fd 2 away from the terminal from its open until its close, as the player does.
 class FakePlayer final : public sound::TonePlayer {
  public:
-  FakePlayer(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails)
-      : log_(std::move(log)), quiet_(std::move(quiet)), fails_(fails) {}
+  FakePlayer(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails,
+             bool stuck = false)
+      : log_(std::move(log)), quiet_(std::move(quiet)), fails_(fails), stuck_(stuck) {}
   bool play(const console::ToneEntry&, Nanos startsAt) override {
     if (fails_) return false;
     std::lock_guard lock(log_->mutex);
@@ -53,13 +54,16 @@ class FakePlayer final : public sound::TonePlayer {
     quiet_->restore();
     std::lock_guard lock(log_->mutex);
     ++log_->closes;
-    return "";
+    return stuck_ ? "stuck" : "";
   }
+  // As a player that gave up on its device and left its thread inside it.
+  bool abandoned() const override { return stuck_; }
 
  private:
   std::shared_ptr<DeviceLog> log_;
   std::unique_ptr<sound::StderrCapture> quiet_;
   bool fails_;
+  bool stuck_;
 };
 
 // Where a gated opener waits until the test lets it on (never, for an open that hangs).
@@ -85,7 +89,7 @@ struct Gate {
   }
 };
 
-enum class Open { atOnce, fails, afterFirstTone, never, deviceFails, slowly };
+enum class Open { atOnce, fails, afterFirstTone, never, deviceFails, slowly, deviceStuck };
 
 constexpr auto slowOpen = 50ms;  // a sound server that takes a moment to answer
 
@@ -123,7 +127,7 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
       whyNot = "no device here";
       return nullptr;
     }
-    return std::make_unique<FakePlayer>(log, std::move(quiet), open == Open::deviceFails);
+    return std::make_unique<FakePlayer>(log, std::move(quiet), open == Open::deviceFails, open == Open::deviceStuck);
   };
   ToneSound sound(c.explainFallback, std::move(opener));
   const long owners = calls.use_count();
@@ -174,7 +178,8 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
     std::lock_guard lock(log->mutex);
     EXPECT_EQ(log->played, expectedPlayed);
     const int opened = c.prepared && (c.open == Open::atOnce || c.open == Open::afterFirstTone ||
-                                      c.open == Open::deviceFails || c.open == Open::slowly);
+                                      c.open == Open::deviceFails || c.open == Open::slowly ||
+                                      c.open == Open::deviceStuck);
     EXPECT_EQ(log->drains, opened);
     EXPECT_EQ(log->closes, opened);
   }
@@ -205,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FailsToOpenAutomatic", Open::fails, true, false, {false, false}, ""},
                       Case{"FailsWhilePlaying", Open::deviceFails, true, true, {false, false},
                            "no tone: the sound device failed; the terminal bell was used"},
+                      Case{"StuckAtTheClose", Open::deviceStuck, true, false, {true, true}, "stuck", true},
                       Case{"OpensSlowlyWhileTheGameEnds", Open::slowly, true, true, {}, ""},
                       Case{"NotPrepared", Open::atOnce, false, true, {false, false}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
