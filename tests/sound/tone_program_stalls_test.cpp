@@ -177,12 +177,15 @@ TEST_P(NoThreadForTheSound, BellOrAClearErrorAndTheTerminalAsFound) {
       .environment = {{"ALSA_CONFIG_PATH", POLITY_NULL_DEVICE_CONFIG}},
       .command = {"/bin/sh", "-c", "ulimit -s 262144 && ulimit -v 131072 && exec \"$0\" \"$1\"", POLITY_BINARY,
                   l.sound}});
-  ASSERT_TRUE(shows(session, ""));
   const std::string typed = std::string("\r") + wrong + "\r";
-  session.send(typed);
-  // Asked for, the tone's absence ends the game at the first screen or the first tone.
   if (l.status == 0) {
+    ASSERT_TRUE(shows(session, ""));
+    session.send(typed);
     ASSERT_TRUE(shows(session, typed));
+  } else {
+    // Asked for, the tone's absence ends the game at the first screen (or at the first
+    // tone), its message written over that screen: nothing to wait for but the end.
+    session.send(typed);
   }
   session.send("\x03");
   const auto status = session.waitForExit();
