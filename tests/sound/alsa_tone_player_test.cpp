@@ -74,7 +74,9 @@ struct Device {
   int closes = 0;
   int strangeHandles = 0;  // calls on anything but the handle the open gave
   bool holdPrepare = false;  // prepare waits until this is cleared
+  std::chrono::milliseconds prepareTakes{0};
   bool stickWrites = false;  // a write blocks until this is cleared, as into a pipe nobody reads
+  bool refuseSamples = false;  // writes take nothing and waits time out, as a server gone away
   bool insideStuckWrite = false;
 
   void reset() {
@@ -84,7 +86,8 @@ struct Device {
     lastCallEnded = 0;
     prepared = false;
     calls = drops = closes = strangeHandles = 0;
-    holdPrepare = stickWrites = insideStuckWrite = false;
+    holdPrepare = stickWrites = insideStuckWrite = refuseSamples = false;
+    prepareTakes = std::chrono::milliseconds(0);
   }
   // Frames heard so far in the current run (0 before its first write).
   snd_pcm_sframes_t heard(Nanos t) const {
@@ -126,6 +129,11 @@ int fakePrepare(snd_pcm_t* pcm) {
   check(pcm);
   ++device.calls;
   device.changed.wait(lock, [] { return !device.holdPrepare; });
+  if (device.prepareTakes.count() > 0) {
+    lock.unlock();
+    std::this_thread::sleep_for(device.prepareTakes);
+    lock.lock();
+  }
   device.runs.emplace_back();
   device.prepared = true;
   device.lastCallEnded = now();
@@ -141,6 +149,7 @@ snd_pcm_sframes_t fakeWritei(snd_pcm_t* pcm, const void* buffer, snd_pcm_uframes
     device.changed.wait(lock, [] { return !device.stickWrites; });
     device.insideStuckWrite = false;
   }
+  if (device.refuseSamples) return -EAGAIN;
   if (!device.prepared) return -EBADFD;
   const Nanos t = now();
   StreamRun& run = device.runs.back();
@@ -159,13 +168,14 @@ int fakeWait(snd_pcm_t* pcm, int timeout) {
     std::lock_guard lock(device.mutex);
     check(pcm);
     ++device.calls;
+    if (device.refuseSamples) left = timeout * 1'000'000LL;
     const auto over = device.queued(now()) - static_cast<snd_pcm_sframes_t>(bufferFrames - periodFrames);
     left = over > 0 ? over * 1'000'000'000 / rate : 0;
   }
   std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<Nanos>(left, timeout * 1'000'000LL)));
   std::lock_guard lock(device.mutex);
   device.lastCallEnded = now();
-  return 1;
+  return device.refuseSamples ? 0 : 1;  // 0: timed out
 }
 int fakeDelay(snd_pcm_t* pcm, snd_pcm_sframes_t* frames) {
   std::lock_guard lock(device.mutex);
@@ -416,6 +426,53 @@ TEST_F(AlsaTonePlayer, ADeviceThatKeepsTakingSamplesIsClosedInFull) {
   std::lock_guard lock(device.mutex);
   EXPECT_EQ(device.drops, 1);
   EXPECT_EQ(device.closes, 1);
+}
+
+// A device that stops taking samples without blocking (writes say "again", waits time
+// out), as a sound server that has gone away may: noticed after the stall limit, and the
+// thread, never stuck inside a call, leaves the device at the close, which closes it.
+TEST_F(AlsaTonePlayer, ADeviceThatStopsTakingSamplesIsNoticedAndClosed) {
+  std::unique_ptr<TonePlayer> player = open();
+  ASSERT_NE(player, nullptr);
+  {
+    std::lock_guard lock(device.mutex);
+    device.refuseSamples = true;
+  }
+  ASSERT_TRUE(player->play(console::beepTone, now()));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_FALSE(player->play(console::beepTone, now()));
+  const auto closeFrom = std::chrono::steady_clock::now();
+  player->drain();
+  EXPECT_EQ(player->close(), "the sound device stopped responding");
+  EXPECT_LT(std::chrono::steady_clock::now() - closeFrom, 300ms);
+  EXPECT_FALSE(player->abandoned());
+  std::lock_guard lock(device.mutex);
+  EXPECT_EQ(device.drops, 1);
+  EXPECT_EQ(device.closes, 1);
+}
+
+// A stream that takes longer to start than the device's buffer (a sound server waking
+// up): the tone is heard late, and drain waits for it all the same.
+TEST_F(AlsaTonePlayer, DrainWaitsForAToneAStreamStartedLate) {
+  std::unique_ptr<TonePlayer> player = open();
+  ASSERT_NE(player, nullptr);
+  {
+    std::lock_guard lock(device.mutex);
+    device.prepareTakes = 300ms;
+  }
+  const Nanos first = now();
+  ASSERT_TRUE(player->play(console::beepTone, first));
+  player->drain();
+  const Nanos drained = now();
+  EXPECT_EQ(player->close(), "");
+  std::lock_guard lock(device.mutex);
+  ASSERT_EQ(device.runs.size(), 1u);
+  const StreamRun& run = device.runs[0];
+  const std::vector<Burst> bursts = testing::findBursts(run.samples, rate);
+  ASSERT_EQ(bursts.size(), 1u);
+  const Nanos heardOut = run.startedAt + bursts[0].end * 1'000'000'000 / rate;
+  EXPECT_GT(heardOut, first + lead + console::toneNanos(console::beepTone) + 50'000'000);  // late indeed
+  EXPECT_GE(drained, heardOut - 1'500'000) << millis(heardOut - drained) << " ms before the tone was heard out";
 }
 
 // No thread for the player (out of memory or processes): the open throws for the caller

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "host/terminal/sound/tone_player.h"
@@ -81,6 +82,16 @@ SessionOptions onUnreadPipe(const UnreadPipe& pipe) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether process `pid` has a handler for `signal` (its SigCgt mask in /proc).
+bool catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  }
+  return false;
+}
+
 bool terminalRestored(PtySession& session) { return sameAttributes(session.attributes(), session.attributesAtStart()); }
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -122,8 +133,12 @@ TEST_P(StuckSoundDeviceEnding, ASignalWhileTheSoundFinishesEndsTheProgram) {
   PtySession session(onUnreadPipe(pipe));
   ASSERT_TRUE(threeWrongAnswers(session));
   session.send("\x03");
-  // The terminal is restored first; the sound then takes a while to give the device up.
+  // The terminal is restored first and the handlers put back at once; the sound then
+  // takes a while to give the device up.
   ASSERT_TRUE(session.waitUntil([&] { return terminalRestored(session); }));
+  const auto restored = Clock::now();
+  ASSERT_TRUE(session.waitUntil([&] { return !catches(session.pid(), late.signal); }, 5s));
+  EXPECT_LT(secondsSince(restored), 0.3);
   const auto sent = Clock::now();
   if (late.typed) {
     session.send("\x03");
