@@ -111,6 +111,22 @@ TEST(Beep, AFullQueueMakesTheWriterWait) {
   EXPECT_EQ(run.host.monotonicNow(), before + toneLength);
 }
 
+TEST(Beep, AfterWaitingForRoomTheWaitCountsFromTheTone) {
+  // A queue full of bells: beep's tone waits one tone's length for room, and its own
+  // wait of 7 to 8 ticks counts from then, not from when beep was called.
+  ConsoleRun run;
+  const Nanos before = run.host.monotonicNow();
+  run([](Console& c) {
+    c.writeText(std::string(33, '\x07'));
+    c.beep(1);
+  });
+  const Nanos roomAt = before + timerClocksToNanos(144 * fastTickDivisor);
+  const double waited = ticksBetween(roomAt, run.host.monotonicNow());
+  EXPECT_GE(waited, 7.0);
+  EXPECT_LE(waited, 8.0);
+  ASSERT_EQ(run.host.tones().size(), 34u);
+}
+
 TEST(Beep, BellBytesTakeNoCellAndSoundInTheirPlace) {
   ConsoleRun run;
   run([](Console& c) { c.writeText("A" + std::string(33, '\x07') + "B\x07" "C"); });

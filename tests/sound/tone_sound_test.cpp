@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <system_error>
 #include <mutex>
 #include <thread>
 
@@ -34,8 +37,9 @@ struct DeviceLog {
 // Holds fd 2 away from the terminal from its open until its close, as the player does.
 class FakePlayer final : public sound::TonePlayer {
  public:
-  FakePlayer(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails)
-      : log_(std::move(log)), quiet_(std::move(quiet)), fails_(fails) {}
+  FakePlayer(std::shared_ptr<DeviceLog> log, std::unique_ptr<sound::StderrCapture> quiet, bool fails,
+             bool stuck = false)
+      : log_(std::move(log)), quiet_(std::move(quiet)), fails_(fails), stuck_(stuck) {}
   bool play(const console::ToneEntry&, Nanos startsAt) override {
     if (fails_) return false;
     std::lock_guard lock(log_->mutex);
@@ -50,13 +54,16 @@ class FakePlayer final : public sound::TonePlayer {
     quiet_->restore();
     std::lock_guard lock(log_->mutex);
     ++log_->closes;
-    return "";
+    return stuck_ ? "stuck" : "";
   }
+  // As a player that gave up on its device and left its thread inside it.
+  bool abandoned() const override { return stuck_; }
 
  private:
   std::shared_ptr<DeviceLog> log_;
   std::unique_ptr<sound::StderrCapture> quiet_;
   bool fails_;
+  bool stuck_;
 };
 
 // Where a gated opener waits until the test lets it on (never, for an open that hangs).
@@ -82,7 +89,9 @@ struct Gate {
   }
 };
 
-enum class Open { atOnce, fails, afterFirstTone, never, deviceFails };
+enum class Open { atOnce, fails, afterFirstTone, never, deviceFails, slowly, deviceStuck };
+
+constexpr auto slowOpen = 50ms;  // a sound server that takes a moment to answer
 
 struct Case {
   const char* name;
@@ -113,11 +122,12 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
     ++*calls;
     auto quiet = std::make_unique<sound::StderrCapture>();
     if (open == Open::afterFirstTone || open == Open::never) gate->pass();
+    if (open == Open::slowly) std::this_thread::sleep_for(slowOpen);
     if (open == Open::fails) {
       whyNot = "no device here";
       return nullptr;
     }
-    return std::make_unique<FakePlayer>(log, std::move(quiet), open == Open::deviceFails);
+    return std::make_unique<FakePlayer>(log, std::move(quiet), open == Open::deviceFails, open == Open::deviceStuck);
   };
   ToneSound sound(c.explainFallback ? ToneSound::Fallback::explained : ToneSound::Fallback::unexplained,
                   std::move(opener));
@@ -132,6 +142,8 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
     sound.prepare();
     if (c.open == Open::afterFirstTone || c.open == Open::never) {
       ASSERT_TRUE(gate->waitReached());
+    } else if (c.open == Open::slowly) {
+      // Closed while the open is under way: the end waits that long for it.
     } else {
       ASSERT_TRUE(waitOpened());
     }
@@ -167,7 +179,8 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
     std::lock_guard lock(log->mutex);
     EXPECT_EQ(log->played, expectedPlayed);
     const int opened = c.prepared && (c.open == Open::atOnce || c.open == Open::afterFirstTone ||
-                                      c.open == Open::deviceFails);
+                                      c.open == Open::deviceFails || c.open == Open::slowly ||
+                                      c.open == Open::deviceStuck);
     EXPECT_EQ(log->drains, opened);
     EXPECT_EQ(log->closes, opened);
   }
@@ -198,7 +211,87 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FailsToOpenAutomatic", Open::fails, true, false, {false, false}, ""},
                       Case{"FailsWhilePlaying", Open::deviceFails, true, true, {false, false},
                            "no tone: the sound device failed; the terminal bell was used"},
+                      Case{"StuckAtTheClose", Open::deviceStuck, true, false, {true, true}, "stuck", true},
+                      Case{"OpensSlowlyWhileTheGameEnds", Open::slowly, true, true, {}, ""},
                       Case{"NotPrepared", Open::atOnce, false, true, {false, false}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No thread could be started, for the opening or inside the opener (the player's own):
+// left to us, the bell with a note; asked for, an error as soon as the game's side
+// learns of it, at a tone or at the end.
+enum class NoThread { forTheOpening, forThePlayer };
+enum class Learned { atPrepare, atATone, atTheEnd };
+
+struct NoThreadCase {
+  const char* name;
+  NoThread where;
+  bool asked;  // --sound=tone
+  Learned learned;
+  std::string thrown;  // what SoundUnavailable says, when it is thrown
+  std::string note;
+  bool bell;  // the tone rang the bell
+  bool unavailable = false;
+};
+
+void PrintTo(const NoThreadCase& c, std::ostream* os) { *os << c.name; }
+
+class ToneSoundWithoutAThread : public ::testing::TestWithParam<NoThreadCase> {};
+
+TEST_P(ToneSoundWithoutAThread, FallsBackToTheBellOrSaysWhy) {
+  const NoThreadCase& c = GetParam();
+  Fd2Probe terminal;
+  const auto noThread = [] { return std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); };
+  auto finished = std::make_shared<std::atomic<bool>>(false);  // the opening has handed its outcome over
+  ToneSound::Opener opener = [&c, noThread](std::string&) -> std::unique_ptr<sound::TonePlayer> {
+    sound::StderrCapture quiet;  // as the player has it: fd 2 away until the throw unwinds it
+    if (c.where == NoThread::forThePlayer) throw noThread();
+    return nullptr;
+  };
+  ToneSound::Detacher detach = [&c, noThread, finished](std::function<void()> body) {
+    if (c.where == NoThread::forTheOpening) throw noThread();
+    ToneSound::detachThread([body = std::move(body), finished] {
+      body();
+      finished->store(true);
+    });
+  };
+  ToneSound sound(c.asked ? ToneSound::Fallback::explained : ToneSound::Fallback::unexplained, opener, detach);
+  std::string thrown;
+  auto attempt = [&](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const SoundUnavailable& e) {
+      thrown = e.what();
+    }
+  };
+  attempt([&] { sound.prepare(); });
+  if (c.where == NoThread::forThePlayer) {
+    const auto giveUp = Clock::now() + patience;
+    while (!finished->load() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  }
+  if (c.learned != Learned::atTheEnd) attempt([&] { sound.schedule(console::beepTone, 1'000'000'000); });
+  EXPECT_EQ(thrown, c.thrown);
+  std::string bells;
+  sound.appendDue(1'000'000'000'000, bells);
+  EXPECT_EQ(bells, c.bell ? "\a" : "");
+  EXPECT_EQ(sound.close(), c.note);
+  EXPECT_EQ(sound.unavailable(), c.unavailable);
+  EXPECT_FALSE(sound.abandoned());
+  EXPECT_EQ(terminal.take(), "");
+  (void)!write(2, "after\n", 6);
+  EXPECT_EQ(terminal.take(), "after\n");  // fd 2 is the terminal's again
+}
+
+constexpr const char* noThreadWhy = "no tone: no thread could be started for the sound (Resource temporarily unavailable)";
+const std::string bellNote = std::string(noThreadWhy) + "; the terminal bell was used";
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ToneSoundWithoutAThread,
+    ::testing::Values(
+        NoThreadCase{"OpeningAutomatic", NoThread::forTheOpening, false, Learned::atPrepare, "", bellNote, true},
+        NoThreadCase{"OpeningAsked", NoThread::forTheOpening, true, Learned::atPrepare, noThreadWhy, "", true},
+        NoThreadCase{"PlayerAutomatic", NoThread::forThePlayer, false, Learned::atATone, "", bellNote, true},
+        NoThreadCase{"PlayerAskedAtATone", NoThread::forThePlayer, true, Learned::atATone, noThreadWhy, "", false},
+        NoThreadCase{"PlayerAskedAtTheEnd", NoThread::forThePlayer, true, Learned::atTheEnd, "", noThreadWhy, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int exitUsage = 2;
 constexpr int exitNotATerminal = 1;
+constexpr int exitNoSound = 1;  // --sound=tone and no thread for it
 
 // A standard descriptor closed by whoever started the program would be taken by the
 // next descriptor opened (the signal pipe, a sound library's), and writes meant for
@@ -96,6 +97,10 @@ int play(const polity::terminal::Options& options) {
   int status = polity::console::exitFault;
   try {
     status = polity::game::startProgram(host);
+  } catch (const SoundUnavailable& e) {
+    host.finish();
+    std::fprintf(stderr, "polity: %s\n", e.what());
+    return leave(host, exitNoSound);
   } catch (const std::exception& e) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", e.what());
@@ -104,6 +109,7 @@ int play(const polity::terminal::Options& options) {
   host.finish();
   if (!host.soundNote().empty()) std::fprintf(stderr, "polity: %s\n", host.soundNote().c_str());
   if (const auto signal = host.endingSignal()) dieBySignal(*signal);  // its default action skips exit handlers too
+  if (host.soundUnavailable() && status == polity::console::exitOk) status = exitNoSound;
   return leave(host, status);
 }
 

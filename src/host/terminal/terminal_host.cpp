@@ -96,14 +96,17 @@ void TerminalHost::finish() {
   }
   send(out_);
   mode_.restore(true);
-  soundNote_ = sound_->close();
   if (signals_) {
+    // The terminal is as found: from here a signal has its own effect, so one that comes
+    // while the sound finishes (a stuck device takes a while to give up) ends the program.
+    // Put back before the pipe is read, so none caught in between is left unread.
+    signals_->uninstall();
     // A SIGTERM, SIGHUP or SIGQUIT that came while the program was ending still decides how it ends.
     for (int signal : signals_->take()) {
       if ((signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) && !endingSignal_) endingSignal_ = signal;
     }
-    signals_->uninstall();
   }
+  soundNote_ = sound_->close();
 }
 
 // ---- The loop ----

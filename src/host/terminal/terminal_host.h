@@ -39,6 +39,8 @@ class TerminalHost final : public console::Host {
   const std::string& soundNote() const { return soundNote_; }
   // After finish(): the sound output left a thread stuck in a sound library (see SoundOutput).
   bool soundAbandoned() const { return sound_->abandoned(); }
+  // After finish(): the sound asked for could not be started (see SoundOutput).
+  bool soundUnavailable() const { return sound_->unavailable(); }
 
   void present(const console::Screen& screen, bool cursorVisible) override;
   std::optional<console::Key> waitKey() override;

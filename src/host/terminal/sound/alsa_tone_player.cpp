@@ -3,14 +3,20 @@
 // the first tone is not held up by it, but its stream runs only while tones are due: the
 // player's thread sleeps until a tone is handed over, then prepares the stream, writes the
 // tones and a short hold of silence, and stops the stream again. No tone, no wake-up.
+// A device may stop taking samples with the thread inside its write for good (a plug-in
+// writing into a pipe nobody reads): the close then gives the thread a short grace and
+// leaves it behind, and the thread owns the player's state so nothing it uses goes away.
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -41,6 +47,9 @@ constexpr Nanos holdNanos = 250'000'000;
 // means the device has gone (unplugged, or its server died) even if the library has not said so.
 constexpr Nanos stallLimit = nanosPerSecond;
 constexpr int waitMillis = 100;
+// How long the close waits for the thread to leave the device: a running stream looks at
+// the close at least every `waitMillis`. A thread that has not left by then is stuck.
+constexpr auto closeGrace = std::chrono::milliseconds(500);
 constexpr Nanos drainPoll = 2'000'000;
 constexpr std::size_t mostWaiting = 64;
 
@@ -60,16 +69,17 @@ std::string lastLine(const std::string& text) {
                      end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-class AlsaTonePlayer final : public TonePlayer {
+// Shared by the game's side and the player's thread, which holds it until it returns.
+class AlsaTonePlayer final : public std::enable_shared_from_this<AlsaTonePlayer> {
  public:
-  ~AlsaTonePlayer() override { shutdown(); }
-  bool play(const console::ToneEntry& tone, console::Nanos startsAt) override;
-  void drain() override;
-  std::string close() override { return shutdown(); }
+  bool play(const console::ToneEntry& tone, console::Nanos startsAt);
+  void drain();
 
   // Opens the device and starts the player's thread; false, with the reason, when it cannot.
-  bool start(const AlsaLibrary& library, std::string& whyNot);
+  // Throws what `startThread` throws (std::system_error), the device closed again by then.
+  bool start(const AlsaLibrary& library, const ThreadStarter& startThread, std::string& whyNot);
   std::string shutdown();
+  bool abandoned() const { return abandoned_; }
 
  private:
   enum class Failure { none, finished, stalled, overrun };
@@ -106,6 +116,8 @@ class AlsaTonePlayer final : public TonePlayer {
   std::condition_variable wake;
   std::vector<ScheduledTone> handed;  // guarded by `mutex`
   bool closing = false;               // guarded by `mutex`
+  bool threadDone = false;            // guarded by `mutex`
+  std::condition_variable threadEnded;
   std::thread thread;
 
   std::atomic<std::uint64_t> given{0};
@@ -116,9 +128,24 @@ class AlsaTonePlayer final : public TonePlayer {
   std::atomic<Failure> failure{Failure::none};
   Nanos expectedQuiet = 0;  // game side: when all given tones should be over
   bool closed = false;
+  bool abandoned_ = false;
 };
 
-bool AlsaTonePlayer::start(const AlsaLibrary& library, std::string& whyNot) {
+// What the game holds: closing it leaves the state to the thread if the thread is stuck.
+class AlsaPlayerHandle final : public TonePlayer {
+ public:
+  explicit AlsaPlayerHandle(std::shared_ptr<AlsaTonePlayer> player) : player_(std::move(player)) {}
+  ~AlsaPlayerHandle() override { player_->shutdown(); }
+  bool play(const console::ToneEntry& tone, console::Nanos startsAt) override { return player_->play(tone, startsAt); }
+  void drain() override { player_->drain(); }
+  std::string close() override { return player_->shutdown(); }
+  bool abandoned() const override { return player_->abandoned(); }
+
+ private:
+  std::shared_ptr<AlsaTonePlayer> player_;
+};
+
+bool AlsaTonePlayer::start(const AlsaLibrary& library, const ThreadStarter& startThread, std::string& whyNot) {
   alsa = &library;
   // Non-blocking, so the thread waits on the device with a limit and never for good.
   int error = alsa->open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
@@ -138,7 +165,12 @@ bool AlsaTonePlayer::start(const AlsaLibrary& library, std::string& whyNot) {
   scheduler.emplace(static_cast<int>(sampleRate));
   rendered.resize(periodFrames);
   samples.resize(periodFrames);
-  thread = std::thread([this] { run(); });
+  thread = startThread([self = shared_from_this()] {
+    self->run();
+    std::lock_guard lock(self->mutex);
+    self->threadDone = true;
+    self->threadEnded.notify_all();
+  });
   return true;
 }
 
@@ -245,15 +277,27 @@ std::string AlsaTonePlayer::shutdown() {
   if (closed) return {};
   closed = true;
   if (thread.joinable()) {
+    bool left = false;
     {
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
       closing = true;
+      wake.notify_all();
+      left = threadEnded.wait_for(lock, closeGrace, [&] { return threadDone; });
     }
-    wake.notify_all();
-    thread.join();
+    if (left) {
+      thread.join();
+    } else {
+      // Still inside the library: the device stays open under it (the thread may yet come
+      // back and use it), and the thread is left to end by itself.
+      thread.detach();
+      abandoned_ = true;
+      fail(Failure::stalled);
+    }
   }
-  if (pcm) alsa->close(pcm);
-  pcm = nullptr;
+  if (pcm && !abandoned_) {
+    alsa->close(pcm);
+    pcm = nullptr;
+  }
   const std::string printed = quiet.restore();
   std::string note;
   switch (failure.load()) {
@@ -300,6 +344,10 @@ void AlsaTonePlayer::drain() {
   const Nanos limit = std::max(expectedQuiet, monotonicNanos()) + latency + stallLimit;
   const std::uint64_t givenSoFar = given.load(std::memory_order_relaxed);
   while (!failed() && ended.load(std::memory_order_acquire) < givenSoFar && monotonicNanos() < limit) {
+    if (running.load() && stalledAt(monotonicNanos())) {
+      fail(Failure::stalled);
+      return;
+    }
     sleepFor(drainPoll);
   }
   if (failed() || ended.load() < givenSoFar) return;
@@ -310,13 +358,23 @@ void AlsaTonePlayer::drain() {
 
 bool toneAvailable() { return true; }
 
-std::unique_ptr<TonePlayer> openAlsaTonePlayer(const AlsaLibrary& library, std::string& whyNot) {
-  auto player = std::make_unique<AlsaTonePlayer>();
-  if (!player->start(library, whyNot)) {
+std::thread startStdThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+std::unique_ptr<TonePlayer> openAlsaTonePlayer(const AlsaLibrary& library, std::string& whyNot,
+                                               const ThreadStarter& startThread) {
+  auto player = std::make_shared<AlsaTonePlayer>();
+  bool started = false;
+  try {
+    started = player->start(library, startThread, whyNot);
+  } catch (...) {
+    player->shutdown();
+    throw;
+  }
+  if (!started) {
     player->shutdown();
     return nullptr;
   }
-  return player;
+  return std::make_unique<AlsaPlayerHandle>(std::move(player));
 }
 
 std::unique_ptr<TonePlayer> openTonePlayer(std::string& whyNot) {

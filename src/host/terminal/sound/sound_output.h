@@ -5,6 +5,7 @@
 // output that plays sound by itself (a tone player) needs neither.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/host.h"
@@ -12,6 +13,12 @@
 namespace polity::terminal {
 
 using console::Nanos;
+
+// The sound the player asked for cannot be had at all (no thread for it could be started,
+// the machine out of memory or processes): the program ends with a message and status 1.
+struct SoundUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class SoundOutput {
  public:
@@ -30,6 +37,9 @@ class SoundOutput {
   // After close(): a thread was left stuck inside a sound library. The process should
   // then end without exit-time handlers, which could wait on what that thread holds.
   virtual bool abandoned() const { return false; }
+  // After close(): the sound asked for could not be started (see SoundUnavailable), found
+  // only at the end; close() said why.
+  virtual bool unavailable() const { return false; }
 };
 
 // Silent: --sound=off.

@@ -18,9 +18,12 @@ class TonePlayer {
   virtual bool play(const console::ToneEntry& tone, console::Nanos startsAt) = 0;
   // Waits until every tone given so far has sounded (or the device has failed).
   virtual void drain() = 0;
-  // Closes the device. Returns one line worth showing once the terminal is restored
-  // (why the device failed), or "".
+  // Closes the device, within a short grace: a device that has stopped taking samples is
+  // left open, its thread not waited for. Returns one line worth showing once the
+  // terminal is restored (why the device failed), or "".
   virtual std::string close() = 0;
+  // After close(): a thread was left inside the sound library (see SoundOutput::abandoned).
+  virtual bool abandoned() const { return false; }
 };
 
 // Whether this build can play tones at all (it was built with ALSA's header; the
@@ -31,7 +34,8 @@ bool toneAvailable();
 // hold after them). nullptr, with the reason in `whyNot`, when none opens (the library
 // missing included). Writes nothing to the terminal: from the first library call until
 // close(), fd 2 is pointed away from it. May block without limit inside the sound library
-// (a plug-in waiting on its server): call it off the game's thread.
+// (a plug-in waiting on its server): call it off the game's thread. Throws
+// std::system_error when the player's thread cannot be started.
 std::unique_ptr<TonePlayer> openTonePlayer(std::string& whyNot);
 
 }  // namespace polity::sound

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,12 +43,26 @@ struct ToneSound::Opening {
   bool givenUp = false;
   std::unique_ptr<sound::TonePlayer> device;
   std::string whyNot;
+  bool startFailed = false;  // the opener threw
 };
+
+namespace {
+
+std::string whyNoStart(const std::exception& e) {
+  if (dynamic_cast<const std::system_error*>(&e)) {
+    return std::string("no thread could be started for the sound (") + e.what() + ")";
+  }
+  return std::string("the sound could not be started (") + e.what() + ")";
+}
+
+}  // namespace
 
 ToneSound::ToneSound(Fallback fallback) : ToneSound(fallback, sound::openTonePlayer) {}
 
-ToneSound::ToneSound(Fallback fallback, Opener opener)
-    : opener_(std::move(opener)), explainFallback_(fallback == Fallback::explained) {}
+ToneSound::ToneSound(Fallback fallback, Opener opener, Detacher detach)
+    : opener_(std::move(opener)), detach_(std::move(detach)), explainFallback_(fallback == Fallback::explained) {}
+
+void ToneSound::detachThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
 
 ToneSound::~ToneSound() { close(); }
 
@@ -57,23 +73,49 @@ void ToneSound::prepare() {
   std::fflush(stderr);
   savedStderr_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
   opening_ = std::make_shared<Opening>();
-  std::thread([opening = opening_, opener = opener_] {
-    {
+  try {
+    detach_([opening = opening_, opener = opener_] {
+      {
+        std::lock_guard lock(opening->mutex);
+        if (opening->givenUp) return;
+      }
+      std::string whyNot;
+      std::unique_ptr<sound::TonePlayer> device;
+      bool startFailed = false;
+      try {
+        device = opener(whyNot);
+      } catch (const std::exception& e) {
+        whyNot = whyNoStart(e);
+        startFailed = true;
+      }
       std::lock_guard lock(opening->mutex);
-      if (opening->givenUp) return;
-    }
-    std::string whyNot;
-    std::unique_ptr<sound::TonePlayer> device = opener(whyNot);
-    std::lock_guard lock(opening->mutex);
-    if (opening->givenUp) {
-      if (device) keepUnclosed(std::move(device));
-      return;
-    }
-    opening->device = std::move(device);
-    opening->whyNot = std::move(whyNot);
-    opening->finished = true;
-    opening->finishedOrGivenUp.notify_all();
-  }).detach();
+      if (opening->givenUp) {
+        if (device) keepUnclosed(std::move(device));
+        return;
+      }
+      opening->device = std::move(device);
+      opening->whyNot = std::move(whyNot);
+      opening->startFailed = startFailed;
+      opening->finished = true;
+      opening->finishedOrGivenUp.notify_all();
+    });
+  } catch (const std::exception& e) {
+    opening_.reset();
+    if (savedStderr_ >= 0) ::close(savedStderr_);
+    savedStderr_ = -1;
+    cannotStart(whyNoStart(e));
+  }
+}
+
+// From the game's thread: the asked-for tone cannot be had, which ends the program.
+void ToneSound::cannotStart(std::string why) {
+  failed_ = true;
+  startFailed_ = true;
+  whyNot_ = std::move(why);
+  if (explainFallback_ && !closed_) {
+    closed_ = true;  // said now, not again at the close
+    throw SoundUnavailable("no tone: " + whyNot_);
+  }
 }
 
 void ToneSound::takeDevice() {
@@ -83,12 +125,14 @@ void ToneSound::takeDevice() {
     if (!opening_->finished) return;
     device_ = std::move(opening_->device);
     whyNot_ = std::move(opening_->whyNot);
+    startFailed_ = opening_->startFailed;
   }
   opening_.reset();
   if (!device_) failed_ = true;
   // The opener is done with fd 2: a device that opened gives it back when it closes.
   if (savedStderr_ >= 0) ::close(savedStderr_);
   savedStderr_ = -1;
+  if (startFailed_) cannotStart(whyNot_);
 }
 
 void ToneSound::schedule(const console::ToneEntry& tone, Nanos startsAt) {
@@ -139,9 +183,14 @@ std::string ToneSound::close() {
   if (device_) {
     device_->drain();
     note = device_->close();
+    abandoned_ = abandoned_ || device_->abandoned();
     device_.reset();
   }
-  if (note.empty() && explainFallback_ && failed_ && !whyNot_.empty()) {
+  if (startFailed_ && explainFallback_) {
+    unavailable_ = true;
+    return "no tone: " + whyNot_;
+  }
+  if (note.empty() && (explainFallback_ || startFailed_) && failed_ && !whyNot_.empty()) {
     note = "no tone: " + whyNot_ + "; the terminal bell was used";
   }
   return note;
