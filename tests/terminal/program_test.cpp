@@ -135,6 +135,47 @@ TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
   }
 }
 
+// The answer to the width question in pieces or in an 8-bit form: none of it reaches
+// the first answer's line, and the width it gives is used.
+struct AnswerForm {
+  const char* name;
+  std::function<std::vector<std::string>(const std::string&)> pieces;
+  std::chrono::milliseconds delay;
+};
+
+void PrintTo(const AnswerForm& form, std::ostream* os) { *os << form.name; }
+
+class ProgramAnswerForms : public ::testing::TestWithParam<AnswerForm> {};
+
+std::function<std::vector<std::string>(const std::string&)> cutAfter(std::size_t at) {
+  return [at](const std::string& answer) { return std::vector<std::string>{answer.substr(0, at), answer.substr(at)}; };
+}
+
+std::function<std::vector<std::string>(const std::string&)> introducedBy(std::string csi) {
+  return [csi](const std::string& answer) { return std::vector<std::string>{csi + answer.substr(2)}; };
+}
+
+TEST_P(ProgramAnswerForms, NeverReachTheLine) {
+  PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = GetParam().delay,
+                                    .answerPieces = GetParam().pieces});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1 + (GetParam().pieces("\x1b[1;3R").size() > 1); }));
+  session.waitUntil([] { return false; }, 100ms);  // time to act on the last piece
+  session.send("x");
+  ASSERT_TRUE(showsEventually(session, runGameOn("x").lastFrame));
+  session.send("\b");
+  ASSERT_NO_FATAL_FAILURE(expectChartWithoutFillers(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ProgramAnswerForms,
+    ::testing::Values(AnswerForm{"SplitAfterTheSeparator", cutAfter(5), 0ms},
+                      AnswerForm{"SplitAfterTheEsc", cutAfter(1), 0ms},
+                      AnswerForm{"LateAndSplit", cutAfter(3), 300ms},
+                      AnswerForm{"EightBit", introducedBy("\x9b"), 0ms},
+                      AnswerForm{"EightBitInUtf8", introducedBy("\xc2\x9b"), 0ms}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Program, NarrowOptionDoesNotAsk) {
   PtySession session(SessionOptions{.arguments = {"--ambiguous-width=narrow"}, .ambiguousWide = true});
   ASSERT_TRUE(showsEventually(session, preface()));

@@ -53,6 +53,8 @@ PtySession::PtySession(SessionOptions options)
       answer_(options.answerPositionQueries),
       ambiguousWide_(options.ambiguousWide),
       answerDelay_(options.answerDelay),
+      answerPieces_(options.answerPieces),
+      pieceGap_(options.pieceGap),
       honourResize_(options.honourResizeRequests) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
@@ -65,7 +67,9 @@ PtySession::PtySession(SessionOptions options)
     if (!answer_) return;
     // The probe's one character left the cursor at column 2 here; a wide terminal says 3.
     std::string said(ambiguousWide_ && answer == "\x1b[1;2R" ? "\x1b[1;3R" : answer);
-    pendingAnswers_.emplace_back(std::chrono::steady_clock::now() + answerDelay_, std::move(said));
+    const auto due = std::chrono::steady_clock::now() + answerDelay_;
+    const std::vector<std::string> pieces = answerPieces_ ? answerPieces_(said) : std::vector<std::string>{said};
+    for (std::size_t i = 0; i < pieces.size(); ++i) pendingAnswers_.emplace_back(due + pieceGap_ * i, pieces[i]);
     sendDueAnswers();
   });
 

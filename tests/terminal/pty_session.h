@@ -32,6 +32,9 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
   // Answers reach the program this much later, as over a slow link.
   std::chrono::milliseconds answerDelay = 0ms;
+  // An answer as it reaches the program: in these pieces, `pieceGap` apart.
+  std::function<std::vector<std::string>(const std::string&)> answerPieces = {};
+  std::chrono::milliseconds pieceGap = 60ms;
   // Grow the window when the program asks with CSI 8 ; rows ; columns t, as xterm does.
   bool honourResizeRequests = false;
   int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
@@ -85,6 +88,8 @@ class PtySession {
   bool answer_;
   bool ambiguousWide_;
   std::chrono::milliseconds answerDelay_;
+  std::function<std::vector<std::string>(const std::string&)> answerPieces_;
+  std::chrono::milliseconds pieceGap_;
   bool honourResize_;
   std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> pendingAnswers_;
   int answersSent_ = 0;

@@ -20,6 +20,10 @@ using console::Nanos;
 namespace {
 
 constexpr Nanos probeWait = 200'000'000;
+// How long after the probe a lone ESC is still taken for the start of its answer: long
+// enough for a slow link, short enough that a terminal that never answers costs the Esc
+// key only a moment's delay at the start.
+constexpr Nanos answerHold = 5'000'000'000;
 // How long a terminal asked to grow has to do it before the size notice is shown.
 constexpr Nanos growWait = 400'000'000;
 constexpr TerminalSize needed{console::screenRows, console::screenColumns};
@@ -110,6 +114,7 @@ void TerminalHost::finish() {
 
 void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
   const Nanos now = monotonicNow();
+  decoder_.expectAnswer(probing_ || (widthAnswerAwaited_ && now < probeSentAt_ + answerHold));
   const auto wakeAt = earliest(deadline, earliest(decoder_.deadline(), sound_->nextDue()));
   pollfd fds[2] = {{signals_->fd(), POLLIN, 0}, {inputEnded_ ? -1 : input_, POLLIN, 0}};
   const int ready = poll(fds, 2, wakeAt ? millisecondsUntil(*wakeAt, now) : -1);
@@ -195,7 +200,8 @@ display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   // the terminal drew it two columns wide.
   send("\x1b[H\u2500\x1b[6n");
   probing_ = true;
-  const Nanos giveUpAt = monotonicNow() + probeWait;
+  probeSentAt_ = monotonicNow();
+  const Nanos giveUpAt = probeSentAt_ + probeWait;
   while (!probeAnswer_ && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt) waitOnce(giveUpAt);
   probing_ = false;
   send("\x1b[H  \x1b[H");

@@ -87,6 +87,7 @@ class TerminalHost final : public console::Host {
   std::optional<std::pair<int, int>> probeAnswer_;  // a cursor report while measuring
   bool probing_ = false;
   bool widthAnswerAwaited_ = false;  // the probe gave up: a late answer still sets the width
+  console::Nanos probeSentAt_ = 0;
   bool largeEnough_ = true;
   bool askingToGrow_ = false;  // a size change now is the answer, not the player's doing
   Position belowNotice_{2, 1};  // where the cursor is left while only the notice is shown
