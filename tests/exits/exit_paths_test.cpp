@@ -2,6 +2,7 @@
 // Every way out of the real program, at every kind of wait, checked by endsInOrder.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,6 +169,51 @@ TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   session.send("\x03");
   EXPECT_TRUE(endsInOrder(session, EndExpectation{{}, false, screen, 0, 0}));
 }
+
+// A terminal that has stopped reading (a stalled link, a paused emulator): the program
+// blocked on its output still ends within a second of a signal, its terminal's settings
+// as found.
+struct StalledEnding {
+  friend void PrintTo(const StalledEnding& e, std::ostream* os) { *os << e.name; }
+  const char* name;
+  int signal;
+  bool endsBySignal;  // else exit status 0, as Ctrl+Break
+};
+
+class ExitWhileTheTerminalDoesNotRead : public ::testing::TestWithParam<StalledEnding> {};
+
+TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
+  PtySession session;
+  ASSERT_TRUE(reaches(session, ""));
+  // Every size change redraws the whole screen, some kilobytes: far more than a
+  // pseudo-terminal holds unread, so the program is left waiting in the middle of a frame.
+  for (int i = 0; i < 120; ++i) {
+    session.resize(25 + i % 2, 80 + i % 2);
+    poll(nullptr, 0, 10);
+  }
+  poll(nullptr, 0, 200);
+  ASSERT_GE(session.unreadBytes(), 4000);  // the reading side holds its most
+  const auto sent = std::chrono::steady_clock::now();
+  session.signal(GetParam().signal);
+  const auto status = session.waitForExitWithoutReading(5s);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  ASSERT_TRUE(status) << "still running 5 s after the signal";
+  std::printf("ended %lld ms after the signal\n", static_cast<long long>(took.count()));
+  EXPECT_LT(took, 1000ms);
+  if (GetParam().endsBySignal) {
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << *status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  EXPECT_EQ(session.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ExitWhileTheTerminalDoesNotRead,
+                         ::testing::Values(StalledEnding{"Sigterm", SIGTERM, true},
+                                           StalledEnding{"Sighup", SIGHUP, true},
+                                           StalledEnding{"Sigint", SIGINT, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Started with a standard descriptor closed (polity 2>&-, 1>&-, 0<&-).
 std::string descriptorTarget(pid_t pid, int fd) {

@@ -215,6 +215,24 @@ bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
   }
 }
 
+std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
+    poll(nullptr, 0, 2);
+  }
+}
+
+int PtySession::unreadBytes() const {
+  int n = 0;
+  return master_ >= 0 && ioctl(master_, FIONREAD, &n) == 0 ? n : 0;
+}
+
 termios PtySession::attributes() const {
   termios t{};
   tcgetattr(slave_, &t);

@@ -73,6 +73,10 @@ class PtySession {
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = patience);
   // True once the program has stopped (job control).
   bool waitForStop(std::chrono::milliseconds timeout = patience);
+  // As a terminal that has stopped reading: nothing of the program's output is taken.
+  std::optional<int> waitForExitWithoutReading(std::chrono::milliseconds timeout);
+  // What the program has written that this terminal has not read.
+  int unreadBytes() const;
 
   // The terminal's settings as the program's side sees them.
   termios attributes() const;

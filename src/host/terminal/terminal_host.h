@@ -18,6 +18,7 @@
 #include "host/terminal/size_notice.h"
 #include "host/terminal/sound/sound_output.h"
 #include "host/terminal/terminal_mode.h"
+#include "host/terminal/terminal_output.h"
 
 namespace polity::terminal {
 
@@ -65,7 +66,13 @@ class TerminalHost final : public console::Host {
   void showSizeNotice();
   void suspend();
   void resume();
+  // Writes `bytes` whole, waiting for the terminal to take them, unless an ending signal
+  // comes first: then they, and every later frame, are given up.
   void send(const std::string& bytes);
+  // False when given up: an ending signal, or `giveUpAt` reached.
+  bool writeAll(const std::string& bytes, std::optional<console::Nanos> giveUpAt);
+  bool waitForRoom(std::optional<console::Nanos> giveUpAt);
+  void armLastResort();
   void sendDueBells();
   void prepareSound();
 
@@ -77,6 +84,7 @@ class TerminalHost final : public console::Host {
   std::string soundNote_;
   bool soundPrepared_ = false;
   TerminalMode mode_;
+  TerminalOutput writer_;
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<FrameRenderer> renderer_;
   KeyDecoder decoder_;
@@ -94,6 +102,8 @@ class TerminalHost final : public console::Host {
   bool breakFlag_ = false;
   bool inputEnded_ = false;
   bool outputBroken_ = false;
+  bool outputGivenUp_ = false;  // an ending signal came while the terminal did not read
+  std::vector<int> deferredSignals_;
   bool started_ = false;
   std::optional<int> endingSignal_;
   std::string out_;
