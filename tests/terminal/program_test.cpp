@@ -343,6 +343,39 @@ TEST(Program, SmallWindowWaitsWithANoticeAndKeepsKeys) {
   ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
 }
 
+// Keys typed while the notice shows wait for the game to be seen: a wrong answer rings
+// nothing and moves nothing on out of sight.
+TEST(Program, KeysTypedAtTheNoticeWaitForTheGame) {
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  const std::string typed = std::string("\r") + wrong + "\r";
+  PtySession session(SessionOptions{.rows = 20, .columns = 70});
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 20, 70); }));
+  session.send(typed);
+  EXPECT_FALSE(session.waitUntil([&] { return session.terminal().bells() > 0; }, 1500ms)) << "rang out of sight";
+  EXPECT_TRUE(noticeSays(session, 20, 70));
+  session.resize(25, 80);
+  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  EXPECT_EQ(session.terminal().bells(), 2);
+}
+
+// Ctrl+C at the notice leaves the cursor below it, or on its last row when it fills them.
+TEST(Program, CtrlCAtTheNoticeLeavesTheCursorBelowIt) {
+  for (const auto& [rows, columns, cursorRow] : std::vector<std::tuple<int, int, int>>{{20, 70, 3}, {2, 70, 2}, {1, 40, 1}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    PtySession session(SessionOptions{.rows = rows, .columns = columns});
+    ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }));
+    session.send("\x03");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(noticeSays(session, rows, columns));
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    EXPECT_EQ(session.terminal().cursorRow(), cursorRow);
+    EXPECT_EQ(session.terminal().cursorColumn(), 1);
+    EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  }
+}
+
 // Down to 20 columns the size the terminal has is never cut off.
 TEST(Program, SizeNoticeFitsNarrowWindows) {
   PtySession session(SessionOptions{.rows = 24, .columns = 58});
@@ -364,6 +397,19 @@ TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
     PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true});
     ASSERT_TRUE(showsEventually(session, preface()));
     EXPECT_EQ(occurrences(session.received(), request), 1u);
+    EXPECT_EQ(session.received().find("needs"), std::string::npos);
+  }
+}
+
+// A terminal that takes its time, or grows a dimension at a time: still no notice.
+TEST(Program, TerminalThatGrowsLateOrInStepsStartsWithoutTheNotice) {
+  for (const auto& [rows, columns, delay, steps] : std::vector<std::tuple<int, int, std::chrono::milliseconds, bool>>{
+           {24, 80, 150ms, false}, {24, 79, 100ms, true}, {20, 70, 60ms, true}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + (steps ? " in steps" : ""));
+    PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true,
+                                      .resizeDelay = delay, .resizeInTwoSteps = steps});
+    ASSERT_TRUE(showsEventually(session, preface()));
+    EXPECT_EQ(resizeRequests(session.received()), 1u);
     EXPECT_EQ(session.received().find("needs"), std::string::npos);
   }
 }

@@ -55,7 +55,9 @@ PtySession::PtySession(SessionOptions options)
       answerDelay_(options.answerDelay),
       answerPieces_(options.answerPieces),
       pieceGap_(options.pieceGap),
-      honourResize_(options.honourResizeRequests) {
+      honourResize_(options.honourResizeRequests),
+      resizeDelay_(options.resizeDelay),
+      resizeInTwoSteps_(options.resizeInTwoSteps) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
   const std::string slaveName = ptsname(master_);
@@ -114,6 +116,7 @@ PtySession::~PtySession() {
 void PtySession::pump(std::chrono::milliseconds wait) {
   if (master_ < 0) return;
   sendDueAnswers();
+  resizeWhenDue();
   pollfd p{master_, POLLIN, 0};
   if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return;
   const std::string bytes = readAvailable(master_);
@@ -146,9 +149,22 @@ void PtySession::honourResizeRequests() {
     }
     int rows = 0, columns = 0;
     if (std::sscanf(received_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 && columns > 0) {
-      resize(rows, columns);
+      const auto now = std::chrono::steady_clock::now();
+      winsize ws{};
+      ioctl(master_, TIOCGWINSZ, &ws);
+      if (resizeInTwoSteps_) dueResizes_.push_back({now + resizeDelay_, rows, ws.ws_col});
+      dueResizes_.push_back({now + resizeDelay_ * (resizeInTwoSteps_ ? 2 : 1), rows, columns});
+      resizeWhenDue();
     }
     resizeScannedTo_ = end + 1;
+  }
+}
+
+void PtySession::resizeWhenDue() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!dueResizes_.empty() && dueResizes_.front().at <= now) {
+    resize(dueResizes_.front().rows, dueResizes_.front().columns);
+    dueResizes_.erase(dueResizes_.begin());
   }
 }
 

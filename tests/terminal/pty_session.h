@@ -37,6 +37,10 @@ struct SessionOptions {
   std::chrono::milliseconds pieceGap = 60ms;
   // Grow the window when the program asks with CSI 8 ; rows ; columns t, as xterm does.
   bool honourResizeRequests = false;
+  // ... this much after being asked; in two steps, the rows first, then the columns
+  // `resizeDelay` later again.
+  std::chrono::milliseconds resizeDelay = 0ms;
+  bool resizeInTwoSteps = false;
   int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
   // Run instead of the program, as the session's leader (an interactive shell, say),
   // its standard error the terminal too.
@@ -87,6 +91,7 @@ class PtySession {
   void pump(std::chrono::milliseconds wait);
   void sendDueAnswers();
   void honourResizeRequests();
+  void resizeWhenDue();
 
   TerminalModel terminal_;
   bool answer_;
@@ -99,6 +104,13 @@ class PtySession {
   int answersSent_ = 0;
   std::size_t receivedBeforeLastAnswer_ = 0;
   std::size_t resizeScannedTo_ = 0;
+  std::chrono::milliseconds resizeDelay_;
+  bool resizeInTwoSteps_;
+  struct DueResize {
+    std::chrono::steady_clock::time_point at;
+    int rows, columns;
+  };
+  std::vector<DueResize> dueResizes_;
   int master_ = -1;
   int slave_ = -1;   // kept open so the settings can be read after the program ends
   int errors_ = -1;  // read end of the program's standard error
