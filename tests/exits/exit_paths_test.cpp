@@ -215,6 +215,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, ExitWhileTheTerminalDoesNotRead,
                                            StalledEnding{"Sigint", SIGINT, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A size change while the program waits on a terminal that does not read is acted on
+// once it reads again; nothing is lost but time.
+TEST(ExitAfterAStall, SizeChangedMeanwhileIsActedOnOnceTheTerminalReads) {
+  PtySession session;
+  ASSERT_TRUE(reaches(session, ""));
+  for (int i = 0; i < 120; ++i) {
+    session.resize(25 + i % 2, 80 + i % 2);
+    poll(nullptr, 0, 10);
+  }
+  ASSERT_GE(session.unreadBytes(), 4000);
+  session.resize(24, 80);  // too small now: the notice is owed
+  poll(nullptr, 0, 100);
+  const auto noticeShown = [&] {
+    for (int row = 1; row <= 24; ++row) {
+      if (session.terminal().rowText(row, 80).find("80 x 24") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(session.waitUntil(noticeShown)) << "the size change was lost";
+  session.resize(25, 80);
+  ASSERT_TRUE(reaches(session, ""));
+  const auto screen = rowsOf(session.terminal());
+  session.send("\x03");
+  EXPECT_TRUE(endsInOrder(session, EndExpectation{{}, false, screen, 0, 0}));
+}
+
 // Started with a standard descriptor closed (polity 2>&-, 1>&-, 0<&-).
 std::string descriptorTarget(pid_t pid, int fd) {
   char target[PATH_MAX] = {};

@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerForm{"SplitAfterTheSeparator", cutAfter(5), 0ms},
                       AnswerForm{"SplitAfterTheEsc", cutAfter(1), 0ms},
                       AnswerForm{"LateAndSplit", cutAfter(3), 300ms},
+                      AnswerForm{"LateAndSplitAfterTheEsc", cutAfter(1), 300ms},
                       AnswerForm{"EightBit", introducedBy("\x9b"), 0ms},
                       AnswerForm{"EightBitInUtf8", introducedBy("\xc2\x9b"), 0ms}),
     [](const auto& info) { return std::string(info.param.name); });
