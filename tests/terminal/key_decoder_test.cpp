@@ -80,17 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf8CharactersIgnored", "\xe4\xb8\xad\xe5\x9c\x8bq\xc3\xa9", {ch('q')}},
         Case{"LoneHighBytesIgnored", "\x80\xff\xa4", {}},
         Case{"CursorReport", "\x1b[12;34R", {InputEvent::cursorAt(12, 34)}},
-        Case{"MalformedReportIgnored", "\x1b[12R\x1b[;3R\x1b[?1;2R", {}},
+        Case{"MalformedReportIgnored", "\x1b[12R\x1b[;3R\x1b[?1;2R\x1b[0;3R\x1b[1;0R", {}},
         Case{"CtrlCInsideASequenceStillBreaks", "\x1b[1\x03;5D", {ctrlBreak}},
         Case{"CtrlCAfterEscBreaks", "\x1b\x03", {esc, ctrlBreak}},
         Case{"EscInsideSequenceStartsANewOne", "\x1b[1\x1b[D", {left}},
         Case{"SequenceEndsOnAHighByte", "\x1b[1\xe4x", {ch('x')}},
+        Case{"CsiInsideASequenceStartsANewOne", "\x1b[1\x9b" "1;3R\x1b[2\xc2\x9b" "D", {InputEvent::cursorAt(1, 3), left}},
         Case{"CutShortSequenceIsDropped", "\x1b[12;", {}},
         Case{"HugeParameterListIsReadWhole", "\x1b[" + std::string(5000, '1') + "Dq", {ch('q')}},
         // rxvt's shifted and controlled keys end in $, ^ or @ after their parameters.
         Case{"RxvtShiftedKeyThenADigit", "\x1b[23$5", {ch('5')}},
         Case{"RxvtKeysEndAtTheirLastByte", "\x1b[7$\x1b[8$\x1b[2^\x1b[3@\x1b[11^q", {ch('q')}},
         Case{"DollarAfterAnIntermediateIsNoFinal", "\x1b[1 $q5", {ch('5')}},
+        Case{"DollarWithoutParametersIsNoFinal", "\x1b[$q5", {ch('5')}},
         // Controls inside a sequence act as they would outside it; the sequence goes on.
         Case{"EnterInsideASequence", "\x1b[1\r5~7", {enter, ch('7')}},
         Case{"BackspaceInsideASequence", "\x1b[1\x7f;\x08" "5D7", {backspace, backspace, ch('7')}},
@@ -135,7 +137,11 @@ TEST_P(KeyDecoderTimed, Decodes) {
   std::vector<InputEvent> out;
   for (const Piece& piece : GetParam().pieces) {
     // As the host's loop would: woken at each deadline that passes before the piece.
-    while (decoder.deadline() && *decoder.deadline() <= piece.at) decoder.expire(*decoder.deadline(), out);
+    // A deadline that expire() does not honour would wake the loop for ever.
+    for (int wakeUps = 0; decoder.deadline() && *decoder.deadline() <= piece.at; ++wakeUps) {
+      ASSERT_LT(wakeUps, 3) << "woken at " << *decoder.deadline() << " for nothing";
+      decoder.expire(*decoder.deadline(), out);
+    }
     decoder.feed(piece.bytes, piece.at, out);
   }
   decoder.expire(GetParam().pieces.back().at + sequenceTimeout, out);

@@ -81,7 +81,7 @@ bool TerminalHost::start(std::string& error) {
     error = "cannot put the terminal into raw mode";
     return false;
   }
-  armLastResort();
+  lastResort::arm(input_, *mode_.saved(), writer_.fd(), writer_.sharedFd(), writer_.sharedFlags());
   started_ = true;
   // Narrow until measured: a signal during the measurement may already need a renderer.
   useWidth(widthChoice_ == WidthChoice::wide ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow);
@@ -121,10 +121,6 @@ void TerminalHost::finish() {
 }
 
 // ---- The loop ----
-
-void TerminalHost::armLastResort() {
-  lastResort::arm(input_, *mode_.saved(), writer_.fd(), writer_.sharedFd(), writer_.sharedFlags());
-}
 
 void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
   if (!deferredSignals_.empty()) {
@@ -350,8 +346,9 @@ void TerminalHost::suspend() {
   out_.clear();
   renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice_, out_);
   send(out_);
+  // The last resort stays armed: putting the settings found at start back is as right
+  // while stopped as while playing.
   mode_.restore(false, !outputGivenUp_);
-  lastResort::disarm();
   writer_.lend();
   signals_->stopJob();
   // Running again, or never stopped (no job control). Resuming here, before any key
@@ -367,7 +364,6 @@ void TerminalHost::resume() {
   if (!started_) return;
   writer_.takeBack();
   mode_.enterRaw();
-  armLastResort();
   checkSize(true);
 }
 

@@ -72,7 +72,6 @@ class TerminalHost final : public console::Host {
   // False when given up: an ending signal, or `giveUpAt` reached.
   bool writeAll(const std::string& bytes, std::optional<console::Nanos> giveUpAt);
   bool waitForRoom(std::optional<console::Nanos> giveUpAt);
-  void armLastResort();
   void sendDueBells();
   void prepareSound();
 
