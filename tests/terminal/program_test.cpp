@@ -177,6 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerForm{"EightBitInUtf8", introducedBy("\xc2\x9b"), 0ms}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only the first late answer sets the width: what Shift+F3 sends (CSI 1 ; 2 R) reads
+// as a report too, and must not switch the screen back to the narrow form.
+TEST(Program, ReportAfterTheLateAnswerChangesNothing) {
+  PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = 250ms});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1; }));
+  session.waitUntil([] { return false; }, 200ms);  // the redraw in the measured form
+  const std::size_t mark = session.received().size();
+  session.send("\x1b[1;2R");
+  session.waitUntil([] { return false; }, 300ms);
+  EXPECT_EQ(session.received().substr(mark), "");
+}
+
 TEST(Program, NarrowOptionDoesNotAsk) {
   PtySession session(SessionOptions{.arguments = {"--ambiguous-width=narrow"}, .ambiguousWide = true});
   ASSERT_TRUE(showsEventually(session, preface()));
