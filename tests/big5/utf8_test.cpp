@@ -30,7 +30,10 @@ TEST(Utf8, MalformedOrCutOffReadsNothingAndStays) {
     std::size_t at;
   };
   for (const Case& c : {Case{"\x80", 0}, Case{"\xE2\x94", 0}, Case{"\xE2\x41\x8C", 0}, Case{"\xFF", 0},
-                        Case{"\xF0\x9F\x98", 0}, Case{"a", 1}}) {
+                        Case{"\xF0\x9F\x98", 0}, Case{"a", 1},
+                        // F8-FF begin no character, however many continuation bytes follow.
+                        Case{"\xF8\x88\x80\x80\x80", 0}, Case{"\xFC\x84\x80\x80\x80\x80", 0},
+                        Case{"\xFF\xBF\xBF\xBF", 0}}) {
     std::size_t at = c.at;
     EXPECT_FALSE(nextCodePoint(c.bytes, at).has_value()) << testing::PrintToString(c.bytes);
     EXPECT_EQ(at, c.at);

@@ -2,6 +2,7 @@
 // Every way out of the real program, at every kind of wait, checked by endsInOrder.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,6 +165,77 @@ TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   session.send("\x7f" "5\r");
   ASSERT_TRUE(reaches(session, "\r4\b5\r"));
   EXPECT_EQ(session.terminal().cell(3, 1).glyph, U'對');
+  const auto screen = rowsOf(session.terminal());
+  session.send("\x03");
+  EXPECT_TRUE(endsInOrder(session, EndExpectation{{}, false, screen, 0, 0}));
+}
+
+// A terminal that has stopped reading (a stalled link, a paused emulator): the program
+// blocked on its output still ends within a second of a signal, its terminal's settings
+// as found.
+struct StalledEnding {
+  friend void PrintTo(const StalledEnding& e, std::ostream* os) { *os << e.name; }
+  const char* name;
+  int signal;
+  bool endsBySignal;  // else exit status 0, as Ctrl+Break
+};
+
+class ExitWhileTheTerminalDoesNotRead : public ::testing::TestWithParam<StalledEnding> {};
+
+TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
+  PtySession session;
+  ASSERT_TRUE(reaches(session, ""));
+  // Every size change redraws the whole screen, some kilobytes: far more than a
+  // pseudo-terminal holds unread, so the program is left waiting in the middle of a frame.
+  for (int i = 0; i < 120; ++i) {
+    session.resize(25 + i % 2, 80 + i % 2);
+    poll(nullptr, 0, 10);
+  }
+  poll(nullptr, 0, 200);
+  ASSERT_GE(session.unreadBytes(), 4000);  // the reading side holds its most
+  const auto sent = std::chrono::steady_clock::now();
+  session.signal(GetParam().signal);
+  const auto status = session.waitForExitWithoutReading(5s);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  ASSERT_TRUE(status) << "still running 5 s after the signal";
+  std::printf("ended %lld ms after the signal\n", static_cast<long long>(took.count()));
+  EXPECT_LT(took, 1000ms);
+  if (GetParam().endsBySignal) {
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << *status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  EXPECT_EQ(session.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ExitWhileTheTerminalDoesNotRead,
+                         ::testing::Values(StalledEnding{"Sigterm", SIGTERM, true},
+                                           StalledEnding{"Sighup", SIGHUP, true},
+                                           StalledEnding{"Sigint", SIGINT, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A size change while the program waits on a terminal that does not read is acted on
+// once it reads again; nothing is lost but time.
+TEST(ExitAfterAStall, SizeChangedMeanwhileIsActedOnOnceTheTerminalReads) {
+  PtySession session;
+  ASSERT_TRUE(reaches(session, ""));
+  for (int i = 0; i < 120; ++i) {
+    session.resize(25 + i % 2, 80 + i % 2);
+    poll(nullptr, 0, 10);
+  }
+  ASSERT_GE(session.unreadBytes(), 4000);
+  session.resize(24, 80);  // too small now: the notice is owed
+  poll(nullptr, 0, 100);
+  const auto noticeShown = [&] {
+    for (int row = 1; row <= 24; ++row) {
+      if (session.terminal().rowText(row, 80).find("80 x 24") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(session.waitUntil(noticeShown)) << "the size change was lost";
+  session.resize(25, 80);
+  ASSERT_TRUE(reaches(session, ""));
   const auto screen = rowsOf(session.terminal());
   session.send("\x03");
   EXPECT_TRUE(endsInOrder(session, EndExpectation{{}, false, screen, 0, 0}));

@@ -87,5 +87,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Parent{"WrapperScript", "sh -c '\"$0\"; echo wrapper ended' " + quoted(POLITY_BINARY), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under a parent that does nothing to the terminal's modes: the program hands them back
+// as found before it stops, and keys typed while it is stopped reach the game after.
+class SuspendUnderAPlainParent : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (pid_t pid : processesLeftBy(parent_)) kill(pid, SIGKILL);
+  }
+  pid_t parent_ = -1;
+};
+
+TEST_F(SuspendUnderAPlainParent, HandsTheModesBackAndKeepsKeysTypedMeanwhile) {
+  PtySession session(SessionOptions{.command = {POLITY_JOB_PARENT, POLITY_BINARY}});
+  parent_ = session.pid();
+  ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), runGameOn("").lastFrame); }))
+      << session.errors();
+  session.send("\x1a");
+  ASSERT_TRUE(session.waitUntil([&] { return anyRowHas(session.terminal(), "[stopped]"); })) << "did not stop";
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart())) << "stopped with the game's modes";
+  session.send("5");  // typed while stopped
+  session.waitUntil([] { return false; }, 100ms);
+  session.signal(SIGUSR1);  // the parent continues its job
+  ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), runGameOn("5").lastFrame); }))
+      << "the key typed while stopped was lost";
+  session.send("\x03");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status)) << "did not end";
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+}
+
 }  // namespace
 }  // namespace polity::testing

@@ -20,7 +20,7 @@ const InputEvent esc = key(Key::Kind::escape);
 const InputEvent ctrlBreak = InputEvent::of(Kind::ctrlBreak);
 const InputEvent suspend = InputEvent::of(Kind::suspend);
 
-// Bytes that arrive together, and what they decode to once 50 ms of quiet have passed.
+// Bytes that arrive together, and what they decode to once every wait has run out.
 struct Case {
   const char* name;
   std::string bytes;
@@ -35,7 +35,7 @@ TEST_P(KeyDecoderTable, Decodes) {
   KeyDecoder decoder;
   std::vector<InputEvent> out;
   decoder.feed(GetParam().bytes, 1000 * ms, out);
-  decoder.expire(1000 * ms + escapeTimeout, out);
+  decoder.expire(1000 * ms + sequenceTimeout, out);
   EXPECT_EQ(out, GetParam().expected);
   EXPECT_FALSE(decoder.deadline().has_value());
 }
@@ -80,13 +80,99 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf8CharactersIgnored", "\xe4\xb8\xad\xe5\x9c\x8bq\xc3\xa9", {ch('q')}},
         Case{"LoneHighBytesIgnored", "\x80\xff\xa4", {}},
         Case{"CursorReport", "\x1b[12;34R", {InputEvent::cursorAt(12, 34)}},
-        Case{"MalformedReportIgnored", "\x1b[12R\x1b[;3R\x1b[?1;2R", {}},
+        Case{"MalformedReportIgnored", "\x1b[12R\x1b[;3R\x1b[?1;2R\x1b[0;3R\x1b[1;0R", {}},
         Case{"CtrlCInsideASequenceStillBreaks", "\x1b[1\x03;5D", {ctrlBreak}},
         Case{"CtrlCAfterEscBreaks", "\x1b\x03", {esc, ctrlBreak}},
         Case{"EscInsideSequenceStartsANewOne", "\x1b[1\x1b[D", {left}},
         Case{"SequenceEndsOnAHighByte", "\x1b[1\xe4x", {ch('x')}},
+        Case{"CsiInsideASequenceStartsANewOne", "\x1b[1\x9b" "1;3R\x1b[2\xc2\x9b" "D", {InputEvent::cursorAt(1, 3), left}},
         Case{"CutShortSequenceIsDropped", "\x1b[12;", {}},
-        Case{"HugeParameterListIsReadWhole", "\x1b[" + std::string(5000, '1') + "Dq", {ch('q')}}),
+        Case{"HugeParameterListIsReadWhole", "\x1b[" + std::string(5000, '1') + "Dq", {ch('q')}},
+        // rxvt's shifted and controlled keys end in $, ^ or @ after their parameters.
+        Case{"RxvtShiftedKeyThenADigit", "\x1b[23$5", {ch('5')}},
+        Case{"RxvtKeysEndAtTheirLastByte", "\x1b[7$\x1b[8$\x1b[2^\x1b[3@\x1b[11^q", {ch('q')}},
+        Case{"DollarAfterAnIntermediateIsNoFinal", "\x1b[1 $q5", {ch('5')}},
+        Case{"DollarWithoutParametersIsNoFinal", "\x1b[$q5", {ch('5')}},
+        // Controls inside a sequence act as they would outside it; the sequence goes on.
+        Case{"EnterInsideASequence", "\x1b[1\r5~7", {enter, ch('7')}},
+        Case{"BackspaceInsideASequence", "\x1b[1\x7f;\x08" "5D7", {backspace, backspace, ch('7')}},
+        Case{"ControlsInsideSs3", "\x1bO\rD", {enter, left}},
+        Case{"CancelEndsASequence", "\x1b[1\x18" "5", {ch('5')}},
+        Case{"ControlsInsideAStringAreItsOwn", "\x1b]0;a\rb\x08\x07z", {ch('z')}},
+        // 8-bit CSI and SS3, bare and in their UTF-8 form (U+009B, U+008F).
+        Case{"EightBitCursorReport", "\x9b" "1;3R", {InputEvent::cursorAt(1, 3)}},
+        Case{"Utf8FormCursorReport", "\xc2\x9b" "1;3R", {InputEvent::cursorAt(1, 3)}},
+        Case{"EightBitLeft", "\x9b" "D\x8f" "D\xc2\x9b" "D\xc2\x8f" "D", {left, left, left, left}},
+        Case{"EightBitStrings", "\x9d" "0;t\x07" "a\xc2\x90" "1\x1b\\b", {ch('a'), ch('b')}},
+        Case{"OtherC1ControlsIgnored", "\x85\x84\xc2\x85x", {ch('x')}},
+        // A byte of a character that looks like CSI is no CSI: U+201B, U+06DB.
+        Case{"ContinuationThatLooksLikeCsi", "\xe2\x80\x9b" "1;3R\xdb\x9b" "5", {ch('1'), ch(';'), ch('3'), ch('R'), ch('5')}},
+        Case{"FourByteCharacterRead", "\xf0\x9f\x98\x9b" "7", {ch('7')}},
+        // F8-FF begin no character: a CSI after one is a CSI.
+        Case{"F8ToFFBeginNoCharacter", "\xf8\x9b" "1;3R\xfc\x9b" "D\xff\x9b" "D", {InputEvent::cursorAt(1, 3), left, left}},
+        Case{"CharacterCutShortByAKey", "\xe4\xb8" "a\xc2" "b", {ch('a'), ch('b')}},
+        Case{"CtrlCInsideACharacter", "\xe4\x03\xb8\xad" "a", {ctrlBreak, ch('a')}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pieces read at different times, the last piece followed by every wait running out.
+struct Piece {
+  std::string bytes;
+  Nanos at;
+};
+
+struct TimedCase {
+  const char* name;
+  std::vector<Piece> pieces;
+  bool answerExpected;
+  std::vector<InputEvent> expected;
+};
+
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyDecoderTimed : public ::testing::TestWithParam<TimedCase> {};
+
+TEST_P(KeyDecoderTimed, Decodes) {
+  KeyDecoder decoder;
+  decoder.expectAnswer(GetParam().answerExpected);
+  std::vector<InputEvent> out;
+  for (const Piece& piece : GetParam().pieces) {
+    // As the host's loop would: woken at each deadline that passes before the piece.
+    // A deadline that expire() does not honour would wake the loop for ever.
+    for (int wakeUps = 0; decoder.deadline() && *decoder.deadline() <= piece.at; ++wakeUps) {
+      ASSERT_LT(wakeUps, 3) << "woken at " << *decoder.deadline() << " for nothing";
+      decoder.expire(*decoder.deadline(), out);
+    }
+    decoder.feed(piece.bytes, piece.at, out);
+  }
+  decoder.expire(GetParam().pieces.back().at + sequenceTimeout, out);
+  EXPECT_EQ(out, GetParam().expected);
+  EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+const InputEvent wideAnswer = InputEvent::cursorAt(1, 3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, KeyDecoderTimed,
+    ::testing::Values(
+        // A cursor report split in transit, whether or not one is expected.
+        TimedCase{"SplitAfterTheSeparator", {{"\x1b[1;", 0}, {"3R", 60 * ms}}, false, {wideAnswer}},
+        TimedCase{"SplitAfterTheBracket", {{"\x1b[", 0}, {"1;3R", 300 * ms}}, false, {wideAnswer}},
+        TimedCase{"SplitInThree", {{"\x1b[1", 0}, {";", 400 * ms}, {"3R", 900 * ms}}, false, {wideAnswer}},
+        TimedCase{"EightBitSplit", {{"\x9b" "1", 0}, {";3R", 60 * ms}}, false, {wideAnswer}},
+        TimedCase{"Utf8FormSplitInsideTheCharacter", {{"\xc2", 0}, {"\x9b" "1;3R", 60 * ms}}, false, {wideAnswer}},
+        TimedCase{"Utf8FormSplitAfterIt", {{"\xc2\x9b", 0}, {"1;3R", 60 * ms}}, false, {wideAnswer}},
+        TimedCase{"SplitAfterTheEscWhileAnAnswerIsExpected", {{"\x1b", 0}, {"[1;3R", 60 * ms}}, true, {wideAnswer}},
+        // Without an answer expected, a pause after ESC makes it the Esc key.
+        TimedCase{"SplitAfterTheEscOtherwise", {{"\x1b", 0}, {"[D", 60 * ms}}, false, {esc, ch('['), ch('D')}},
+        TimedCase{"EscAloneWhileAnAnswerIsExpected", {{"\x1b", 0}, {"5", sequenceTimeout}}, true, {esc, ch('5')}},
+        TimedCase{"EscThenAKeyWhileAnAnswerIsExpected", {{"\x1b", 0}, {"5", 60 * ms}}, true, {esc, ch('5')}},
+        // Bounded in time: a sequence never finished is dropped, and what follows is keys.
+        TimedCase{"SequenceGivenUpAfterItsTime", {{"\x1b[1;", 0}, {"3R", sequenceTimeout}}, false, {ch('3'), ch('R')}},
+        TimedCase{"SequenceTimedFromItsStart", {{"\x1b[1", 0}, {";", 600 * ms}, {"3R", 1200 * ms}}, false,
+                  {ch('3'), ch('R')}},
+        TimedCase{"StringGivenUpAfterItsTime", {{"\x1b]0;title", 0}, {"x", sequenceTimeout}}, false, {ch('x')}},
+        TimedCase{"EnterWhileASequenceWaits", {{"\x1b[1", 0}, {"\r", 100 * ms}, {"~7", 200 * ms}}, false,
+                  {enter, ch('7')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoder, EscThenMoreWithin50msIsASequence) {

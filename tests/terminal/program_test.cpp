@@ -136,6 +136,61 @@ TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
   }
 }
 
+// The answer to the width question in pieces or in an 8-bit form: none of it reaches
+// the first answer's line, and the width it gives is used.
+struct AnswerForm {
+  const char* name;
+  std::function<std::vector<std::string>(const std::string&)> pieces;
+  std::chrono::milliseconds delay;
+};
+
+void PrintTo(const AnswerForm& form, std::ostream* os) { *os << form.name; }
+
+class ProgramAnswerForms : public ::testing::TestWithParam<AnswerForm> {};
+
+std::function<std::vector<std::string>(const std::string&)> cutAfter(std::size_t at) {
+  return [at](const std::string& answer) { return std::vector<std::string>{answer.substr(0, at), answer.substr(at)}; };
+}
+
+std::function<std::vector<std::string>(const std::string&)> introducedBy(std::string csi) {
+  return [csi](const std::string& answer) { return std::vector<std::string>{csi + answer.substr(2)}; };
+}
+
+TEST_P(ProgramAnswerForms, NeverReachTheLine) {
+  PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = GetParam().delay,
+                                    .answerPieces = GetParam().pieces});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1 + (GetParam().pieces("\x1b[1;3R").size() > 1); }));
+  session.waitUntil([] { return false; }, 100ms);  // time to act on the last piece
+  session.send("x");
+  ASSERT_TRUE(showsEventually(session, runGameOn("x").lastFrame));
+  session.send("\b");
+  ASSERT_NO_FATAL_FAILURE(expectChartWithoutFillers(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ProgramAnswerForms,
+    ::testing::Values(AnswerForm{"SplitAfterTheSeparator", cutAfter(5), 0ms},
+                      AnswerForm{"SplitAfterTheEsc", cutAfter(1), 0ms},
+                      AnswerForm{"LateAndSplit", cutAfter(3), 300ms},
+                      AnswerForm{"LateAndSplitAfterTheEsc", cutAfter(1), 300ms},
+                      AnswerForm{"EightBit", introducedBy("\x9b"), 0ms},
+                      AnswerForm{"EightBitInUtf8", introducedBy("\xc2\x9b"), 0ms}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only the first late answer sets the width: what Shift+F3 sends (CSI 1 ; 2 R) reads
+// as a report too, and must not switch the screen back to the narrow form.
+TEST(Program, ReportAfterTheLateAnswerChangesNothing) {
+  PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = 250ms});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1; }));
+  session.waitUntil([] { return false; }, 200ms);  // the redraw in the measured form
+  const std::size_t mark = session.received().size();
+  session.send("\x1b[1;2R");
+  session.waitUntil([] { return false; }, 300ms);
+  EXPECT_EQ(session.received().substr(mark), "");
+}
+
 TEST(Program, NarrowOptionDoesNotAsk) {
   PtySession session(SessionOptions{.arguments = {"--ambiguous-width=narrow"}, .ambiguousWide = true});
   ASSERT_TRUE(showsEventually(session, preface()));
@@ -303,6 +358,39 @@ TEST(Program, SmallWindowWaitsWithANoticeAndKeepsKeys) {
   ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
 }
 
+// Keys typed while the notice shows wait for the game to be seen: a wrong answer rings
+// nothing and moves nothing on out of sight.
+TEST(Program, KeysTypedAtTheNoticeWaitForTheGame) {
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  const std::string typed = std::string("\r") + wrong + "\r";
+  PtySession session(SessionOptions{.rows = 20, .columns = 70});
+  ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 20, 70); }));
+  session.send(typed);
+  EXPECT_FALSE(session.waitUntil([&] { return session.terminal().bells() > 0; }, 1500ms)) << "rang out of sight";
+  EXPECT_TRUE(noticeSays(session, 20, 70));
+  session.resize(25, 80);
+  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  EXPECT_EQ(session.terminal().bells(), 2);
+}
+
+// Ctrl+C at the notice leaves the cursor below it, or on its last row when it fills them.
+TEST(Program, CtrlCAtTheNoticeLeavesTheCursorBelowIt) {
+  for (const auto& [rows, columns, cursorRow] : std::vector<std::tuple<int, int, int>>{{20, 70, 3}, {2, 70, 2}, {1, 40, 1}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    PtySession session(SessionOptions{.rows = rows, .columns = columns});
+    ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }));
+    session.send("\x03");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(noticeSays(session, rows, columns));
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    EXPECT_EQ(session.terminal().cursorRow(), cursorRow);
+    EXPECT_EQ(session.terminal().cursorColumn(), 1);
+    EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
+  }
+}
+
 // Down to 20 columns the size the terminal has is never cut off.
 TEST(Program, SizeNoticeFitsNarrowWindows) {
   PtySession session(SessionOptions{.rows = 24, .columns = 58});
@@ -324,6 +412,19 @@ TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
     PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true});
     ASSERT_TRUE(showsEventually(session, preface()));
     EXPECT_EQ(occurrences(session.received(), request), 1u);
+    EXPECT_EQ(session.received().find("needs"), std::string::npos);
+  }
+}
+
+// A terminal that takes its time, or grows a dimension at a time: still no notice.
+TEST(Program, TerminalThatGrowsLateOrInStepsStartsWithoutTheNotice) {
+  for (const auto& [rows, columns, delay, steps] : std::vector<std::tuple<int, int, std::chrono::milliseconds, bool>>{
+           {24, 80, 150ms, false}, {24, 79, 100ms, true}, {20, 70, 60ms, true}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + (steps ? " in steps" : ""));
+    PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true,
+                                      .resizeDelay = delay, .resizeInTwoSteps = steps});
+    ASSERT_TRUE(showsEventually(session, preface()));
+    EXPECT_EQ(resizeRequests(session.received()), 1u);
     EXPECT_EQ(session.received().find("needs"), std::string::npos);
   }
 }

@@ -53,7 +53,11 @@ PtySession::PtySession(SessionOptions options)
       answer_(options.answerPositionQueries),
       ambiguousWide_(options.ambiguousWide),
       answerDelay_(options.answerDelay),
-      honourResize_(options.honourResizeRequests) {
+      answerPieces_(options.answerPieces),
+      pieceGap_(options.pieceGap),
+      honourResize_(options.honourResizeRequests),
+      resizeDelay_(options.resizeDelay),
+      resizeInTwoSteps_(options.resizeInTwoSteps) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
   const std::string slaveName = ptsname(master_);
@@ -65,7 +69,9 @@ PtySession::PtySession(SessionOptions options)
     if (!answer_) return;
     // The probe's one character left the cursor at column 2 here; a wide terminal says 3.
     std::string said(ambiguousWide_ && answer == "\x1b[1;2R" ? "\x1b[1;3R" : answer);
-    pendingAnswers_.emplace_back(std::chrono::steady_clock::now() + answerDelay_, std::move(said));
+    const auto due = std::chrono::steady_clock::now() + answerDelay_;
+    const std::vector<std::string> pieces = answerPieces_ ? answerPieces_(said) : std::vector<std::string>{said};
+    for (std::size_t i = 0; i < pieces.size(); ++i) pendingAnswers_.emplace_back(due + pieceGap_ * i, pieces[i]);
     sendDueAnswers();
   });
 
@@ -110,6 +116,7 @@ PtySession::~PtySession() {
 void PtySession::pump(std::chrono::milliseconds wait) {
   if (master_ < 0) return;
   sendDueAnswers();
+  resizeWhenDue();
   pollfd p{master_, POLLIN, 0};
   if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return;
   const std::string bytes = readAvailable(master_);
@@ -142,9 +149,22 @@ void PtySession::honourResizeRequests() {
     }
     int rows = 0, columns = 0;
     if (std::sscanf(received_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 && columns > 0) {
-      resize(rows, columns);
+      const auto now = std::chrono::steady_clock::now();
+      winsize ws{};
+      ioctl(master_, TIOCGWINSZ, &ws);
+      if (resizeInTwoSteps_) dueResizes_.push_back({now + resizeDelay_, rows, ws.ws_col});
+      dueResizes_.push_back({now + resizeDelay_ * (resizeInTwoSteps_ ? 2 : 1), rows, columns});
+      resizeWhenDue();
     }
     resizeScannedTo_ = end + 1;
+  }
+}
+
+void PtySession::resizeWhenDue() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!dueResizes_.empty() && dueResizes_.front().at <= now) {
+    resize(dueResizes_.front().rows, dueResizes_.front().columns);
+    dueResizes_.erase(dueResizes_.begin());
   }
 }
 
@@ -209,6 +229,24 @@ bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() >= giveUp) return false;
     pump(10ms);
   }
+}
+
+std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
+    poll(nullptr, 0, 2);
+  }
+}
+
+int PtySession::unreadBytes() const {
+  int n = 0;
+  return master_ >= 0 && ioctl(master_, FIONREAD, &n) == 0 ? n : 0;
 }
 
 termios PtySession::attributes() const {

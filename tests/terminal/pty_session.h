@@ -32,8 +32,15 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
   // Answers reach the program this much later, as over a slow link.
   std::chrono::milliseconds answerDelay = 0ms;
+  // An answer as it reaches the program: in these pieces, `pieceGap` apart.
+  std::function<std::vector<std::string>(const std::string&)> answerPieces = {};
+  std::chrono::milliseconds pieceGap = 60ms;
   // Grow the window when the program asks with CSI 8 ; rows ; columns t, as xterm does.
   bool honourResizeRequests = false;
+  // ... this much after being asked; in two steps, the rows first, then the columns
+  // `resizeDelay` later again.
+  std::chrono::milliseconds resizeDelay = 0ms;
+  bool resizeInTwoSteps = false;
   int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
   // Run instead of the program, as the session's leader (an interactive shell, say),
   // its standard error the terminal too.
@@ -70,6 +77,10 @@ class PtySession {
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = patience);
   // True once the program has stopped (job control).
   bool waitForStop(std::chrono::milliseconds timeout = patience);
+  // As a terminal that has stopped reading: nothing of the program's output is taken.
+  std::optional<int> waitForExitWithoutReading(std::chrono::milliseconds timeout);
+  // What the program has written that this terminal has not read.
+  int unreadBytes() const;
 
   // The terminal's settings as the program's side sees them.
   termios attributes() const;
@@ -80,16 +91,26 @@ class PtySession {
   void pump(std::chrono::milliseconds wait);
   void sendDueAnswers();
   void honourResizeRequests();
+  void resizeWhenDue();
 
   TerminalModel terminal_;
   bool answer_;
   bool ambiguousWide_;
   std::chrono::milliseconds answerDelay_;
+  std::function<std::vector<std::string>(const std::string&)> answerPieces_;
+  std::chrono::milliseconds pieceGap_;
   bool honourResize_;
   std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> pendingAnswers_;
   int answersSent_ = 0;
   std::size_t receivedBeforeLastAnswer_ = 0;
   std::size_t resizeScannedTo_ = 0;
+  std::chrono::milliseconds resizeDelay_;
+  bool resizeInTwoSteps_;
+  struct DueResize {
+    std::chrono::steady_clock::time_point at;
+    int rows, columns;
+  };
+  std::vector<DueResize> dueResizes_;
   int master_ = -1;
   int slave_ = -1;   // kept open so the settings can be read after the program ends
   int errors_ = -1;  // read end of the program's standard error

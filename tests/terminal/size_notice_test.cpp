@@ -43,6 +43,24 @@ TEST(SizeNotice, WideEnoughForTheSentenceSaysWhatToDo) {
   EXPECT_EQ(sizeNotice(needed, {10, 20}), (std::vector<std::string>{"Needs 80 x 25;", "this is 20 x 10."}));
 }
 
+// Each wording where it just fits, in rows and in columns.
+TEST(SizeNotice, EachWordingWhereItExactlyFits) {
+  struct Case {
+    TerminalSize has;
+    std::vector<std::string> lines;
+  };
+  const std::string sentence = "This game needs a terminal of 80 x 25; this one is 59 x ";
+  for (const Case& c : std::vector<Case>{
+           {{2, 59}, {sentence + "2.", "Make the window larger to play."}},
+           {{1, 59}, {sentence + "1."}},
+           {{3, 24}, {"This game needs 80 x 25;", "this terminal is 24 x 3.", "Make the window larger."}},
+           {{2, 15}, {"Needs 80 x 25;", "this is 15 x 2."}},
+           {{1, 19}, {"Need 80x25, is 19x1"}}}) {
+    SCOPED_TRACE(std::to_string(c.has.columns) + " x " + std::to_string(c.has.rows));
+    EXPECT_EQ(sizeNotice(needed, c.has), c.lines);
+  }
+}
+
 TEST(SizeNotice, BelowTwentyColumnsCutToTheWidth) {
   const auto lines = sizeNotice(needed, {1, 12});
   ASSERT_EQ(lines.size(), 1u);

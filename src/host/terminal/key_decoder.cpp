@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace polity::terminal {
@@ -9,12 +10,14 @@ namespace {
 constexpr unsigned char esc = 0x1b;
 constexpr unsigned char ctrlC = 0x03;
 constexpr unsigned char ctrlZ = 0x1a;
+constexpr unsigned char cancel = 0x18;  // CAN: abandons the sequence in progress
 constexpr std::size_t longestKeptParameters = 16;  // enough for any report we read
 
 bool isControl(unsigned char b) { return b < 0x20; }
 bool isIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
 bool isParameter(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
 bool isFinal(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
+bool isContinuation(unsigned char b) { return (b & 0xc0) == 0x80; }
 
 // "row;column" of a cursor position report, both decimal and positive.
 std::optional<std::pair<int, int>> positionIn(std::string_view parameters) {
@@ -38,27 +41,51 @@ std::optional<std::pair<int, int>> positionIn(std::string_view parameters) {
 void KeyDecoder::feed(std::string_view bytes, Nanos now, std::vector<InputEvent>& out) {
   if (bytes.empty()) return;
   expire(now, out);
+  now_ = now;
   lastByteAt_ = now;
   for (char c : bytes) byte(static_cast<unsigned char>(c), out);
 }
 
 void KeyDecoder::expire(Nanos now, std::vector<InputEvent>& out) {
-  if (state_ == State::ground || now - lastByteAt_ < escapeTimeout) return;
-  // A sequence cut short is dropped; an ESC (or Esc pressed twice in quick succession,
-  // which reads as Alt+Esc) with nothing after it is the Esc key.
-  if (state_ == State::escape) out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
+  switch (state_) {
+    case State::ground:
+    case State::utf8:  // a character cut short harms nothing: the next byte ends it
+      return;
+    case State::escape:
+      // An ESC (or Esc pressed twice in quick succession, which reads as Alt+Esc) with
+      // nothing after it is the Esc key.
+      if (now - lastByteAt_ < (answerExpected_ ? sequenceTimeout : escapeTimeout)) return;
+      out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
+      break;
+    default:
+      if (now - sequenceBegan_ < sequenceTimeout) return;  // a sequence that never ends is dropped
+      break;
+  }
   state_ = State::ground;
 }
 
 std::optional<Nanos> KeyDecoder::deadline() const {
-  if (state_ == State::ground) return std::nullopt;
-  return lastByteAt_ + escapeTimeout;
+  switch (state_) {
+    case State::ground:
+    case State::utf8:
+      return std::nullopt;
+    case State::escape:
+      return lastByteAt_ + (answerExpected_ ? sequenceTimeout : escapeTimeout);
+    default:
+      return sequenceBegan_ + sequenceTimeout;
+  }
 }
 
 void KeyDecoder::startEscape() {
   state_ = State::escape;
   altPrefixed_ = false;
   parameters_.clear();
+}
+
+void KeyDecoder::begin(State sequence) {
+  state_ = sequence;
+  parameters_.clear();
+  sequenceBegan_ = now_;
 }
 
 void KeyDecoder::byte(unsigned char b, std::vector<InputEvent>& out) {
@@ -69,12 +96,16 @@ void KeyDecoder::byte(unsigned char b, std::vector<InputEvent>& out) {
       out.push_back(InputEvent::of(Key::of(Key::Kind::escape)));
       state_ = State::ground;
     }
+    if (state_ == State::utf8) state_ = State::ground;
     out.push_back(InputEvent::of(b == ctrlC ? InputEvent::Kind::ctrlBreak : InputEvent::Kind::suspend));
     return;
   }
   switch (state_) {
     case State::ground:
       ground(b, out);
+      break;
+    case State::utf8:
+      continueUtf8(b, out);
       break;
     case State::escape:
       afterEscape(b, out);
@@ -88,15 +119,9 @@ void KeyDecoder::byte(unsigned char b, std::vector<InputEvent>& out) {
       }
       break;
     case State::string:
-      if (b == 0x07) state_ = State::ground;
+      // A control string's own bytes include 08-0D: nothing in it is a key.
+      if (b == 0x07 || b == cancel) state_ = State::ground;
       if (b == esc) state_ = State::stringEscape;
-      break;
-    case State::linuxFunction:
-      if (b == esc) {
-        startEscape();
-      } else {
-        state_ = State::ground;
-      }
       break;
     case State::mouse:
       if (--mouseBytesLeft_ == 0) state_ = State::ground;  // button, column, row: any byte each
@@ -115,25 +140,68 @@ void KeyDecoder::ground(unsigned char b, std::vector<InputEvent>& out) {
     out.push_back(InputEvent::of(Key::of(Key::Kind::enter)));
   } else if (b == esc) {
     startEscape();
+  } else if (b >= 0x80 && b <= 0x9f) {
+    c1(b);  // an 8-bit control, not inside a UTF-8 character
+  } else if (b >= 0xc0 && b <= 0xf7) {
+    // A UTF-8 character from an input method leaves no trace, but is read whole: a
+    // byte of it that looks like an 8-bit control is none.
+    state_ = State::utf8;
+    utf8Lead_ = b;
+    utf8BytesLeft_ = b < 0xe0 ? 1 : b < 0xf0 ? 2 : 3;
   }
-  // Everything else is ignored: other controls (LF and Tab among them) and every
-  // byte of 80-FF, so a UTF-8 character from an input method leaves no trace.
+  // Everything else is ignored: other controls (LF and Tab among them), a stray
+  // continuation byte, and F8-FF, which begin no UTF-8 character.
+}
+
+void KeyDecoder::continueUtf8(unsigned char b, std::vector<InputEvent>& out) {
+  if (!isContinuation(b)) {
+    state_ = State::ground;  // the character was cut short: the byte stands on its own
+    ground(b, out);
+    return;
+  }
+  if (utf8Lead_ == 0xc2 && b <= 0x9f) {
+    state_ = State::ground;
+    c1(b);  // U+0080-U+009F: an 8-bit control in its UTF-8 form
+    return;
+  }
+  if (--utf8BytesLeft_ == 0) state_ = State::ground;
+}
+
+void KeyDecoder::c1(unsigned char b) {
+  altPrefixed_ = false;
+  switch (b) {
+    case 0x9b:
+      begin(State::csi);
+      break;
+    case 0x8f:
+      begin(State::ss3);
+      break;
+    case 0x90:  // DCS
+    case 0x98:  // SOS
+    case 0x9d:  // OSC
+    case 0x9e:  // PM
+    case 0x9f:  // APC
+      begin(State::string);
+      break;
+    default:
+      break;  // any other C1 control is ignored
+  }
 }
 
 void KeyDecoder::afterEscape(unsigned char b, std::vector<InputEvent>& out) {
   switch (b) {
     case '[':
-      state_ = State::csi;
+      begin(State::csi);
       return;
     case 'O':
-      state_ = State::ss3;
+      begin(State::ss3);
       return;
     case ']':  // OSC
     case 'P':  // DCS
     case 'X':  // SOS
     case '^':  // PM
     case '_':  // APC
-      state_ = State::string;
+      begin(State::string);
       return;
     case esc:
       altPrefixed_ = true;  // ESC ESC [ D is Alt+Left, not Left
@@ -152,9 +220,21 @@ void KeyDecoder::inSequence(unsigned char b, std::vector<InputEvent>& out) {
     startEscape();  // the sequence was cut short by a new one
     return;
   }
-  if (isControl(b) || b == 0x7f) return;  // executed (here: ignored) without ending the sequence
+  if (isControl(b) || b == 0x7f) {
+    // Executed without ending the sequence, as a terminal executes the controls it
+    // meets inside one: a key pressed while an answer was arriving is still that key.
+    if (b == '\r') out.push_back(InputEvent::of(Key::of(Key::Kind::enter)));
+    if (b == 0x08 || b == 0x7f) out.push_back(InputEvent::of(Key::of(Key::Kind::backspace)));
+    if (b == cancel) state_ = State::ground;
+    return;
+  }
   if (b >= 0x80) {
-    state_ = State::ground;
+    state_ = State::ground;  // no sequence holds such a byte: it stands on its own
+    ground(b, out);
+    return;
+  }
+  if (state_ == State::linuxFunction) {
+    state_ = State::ground;  // its one letter
     return;
   }
   if (state_ == State::csi && parameters_.empty()) {
@@ -167,6 +247,14 @@ void KeyDecoder::inSequence(unsigned char b, std::vector<InputEvent>& out) {
       mouseBytesLeft_ = 3;
       return;
     }
+  }
+  // rxvt ends its shifted keys with $ (Shift+F11 is ESC [ 23 $), where $ would otherwise
+  // be an intermediate byte: after parameters it is the final byte.
+  if (b == '$' && state_ == State::csi && !parameters_.empty() &&
+      std::none_of(parameters_.begin(), parameters_.end(),
+                   [](char c) { return isIntermediate(static_cast<unsigned char>(c)); })) {
+    finish(b, out);
+    return;
   }
   if (isParameter(b) || isIntermediate(b)) {
     if (parameters_.size() < longestKeptParameters) parameters_ += static_cast<char>(b);

@@ -20,7 +20,7 @@ struct InputEvent {
   enum class Kind { key, ctrlBreak, suspend, cursorReport };
   Kind kind = Kind::key;
   Key key;                    // when kind is key
-  int row = 0, column = 0;    // when kind is cursorReport (ESC [ row ; column R)
+  int row = 0, column = 0;    // when kind is cursorReport (CSI row ; column R)
 
   static InputEvent of(Key k) { return InputEvent{Kind::key, k, 0, 0}; }
   static InputEvent of(Kind kind) { return InputEvent{kind, Key{}, 0, 0}; }
@@ -30,24 +30,31 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
-// How long an escape sequence may pause between its bytes before it is given up;
-// for a lone ESC, the wait after which it is the Esc key.
+// For a lone ESC, the quiet after which it is the Esc key.
 inline constexpr Nanos escapeTimeout = 50'000'000;
+// How long a sequence, once begun (ESC [, ESC O, a string, 8-bit CSI), may take to reach
+// its final byte, however it pauses between bytes; after that it is dropped. While an
+// answer from the terminal is expected, a lone ESC waits this long too.
+inline constexpr Nanos sequenceTimeout = 1'000'000'000;
 
 class KeyDecoder {
  public:
   // Decodes `bytes` read at `now`, appending what they complete to `out`.
   void feed(std::string_view bytes, Nanos now, std::vector<InputEvent>& out);
-  // Resolves a sequence left incomplete for `escapeTimeout` by `now`.
+  // Resolves a sequence left incomplete too long by `now`.
   void expire(Nanos now, std::vector<InputEvent>& out);
   // When `expire` must next be called, if a sequence is pending.
   std::optional<Nanos> deadline() const;
+  // While the terminal owes us an answer, an ESC followed by a pause is more likely the
+  // start of that answer, split in transit, than the Esc key.
+  void expectAnswer(bool expected) { answerExpected_ = expected; }
 
  private:
   enum class State {
     ground,
+    utf8,            // inside a multi-byte UTF-8 character
     escape,          // ESC seen
-    csi,             // ESC [
+    csi,             // ESC [, or CSI in either 8-bit form
     linuxFunction,   // ESC [ [: the Linux console's F1-F5, one more byte
     mouse,           // ESC [ M: an X10 mouse report, three more bytes of any value
     ss3,             // ESC O
@@ -57,16 +64,24 @@ class KeyDecoder {
 
   void byte(unsigned char b, std::vector<InputEvent>& out);
   void ground(unsigned char b, std::vector<InputEvent>& out);
+  void continueUtf8(unsigned char b, std::vector<InputEvent>& out);
+  void c1(unsigned char b);
   void afterEscape(unsigned char b, std::vector<InputEvent>& out);
+  void begin(State sequence);
   void inSequence(unsigned char b, std::vector<InputEvent>& out);
   void finish(unsigned char final, std::vector<InputEvent>& out);
   void startEscape();
 
   State state_ = State::ground;
   bool altPrefixed_ = false;   // ESC ESC: the sequence in progress is Alt+something, no key
+  bool answerExpected_ = false;
   std::string parameters_;     // CSI parameter and intermediate bytes
   int mouseBytesLeft_ = 0;
+  int utf8BytesLeft_ = 0;
+  unsigned char utf8Lead_ = 0;
+  Nanos now_ = 0;              // when the bytes being decoded were read
   Nanos lastByteAt_ = 0;
+  Nanos sequenceBegan_ = 0;
 };
 
 }  // namespace polity::terminal

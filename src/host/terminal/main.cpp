@@ -105,6 +105,10 @@ int play(const polity::terminal::Options& options) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", e.what());
     return leave(host, polity::console::exitFault);
+  } catch (...) {
+    host.finish();
+    std::fprintf(stderr, "polity: ended by an unexpected error\n");
+    return leave(host, polity::console::exitFault);
   }
   host.finish();
   if (!host.soundNote().empty()) std::fprintf(stderr, "polity: %s\n", host.soundNote().c_str());

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "host/terminal/clocks.h"
+#include "host/terminal/last_resort.h"
 
 namespace polity::terminal {
 
@@ -20,9 +21,17 @@ using console::Nanos;
 namespace {
 
 constexpr Nanos probeWait = 200'000'000;
+// How long after the probe a lone ESC is still taken for the start of its answer: long
+// enough for a slow link, short enough that a terminal that never answers costs the Esc
+// key only a moment's delay at the start.
+constexpr Nanos answerHold = 5'000'000'000;
 // How long a terminal asked to grow has to do it before the size notice is shown.
 constexpr Nanos growWait = 400'000'000;
+// How long the last bytes (colours reset, cursor shown) may wait for a terminal to take them.
+constexpr Nanos releaseGrace = 250'000'000;
 constexpr TerminalSize needed{console::screenRows, console::screenColumns};
+
+bool endsTheProgram(int signal) { return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT; }
 
 bool largeEnough(TerminalSize size) { return size.rows >= needed.rows && size.columns >= needed.columns; }
 
@@ -61,6 +70,7 @@ bool TerminalHost::start(std::string& error) {
     error = "cannot read the terminal's settings";
     return false;
   }
+  writer_.open(output_);
   // Handlers first: a SIGTERM that comes just after raw mode is entered still restores it.
   signals_ = std::make_unique<SignalPipe>();
   if (!signals_->installed()) {
@@ -71,6 +81,7 @@ bool TerminalHost::start(std::string& error) {
     error = "cannot put the terminal into raw mode";
     return false;
   }
+  lastResort::arm(input_, *mode_.saved(), writer_.fd(), writer_.sharedFd(), writer_.sharedFlags());
   started_ = true;
   // Narrow until measured: a signal during the measurement may already need a renderer.
   useWidth(widthChoice_ == WidthChoice::wide ? display::AmbiguousWidth::wide : display::AmbiguousWidth::narrow);
@@ -89,13 +100,16 @@ void TerminalHost::finish() {
   if (!started_) return;
   started_ = false;
   out_.clear();
+  if (outputGivenUp_) out_ += '\x18';  // CAN: ends a sequence the frame given up left half sent
   if (lastFrame_ || !largeEnough_) {
     renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice_, out_);
   } else {
     out_ += "\x1b[0m\x1b[?25h";
   }
-  send(out_);
-  mode_.restore(true);
+  if (!outputBroken_ && !writeAll(out_, monotonicNow() + releaseGrace)) outputGivenUp_ = true;
+  mode_.restore(true, !outputGivenUp_);
+  lastResort::disarm();
+  writer_.close();
   if (signals_) {
     // The terminal is as found: from here a signal has its own effect, so one that comes
     // while the sound finishes (a stuck device takes a while to give up) ends the program.
@@ -112,7 +126,15 @@ void TerminalHost::finish() {
 // ---- The loop ----
 
 void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
+  if (!deferredSignals_.empty()) {
+    // Caught while a write waited for the terminal: acted on now, before waiting again.
+    std::vector<int> signals;
+    signals.swap(deferredSignals_);
+    for (int signal : signals) handleSignal(signal);
+    return;
+  }
   const Nanos now = monotonicNow();
+  decoder_.expectAnswer(probing_ || (widthAnswerAwaited_ && now < probeSentAt_ + answerHold));
   const auto wakeAt = earliest(deadline, earliest(decoder_.deadline(), sound_->nextDue()));
   pollfd fds[2] = {{signals_->fd(), POLLIN, 0}, {inputEnded_ ? -1 : input_, POLLIN, 0}};
   const int ready = poll(fds, 2, wakeAt ? millisecondsUntil(*wakeAt, now) : -1);
@@ -198,7 +220,8 @@ display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   // the terminal drew it two columns wide.
   send("\x1b[H\u2500\x1b[6n");
   probing_ = true;
-  const Nanos giveUpAt = monotonicNow() + probeWait;
+  probeSentAt_ = monotonicNow();
+  const Nanos giveUpAt = probeSentAt_ + probeWait;
   while (!probeAnswer_ && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt) waitOnce(giveUpAt);
   probing_ = false;
   send("\x1b[H  \x1b[H");
@@ -326,7 +349,10 @@ void TerminalHost::suspend() {
   out_.clear();
   renderer_->appendRelease(largeEnough_ && lastFrame_ ? lastFrame_->cursor : belowNotice_, out_);
   send(out_);
-  mode_.restore(false);
+  // The last resort stays armed: putting the settings found at start back is as right
+  // while stopped as while playing.
+  mode_.restore(false, !outputGivenUp_);
+  writer_.lend();
   signals_->stopJob();
   // Running again, or never stopped (no job control). Resuming here, before any key
   // typed ahead is taken, means the next present finds the terminal as it must be.
@@ -339,6 +365,7 @@ void TerminalHost::suspend() {
 
 void TerminalHost::resume() {
   if (!started_) return;
+  writer_.takeBack();
   mode_.enterRaw();
   checkSize(true);
 }
@@ -352,22 +379,53 @@ void TerminalHost::sendDueBells() {
 }
 
 void TerminalHost::send(const std::string& bytes) {
-  if (outputBroken_) return;
+  if (outputBroken_ || outputGivenUp_) return;
+  if (!writeAll(bytes, std::nullopt)) outputGivenUp_ = true;
+}
+
+bool TerminalHost::writeAll(const std::string& bytes, std::optional<Nanos> giveUpAt) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const auto n = write(output_, bytes.data() + done, bytes.size() - done);
+    const auto n = write(writer_.fd(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd fd{output_, POLLOUT, 0};
-      poll(&fd, 1, -1);
+      if (!waitForRoom(giveUpAt)) return false;
     } else {
       outputBroken_ = true;  // the terminal is gone: end like Ctrl+Break
       breakFlag_ = true;
-      return;
+      return true;
     }
+  }
+  return true;
+}
+
+bool TerminalHost::waitForRoom(std::optional<Nanos> giveUpAt) {
+  for (;;) {
+    pollfd fds[2] = {{writer_.fd(), POLLOUT, 0}, {signals_ ? signals_->fd() : -1, POLLIN, 0}};
+    const int ready = poll(fds, 2, giveUpAt ? millisecondsUntil(*giveUpAt, monotonicNow()) : -1);
+    if (ready == 0) return false;
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (fds[1].revents & POLLIN) {
+      // A signal that ends the program gives the pending bytes up: a terminal that has
+      // stopped reading must not keep the program from leaving. Any other waits its turn.
+      bool ending = false;
+      for (int signal : signals_->take()) {
+        if (endsTheProgram(signal)) {
+          handleSignal(signal);
+          ending = true;
+        } else {
+          deferredSignals_.push_back(signal);
+        }
+      }
+      if (ending) return false;
+    }
+    if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return true;  // the write says which
   }
 }
 

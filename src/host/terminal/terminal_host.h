@@ -18,6 +18,7 @@
 #include "host/terminal/size_notice.h"
 #include "host/terminal/sound/sound_output.h"
 #include "host/terminal/terminal_mode.h"
+#include "host/terminal/terminal_output.h"
 
 namespace polity::terminal {
 
@@ -67,7 +68,12 @@ class TerminalHost final : public console::Host {
   void showSizeNotice();
   void suspend();
   void resume();
+  // Writes `bytes` whole, waiting for the terminal to take them, unless an ending signal
+  // comes first: then they, and every later frame, are given up.
   void send(const std::string& bytes);
+  // False when given up: an ending signal, or `giveUpAt` reached.
+  bool writeAll(const std::string& bytes, std::optional<console::Nanos> giveUpAt);
+  bool waitForRoom(std::optional<console::Nanos> giveUpAt);
   void sendDueBells();
   void prepareSound();
 
@@ -79,6 +85,7 @@ class TerminalHost final : public console::Host {
   std::string soundNote_;
   bool soundPrepared_ = false;
   TerminalMode mode_;
+  TerminalOutput writer_;
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<FrameRenderer> renderer_;
   KeyDecoder decoder_;
@@ -89,12 +96,15 @@ class TerminalHost final : public console::Host {
   std::optional<std::pair<int, int>> probeAnswer_;  // a cursor report while measuring
   bool probing_ = false;
   bool widthAnswerAwaited_ = false;  // the probe gave up: a late answer still sets the width
+  console::Nanos probeSentAt_ = 0;
   bool largeEnough_ = true;
   bool askingToGrow_ = false;  // a size change now is the answer, not the player's doing
   Position belowNotice_{2, 1};  // where the cursor is left while only the notice is shown
   bool breakFlag_ = false;
   bool inputEnded_ = false;
   bool outputBroken_ = false;
+  bool outputGivenUp_ = false;  // an ending signal came while the terminal did not read
+  std::vector<int> deferredSignals_;
   bool started_ = false;
   std::optional<int> endingSignal_;
   std::string out_;

@@ -37,9 +37,14 @@ bool TerminalMode::enterRaw() {
   return true;
 }
 
-void TerminalMode::restore(bool discardInput) {
+void TerminalMode::restore(bool discardInput, bool afterOutput) {
   if (!raw_ || !saved_) return;
-  setAttributes(fd_, discardInput ? TCSAFLUSH : TCSADRAIN, *saved_);
+  if (afterOutput) {
+    setAttributes(fd_, discardInput ? TCSAFLUSH : TCSADRAIN, *saved_);
+  } else {
+    setAttributes(fd_, TCSANOW, *saved_);
+    if (discardInput) tcflush(fd_, TCIFLUSH);
+  }
   raw_ = false;
 }
 

@@ -22,8 +22,10 @@ class TerminalMode {
   // (Ctrl+C, Ctrl+Z arrive as bytes), no CR-to-LF mapping, no output processing.
   bool enterRaw();
   // Puts back the saved settings (again after every enterRaw). `discardInput`: keys
-  // typed for the game do not reach the shell.
-  void restore(bool discardInput = false);
+  // typed for the game do not reach the shell. `afterOutput`: once what was written has
+  // gone out; false for a terminal that has stopped reading, which would never let it.
+  void restore(bool discardInput = false, bool afterOutput = true);
+  const std::optional<termios>& saved() const { return saved_; }
 
  private:
   int fd_;

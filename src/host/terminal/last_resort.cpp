@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "host/terminal/last_resort.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace polity::terminal::lastResort {
+
+namespace {
+
+struct Copy {
+  int modeFd = -1;
+  termios saved{};
+  int outputFd = -1;
+  int flagsFd = -1;
+  int flags = -1;
+};
+
+Copy copy;
+volatile std::sig_atomic_t armed = 0;
+
+void say(const char* text) {
+  for (std::size_t left = std::strlen(text); left > 0;) {
+    const auto n = write(STDERR_FILENO, text, left);
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+[[noreturn]] void onTerminate() {
+  restoreTerminal();
+  // Standard error may be the same stalled terminal: the message may wait, not for ever.
+  alarm(2);
+  say("polity: ended by an unexpected error");
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+      say(": ");
+      say(e.what());
+    } catch (...) {
+    }
+  }
+  say("\n");
+  std::abort();
+}
+
+}  // namespace
+
+void arm(int modeFd, const termios& saved, int outputFd, int flagsFd, int flags) {
+  armed = 0;
+  copy = Copy{modeFd, saved, outputFd, flagsFd, flags};
+  armed = 1;
+  std::set_terminate(onTerminate);
+}
+
+void disarm() { armed = 0; }
+
+void restoreTerminal() {
+  if (!armed) return;
+  armed = 0;
+  tcsetattr(copy.modeFd, TCSANOW, &copy.saved);
+  if (copy.outputFd >= 0) {
+    static constexpr char release[] = "\x18\x1b[0m\x1b[?25h\r\n";  // CAN ends any sequence cut short
+    [[maybe_unused]] const auto written = write(copy.outputFd, release, sizeof release - 1);
+  }
+  if (copy.flagsFd >= 0) fcntl(copy.flagsFd, F_SETFL, copy.flags);
+}
+
+}  // namespace polity::terminal::lastResort

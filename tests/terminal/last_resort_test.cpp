@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+// The terminal host on a pseudo-terminal of its own, in a child process that ends in the
+// worst ways: std::terminate, and what the orderly way out does not see.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "host/terminal/terminal_host.h"
+#include "host/terminal/terminal_output.h"
+
+namespace polity::terminal {
+namespace {
+
+struct Pty {
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ioctl(master, TIOCSWINSZ, &ws);
+  }
+  ~Pty() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  std::string drain() const {
+    std::string out;
+    char buffer[4096];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+      const auto n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  int master = -1, slave = -1;
+};
+
+struct Fault {
+  const char* name;
+  std::function<void()> fault;
+  std::string said;  // the end of what standard error says
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class LastResort : public ::testing::TestWithParam<Fault> {};
+
+// A destructor, a callback from C: code through which no exception may pass.
+void passNothing(const std::function<void()>& work) noexcept { work(); }
+void throwWhereNoneMayPass() { passNothing([] { throw std::runtime_error("a fault of the test's own"); }); }
+
+TEST_P(LastResort, HandsTheTerminalBackAndSaysWhy) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  int errors[2];
+  ASSERT_EQ(pipe(errors), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(errors[1], STDERR_FILENO);
+    TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<NoSound>());
+    std::string error;
+    if (!host.start(error)) _exit(3);
+    termios raw{};
+    tcgetattr(pty.slave, &raw);
+    if (std::memcmp(&raw, &before, sizeof raw) == 0) _exit(4);  // not raw: the test would prove nothing
+    GetParam().fault();
+    _exit(5);
+  }
+  close(errors[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "the terminal was left raw";
+  const std::string shown = pty.drain();
+  EXPECT_NE(shown.rfind("\x1b[?25h"), std::string::npos) << "the cursor was left hidden";
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  close(errors[0]);
+  EXPECT_EQ(said.rfind("polity: ended by an unexpected error", 0), 0u) << said;
+  EXPECT_TRUE(said.size() >= GetParam().said.size() &&
+              said.compare(said.size() - GetParam().said.size(), std::string::npos, GetParam().said) == 0)
+      << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LastResort,
+    ::testing::Values(Fault{"ExceptionWhereNoneMayPass", throwWhereNoneMayPass, ": a fault of the test's own\n"},
+                      Fault{"ExceptionLeavingAThread",
+                            [] { std::thread([] { throw std::logic_error("nobody caught this"); }).join(); },
+                            ": nobody caught this\n"},
+                      Fault{"NonStandardExceptionLeavingAThread", [] { std::thread([] { throw 42; }).join(); },
+                            "error\n"},
+                      Fault{"TerminateCalled", [] { std::terminate(); }, "error\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writing without blocking changes nothing that another user of the terminal shares.
+TEST(TerminalOutput, OwnDescriptorOnATerminalLeavesTheSharedOneAlone) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const int flags = fcntl(pty.slave, F_GETFL);
+  TerminalOutput output;
+  output.open(pty.slave);
+  EXPECT_NE(output.fd(), pty.slave);
+  EXPECT_EQ(output.sharedFd(), -1);
+  EXPECT_NE(fcntl(output.fd(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(fcntl(output.fd(), F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags);
+  ASSERT_EQ(write(output.fd(), "x", 1), 1);
+  EXPECT_EQ(pty.drain(), "x");
+  output.close();
+  EXPECT_EQ(output.fd(), -1);
+  EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags);
+}
+
+// One that cannot be opened again (here a pipe): made non-blocking itself, and handed
+// back as found around a stop and at the end.
+TEST(TerminalOutput, SharedDescriptorIsPutBackAsFound) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int flags = fcntl(ends[1], F_GETFL);
+  ASSERT_EQ(flags & O_NONBLOCK, 0);
+  {
+    TerminalOutput output;
+    output.open(ends[1]);
+    EXPECT_EQ(output.fd(), ends[1]);
+    EXPECT_EQ(output.sharedFd(), ends[1]);
+    EXPECT_EQ(output.sharedFlags(), flags);
+    EXPECT_NE(fcntl(ends[1], F_GETFL) & O_NONBLOCK, 0);
+    output.lend();
+    EXPECT_EQ(fcntl(ends[1], F_GETFL), flags);
+    output.takeBack();
+    EXPECT_NE(fcntl(ends[1], F_GETFL) & O_NONBLOCK, 0);
+  }  // closed by its destructor
+  EXPECT_EQ(fcntl(ends[1], F_GETFL), flags);
+  EXPECT_NE(fcntl(ends[1], F_GETFD), -1);  // the caller's descriptor stays open
+  close(ends[0]);
+  close(ends[1]);
+}
+
+}  // namespace
+}  // namespace polity::terminal
