@@ -16,6 +16,7 @@
 
 #include "terminal/expected_screen.h"
 #include "host/terminal/sound/tone_player.h"
+#include "host/terminal/vt.h"
 #include "support/scenario.h"
 #include "exits/orderly_end.h"
 #include "terminal/pty_session.h"
@@ -156,7 +157,7 @@ TEST(ExitAfterSuspending, CtrlZWithoutJobControlThenCtrlC) {
   // would meet the terminal's own line editing.
   const terminal::Frame typed = runGameOn("\r4").lastFrame;
   ASSERT_TRUE(session.waitUntil([&] {
-    const auto release = session.received().find("\x1b[?25h", mark);
+    const auto release = session.received().find(terminal::vt::showCursor, mark);
     if (release == std::string::npos) return false;
     TerminalModel fresh(25, 80);
     fresh.feed(session.received().substr(release));

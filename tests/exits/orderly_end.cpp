@@ -3,13 +3,14 @@
 
 #include <sys/wait.h>
 
+#include "host/terminal/vt.h"
 #include "support/screen_match.h"
 #include "terminal/session_processes.h"
 
 namespace polity::testing {
 
 namespace {
-constexpr std::string_view release = "\x1b[?25h";  // the last thing the program writes
+constexpr std::string_view release = terminal::vt::showCursor;  // the last thing the program writes
 }
 
 ::testing::AssertionResult endsInOrder(PtySession& session, const EndExpectation& expected) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "host/terminal/sound/tone_player.h"
+#include "host/terminal/vt.h"
 #include "support/screen_match.h"
 #include "terminal/expected_screen.h"
 #include "terminal/pty_session.h"
@@ -210,7 +211,7 @@ TEST_P(NoThreadForTheSound, BellOrAClearErrorAndTheTerminalAsFound) {
   EXPECT_EQ(session.terminal().bells(), l.bells);
   // Standard error is the terminal here: the line comes after the release.
   const std::string& out = session.received();
-  EXPECT_NE(out.find(std::string("\x1b[?25h") + l.said), std::string::npos) << out.substr(out.size() - 200);
+  EXPECT_NE(out.find(std::string(terminal::vt::showCursor) + l.said), std::string::npos) << out.substr(out.size() - 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(

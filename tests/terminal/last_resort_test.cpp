@@ -22,6 +22,7 @@
 
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_output.h"
+#include "host/terminal/vt.h"
 
 namespace polity::terminal {
 namespace {
@@ -96,7 +97,7 @@ TEST_P(LastResort, HandsTheTerminalBackAndSaysWhy) {
   ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "the terminal was left raw";
   const std::string shown = pty.drain();
-  EXPECT_NE(shown.rfind("\x1b[?25h"), std::string::npos) << "the cursor was left hidden";
+  EXPECT_NE(shown.rfind(vt::showCursor), std::string::npos) << "the cursor was left hidden";
   std::string said;
   char buffer[512];
   for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));

@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "host/terminal/options.h"
 #include "host/terminal/sound/tone_player.h"
+#include "host/terminal/vt.h"
 #include "terminal/expected_screen.h"
 #include "terminal/pty_session.h"
 #include "support/screen_match.h"
@@ -61,7 +62,7 @@ TEST(Program, KeysTypedAheadAnswerTheNextRead) {
 TEST(Program, AutomaticWidthIsNarrowUnderLibvterm) {
   PtySession session;
   ASSERT_TRUE(showsEventually(session, preface()));
-  EXPECT_NE(session.received().find("\x1b[6n"), std::string::npos);
+  EXPECT_NE(session.received().find(terminal::vt::askCursorPosition), std::string::npos);
   session.send("\r");
   // The chart's box strokes line up only in the narrow form, fillers and all.
   ASSERT_TRUE(showsEventually(session, runGameOn("\r").lastFrame));
@@ -104,7 +105,7 @@ void expectChartWithoutFillers(PtySession& session) {
 TEST(Program, WideOptionSendsNoFillersAndDoesNotAsk) {
   PtySession session(SessionOptions{.arguments = {"--ambiguous-width=wide"}});
   expectChartWithoutFillers(session);
-  EXPECT_EQ(session.received().find("\x1b[6n"), std::string::npos);
+  EXPECT_EQ(session.received().find(terminal::vt::askCursorPosition), std::string::npos);
 }
 
 TEST(Program, AutomaticWidthIsWideWhenTheProbeAdvancesTwoColumns) {
@@ -196,7 +197,7 @@ TEST(Program, NarrowOptionDoesNotAsk) {
   ASSERT_TRUE(showsEventually(session, preface()));
   session.send("\r");
   ASSERT_TRUE(showsEventually(session, runGameOn("\r").lastFrame));
-  EXPECT_EQ(session.received().find("\x1b[6n"), std::string::npos);
+  EXPECT_EQ(session.received().find(terminal::vt::askCursorPosition), std::string::npos);
 }
 
 // Every way out leaves the screen as it was and the terminal's settings as found.
@@ -287,7 +288,7 @@ TEST_P(SuspensionWithoutJobControl, HandsTheTerminalBackThenStaysAndRedraws) {
   GetParam().cause(session);
   // The release, then everything drawn afresh: what follows the release alone shows the game.
   const auto redrawnAfterRelease = [&] {
-    const auto release = session.received().find("\x1b[0m\x1b[?25h", mark);
+    const auto release = session.received().find(std::string(terminal::vt::resetColours).append(terminal::vt::showCursor), mark);
     if (release == std::string::npos) return false;
     TerminalModel fresh(25, 80);
     fresh.feed(session.received().substr(release));
@@ -540,7 +541,7 @@ TEST(Program, BytesForThePrefaceAndOneEchoedKey) {
   PtySession session;
   ASSERT_TRUE(showsEventually(session, preface()));
   // From the colour setting that starts the first frame, after the width probe.
-  const std::size_t start = session.received().find("\x1b[0;37;40m");
+  const std::size_t start = session.received().find(terminal::vt::gameColours);
   ASSERT_NE(start, std::string::npos);
   const std::size_t prefaceBytes = session.received().size() - start;
   const std::size_t mark = session.received().size();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/csi.h"
+#include "host/terminal/vt.h"
 #include "host/terminal/frame_rows.h"
 
 namespace polity::terminal {
@@ -16,15 +16,13 @@ namespace {
 using console::screenColumns;
 using console::screenRows;
 
-constexpr std::string_view wholeScrollRegion = "\x1b[r";  // homes the cursor
-
 std::size_t decimalLength(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
 
 // The length of what appendScroll writes.
 std::size_t scrollLength(const Scroll& s) {
   const int n = std::abs(s.by);
   return (2 + decimalLength(s.top) + 1 + decimalLength(s.bottom) + 1) + (n == 1 ? 3 : 3 + decimalLength(n)) +
-         wholeScrollRegion.size();
+         vt::wholeScrollRegion.size();
 }
 
 // A rough count of the bytes that turn one row into another, enough to rank the ways
@@ -48,9 +46,9 @@ int roughCost(const std::uint8_t* from, const std::uint8_t* to) {
 
 void appendScroll(const Scroll& s, std::string& out) {
   // An explicit region even for rows 1-25: the terminal may have more rows than the game.
-  out += "\x1b[" + std::to_string(s.top) + ';' + std::to_string(s.bottom) + 'r';  // DECSTBM
-  out += s.by > 0 ? csi(s.by, 'S') : csi(-s.by, 'T');                             // SU, SD
-  out += wholeScrollRegion;
+  out += vt::decstbm(s.top, s.bottom);
+  out += s.by > 0 ? vt::csi(s.by, 'S') : vt::csi(-s.by, 'T');  // SU, SD
+  out += vt::wholeScrollRegion;
 }
 
 Cells scrolled(const Cells& cells, const Scroll& s) {

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "host/terminal/best_scroll.h"
-#include "host/terminal/csi.h"
 #include "host/terminal/cursor_moves.h"
 #include "host/terminal/frame_rows.h"
+#include "host/terminal/vt.h"
 #include "unicode/utf8.h"
 
 namespace polity::terminal {
@@ -19,11 +19,11 @@ using display::Unit;
 
 // Erasing and scrolling paint the cells they blank with the current background (xterm's
 // BCE, libvterm alike): the colour setting sent before the first clear, as for the clear.
-constexpr std::string_view clearWholeTerminal = "\x1b[2J";  // keeps the cursor where it is
-constexpr std::string_view eraseToRowEnd = "\x1b[K";        // keeps the cursor where it is
-constexpr std::string_view eraseBelow = "\x1b[J";           // the rest of the row and every row below
-constexpr std::string_view showCursor = "\x1b[?25h";
-constexpr std::string_view hideCursor = "\x1b[?25l";
+using vt::clearWholeTerminal;
+using vt::eraseBelow;
+using vt::eraseToRowEnd;
+using vt::hideCursor;
+using vt::showCursor;
 
 struct RowUnits {
   std::array<Unit, screenColumns> units;
@@ -131,7 +131,7 @@ BlankRunDrawing drawBlankRun(const RowChange& change, int first, bool eraseBelow
   // before the first clear.
   const std::string ed = toStart + std::string(eraseBelow);
   const std::string el = toStart + std::string(eraseToRowEnd);
-  const std::string ech = toStart + csi(wanted[last].column - start.column + 1, 'X');
+  const std::string ech = toStart + vt::csi(wanted[last].column - start.column + 1, 'X');
 
   if (toRowEnd && eraseBelowToo) return {ed, start, last, true};  // this row's end and every row below at once
   if (toRowEnd && shorter(el)) return {el, start, last};           // to the row's end
@@ -184,9 +184,7 @@ std::size_t nonBlankCells(const Cells& cells) {
 }  // namespace
 
 std::string_view FrameRenderer::colourSetting() const {
-  // SGR 37;40: palette entries 7 and 0, the PC's light grey on black. The 16-colour
-  // form reaches every terminal (the 256-colour 38;5;7 names the same entries) and is shorter.
-  return colours_ == Colours::game ? "\x1b[0;37;40m" : "\x1b[0m";
+  return colours_ == Colours::game ? vt::gameColours : vt::resetColours;
 }
 
 void FrameRenderer::forget() {
@@ -205,7 +203,7 @@ void FrameRenderer::render(const Frame& frame, std::string& out) {
   if (!frame.cursorVisible) setCursorVisible(false, out);  // before drawing, so the mark does not travel
   if (!shown_) {
     out += colourSetting();  // before the clear, which paints with the current background
-    out += "\x1b[H";
+    out += vt::home;
     out += clearWholeTerminal;
     cursor_ = Position{1, 1};
     drawRows(blankCells(), frame, width_, cursor_, out);
@@ -255,7 +253,7 @@ void FrameRenderer::drawChanges(const Frame& frame, std::string& out) {
 }
 
 void FrameRenderer::appendRelease(Position at, std::string& out) {
-  if (colours_ == Colours::game) out += "\x1b[0m";
+  if (colours_ == Colours::game) out += vt::resetColours;
   appendCursorMove(out, cursor_, at);
   cursor_ = at;
   out += showCursor;

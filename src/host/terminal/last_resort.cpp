@@ -9,9 +9,13 @@
 #include <cstring>
 #include <exception>
 
+#include "host/terminal/vt.h"
+
 namespace polity::terminal::lastResort {
 
 namespace {
+
+constexpr std::string_view newLine = "\r\n";  // the shell's prompt on a line of its own
 
 struct Copy {
   int modeFd = -1;
@@ -67,8 +71,9 @@ void restoreTerminal() {
   armed = 0;
   tcsetattr(copy.modeFd, TCSANOW, &copy.saved);
   if (copy.outputFd >= 0) {
-    static constexpr char release[] = "\x18\x1b[0m\x1b[?25h\r\n";  // CAN ends any sequence cut short
-    [[maybe_unused]] const auto written = write(copy.outputFd, release, sizeof release - 1);
+    // CAN first: it ends any sequence cut short.
+    static constexpr auto release = vt::joined<vt::cancel, vt::resetColours, vt::showCursor, newLine>();
+    [[maybe_unused]] const auto written = write(copy.outputFd, release.bytes.data(), release.bytes.size());
   }
   if (copy.flagsFd >= 0) fcntl(copy.flagsFd, F_SETFL, copy.flags);
 }

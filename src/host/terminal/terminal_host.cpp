@@ -12,7 +12,9 @@
 #include <utility>
 
 #include "host/terminal/clocks.h"
+#include "host/terminal/cursor_moves.h"
 #include "host/terminal/last_resort.h"
+#include "host/terminal/vt.h"
 
 namespace polity::terminal {
 
@@ -100,11 +102,12 @@ void TerminalHost::finish() {
   if (!started_) return;
   started_ = false;
   out_.clear();
-  if (outputGivenUp_) out_ += '\x18';  // CAN: ends a sequence the frame given up left half sent
+  if (outputGivenUp_) out_ += vt::cancel;  // ends a sequence the frame given up left half sent
   if (lastFrame_ || !largeEnough_) {
     renderer_->appendRelease(largeEnough_ ? lastFrame_->cursor : belowNotice_, out_);
   } else {
-    out_ += "\x1b[0m\x1b[?25h";
+    out_ += vt::resetColours;
+    out_ += vt::showCursor;
   }
   if (!outputBroken_ && !writeAll(out_, monotonicNow() + releaseGrace)) outputGivenUp_ = true;
   mode_.restore(true, !outputGivenUp_);
@@ -218,13 +221,13 @@ void TerminalHost::handleSignal(int signal) {
 display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   // One ambiguous character at the top left, then the cursor position: column 3 means
   // the terminal drew it two columns wide.
-  send("\x1b[H\u2500\x1b[6n");
+  send(std::string(vt::home) + "\u2500" + std::string(vt::askCursorPosition));
   probing_ = true;
   probeSentAt_ = monotonicNow();
   const Nanos giveUpAt = probeSentAt_ + probeWait;
   while (!probeAnswer_ && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt) waitOnce(giveUpAt);
   probing_ = false;
-  send("\x1b[H  \x1b[H");
+  send(std::string(vt::home) + "  " + std::string(vt::home));
   widthAnswerAwaited_ = !probeAnswer_;  // narrow until it comes
   return probeAnswer_ ? widthFromColumn(probeAnswer_->second) : display::AmbiguousWidth::narrow;
 }
@@ -240,8 +243,7 @@ std::optional<TerminalSize> TerminalHost::readSize() const {
 void TerminalHost::askToGrow() {
   const auto size = readSize();
   if (!size || largeEnough(*size)) return;
-  send("\x1b[8;" + std::to_string(std::max(size->rows, needed.rows)) + ";" +
-       std::to_string(std::max(size->columns, needed.columns)) + "t");
+  send(vt::resizeWindow(std::max(size->rows, needed.rows), std::max(size->columns, needed.columns)));
   askingToGrow_ = true;
   const Nanos giveUpAt = monotonicNow() + growWait;
   for (auto now = readSize(); !(now && largeEnough(*now)) && !breakFlag_ && !inputEnded_ && monotonicNow() < giveUpAt;
@@ -274,8 +276,12 @@ void TerminalHost::showSizeNotice() {
   renderer_->forget();
   out_.clear();
   out_ += renderer_->colourSetting();
-  out_ += "\x1b[?25l\x1b[2J";
-  for (std::size_t i = 0; i < lines.size(); ++i) out_ += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+  out_ += vt::hideCursor;
+  out_ += vt::clearWholeTerminal;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    appendCursorMove(out_, std::nullopt, Position{static_cast<int>(i) + 1, 1});
+    out_ += lines[i];
+  }
   send(out_);
   belowNotice_ = Position{std::min(static_cast<int>(lines.size()) + 1, size_->rows), 1};
 }
