@@ -54,7 +54,7 @@ void appendScroll(const Scroll& s, std::string& out) {
 Cells scrolled(const Cells& cells, const Scroll& s) {
   Cells out = cells;
   for (int row = s.top; row <= s.bottom; ++row) {
-    std::uint8_t* to = out.data() + (row - 1) * screenColumns;
+    std::uint8_t* to = out.data() + console::cellIndex(row, 1);
     const int source = row + s.by;
     if (source >= s.top && source <= s.bottom) {
       std::memcpy(to, rowStart(cells, source), screenColumns);

@@ -24,9 +24,7 @@ struct Frame {
   static Frame of(const console::Screen& screen, bool cursorVisible) {
     return Frame{screen.cells(), Position{screen.row(), screen.column()}, cursorVisible};
   }
-  console::Row row(int r) const {
-    return console::Row(cells.data() + (r - 1) * console::screenColumns, console::screenColumns);
-  }
+  console::Row row(int r) const { return console::rowOf(cells, r); }
 };
 
 }  // namespace polity::terminal

@@ -170,7 +170,7 @@ void drawRows(const Cells& from, const Frame& to, display::AmbiguousWidth width,
     blankBelow = blankBelow && blankRow(rowStart(to.cells, row));
   }
   for (int row = 1; row <= screenRows; ++row) {
-    if (drawRow(row, rowOf(from, row), to.row(row), width, eraseBelowToo[static_cast<std::size_t>(row)], cursor, out))
+    if (drawRow(row, console::rowOf(from, row), to.row(row), width, eraseBelowToo[static_cast<std::size_t>(row)], cursor, out))
       break;
   }
 }

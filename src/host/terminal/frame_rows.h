@@ -10,11 +10,7 @@
 
 namespace polity::terminal {
 
-inline const std::uint8_t* rowStart(const Cells& cells, int row) {
-  return cells.data() + (row - 1) * console::screenColumns;
-}
-
-inline console::Row rowOf(const Cells& cells, int row) { return console::Row(rowStart(cells, row), console::screenColumns); }
+inline const std::uint8_t* rowStart(const Cells& cells, int row) { return console::rowOf(cells, row).data(); }
 
 inline bool sameRow(const std::uint8_t* a, const std::uint8_t* b) {
   return std::memcmp(a, b, console::screenColumns) == 0;

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <utility>
 
-#include "host/terminal/clocks.h"
+#include "host/clocks/clocks.h"
 #include "host/terminal/cursor_moves.h"
 #include "host/terminal/last_resort.h"
 #include "host/terminal/vt.h"
@@ -331,10 +331,10 @@ void TerminalHost::sleepUntil(Nanos deadline) {
   while (monotonicNow() < deadline) waitOnce(deadline);
 }
 
-Nanos TerminalHost::monotonicNow() { return monotonicNanos(); }
+Nanos TerminalHost::monotonicNow() { return clocks::monotonicNanos(); }
 
 console::TimeOfDay TerminalHost::timeOfDay() {
-  const Nanos now = readClock(CLOCK_REALTIME);
+  const Nanos now = clocks::readClock(CLOCK_REALTIME);
   const time_t seconds = static_cast<time_t>(now / 1'000'000'000);
   tm local{};
   localtime_r(&seconds, &local);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "console/tone_queue.h"
-#include "host/terminal/clocks.h"
+#include "host/clocks/clocks.h"
 #include "host/terminal/sound/alsa_library.h"
 #include "host/terminal/sound/alsa_tone_player.h"
 #include "host/terminal/sound/scheduled_tone.h"
@@ -34,7 +34,7 @@ namespace polity::sound {
 namespace {
 
 using console::Nanos;
-using terminal::monotonicNanos;
+using clocks::monotonicNanos;
 
 constexpr Nanos nanosPerSecond = 1'000'000'000;
 constexpr unsigned int sampleRate = 48000;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The terminal host's clocks in nanoseconds. The host stamps each tone with the
-// monotonic clock and the sound player places it by the same clock, so both read it here.
+// The POSIX host's clocks in nanoseconds. The terminal host stamps each tone with the
+// monotonic clock and the sound player places it by the same clock, so both read it
+// here, below them both.
 
 #include <time.h>
 
 #include "console/host.h"
 
-namespace polity::terminal {
+namespace polity::clocks {
 
 inline console::Nanos readClock(clockid_t clock) {
   timespec t{};
@@ -17,4 +18,4 @@ inline console::Nanos readClock(clockid_t clock) {
 
 inline console::Nanos monotonicNanos() { return readClock(CLOCK_MONOTONIC); }
 
-}  // namespace polity::terminal
+}  // namespace polity::clocks
