@@ -19,7 +19,7 @@
 #include "host/terminal/sound/stderr_capture.h"
 #include "sound/fd2_probe.h"
 
-namespace polity::terminal {
+namespace polity::sound {
 namespace {
 
 using namespace std::chrono_literals;
@@ -295,4 +295,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace polity::terminal
+}  // namespace polity::sound

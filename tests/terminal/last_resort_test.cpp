@@ -79,7 +79,7 @@ TEST_P(LastResort, HandsTheTerminalBackAndSaysWhy) {
   const pid_t child = fork();
   if (child == 0) {
     dup2(errors[1], STDERR_FILENO);
-    TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<NoSound>());
+    TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>());
     std::string error;
     if (!host.start(error)) _exit(3);
     termios raw{};

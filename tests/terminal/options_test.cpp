@@ -180,15 +180,25 @@ TEST(Options, VersionInGnuForm) {
 
 TEST(SoundChoice, EachChoiceGivesItsOutput) {
   std::string error;
-  const auto tone = makeSoundOutput(SoundChoice::tone, error);
+  const auto tone = sound::makeSoundOutput(soundOutputChoice(SoundChoice::tone), error);
   if (sound::toneAvailable()) {
-    EXPECT_NE(dynamic_cast<ToneSound*>(tone.get()), nullptr);
+    EXPECT_NE(dynamic_cast<sound::ToneSound*>(tone.get()), nullptr);
   } else {
     EXPECT_EQ(tone, nullptr);
     EXPECT_NE(error.find("tone"), std::string::npos);
   }
-  EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::bell, error).get()), nullptr);
-  EXPECT_NE(dynamic_cast<NoSound*>(makeSoundOutput(SoundChoice::off, error).get()), nullptr);
+  EXPECT_NE(dynamic_cast<sound::BellSound*>(sound::makeSoundOutput(soundOutputChoice(SoundChoice::bell), error).get()), nullptr);
+  EXPECT_NE(dynamic_cast<sound::NoSound*>(sound::makeSoundOutput(soundOutputChoice(SoundChoice::off), error).get()), nullptr);
+}
+
+TEST(SoundChoice, TheOptionNamesTheSameOutput) {
+  for (const auto& [option, output] : std::vector<std::pair<SoundChoice, sound::Choice>>{
+           {SoundChoice::automatic, sound::Choice::automatic},
+           {SoundChoice::tone, sound::Choice::tone},
+           {SoundChoice::bell, sound::Choice::bell},
+           {SoundChoice::off, sound::Choice::off}}) {
+    EXPECT_EQ(soundOutputChoice(option), output) << static_cast<int>(option);
+  }
 }
 
 TEST(SoundChoice, AutomaticIsTheBellOverSsh) {
@@ -200,14 +210,14 @@ TEST(SoundChoice, AutomaticIsTheBellOverSsh) {
     unsetenv("SSH_TTY");
     setenv(name, value, 1);
     std::string error;
-    EXPECT_NE(dynamic_cast<BellSound*>(makeSoundOutput(SoundChoice::automatic, error).get()), nullptr);
+    EXPECT_NE(dynamic_cast<sound::BellSound*>(sound::makeSoundOutput(sound::Choice::automatic, error).get()), nullptr);
     unsetenv(name);
   }
 }
 
 // Notes when the host lets the sound open its device, and whether the terminal had been
 // sent anything by then.
-class PrepareSpy final : public SoundOutput {
+class PrepareSpy final : public sound::SoundOutput {
  public:
   PrepareSpy(int terminal, std::vector<bool>& prepares) : terminal_(terminal), prepares_(prepares) {}
   void prepare() override {
@@ -263,7 +273,7 @@ TEST(TerminalHostSound, PreparedOnceTheFirstFrameIsWritten) {
 TEST(TerminalHostEnd, KeysTheGameDidNotReadDoNotReachTheShell) {
   PtyPair pty;
   ASSERT_GE(pty.slave, 0);
-  TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<NoSound>());
+  TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>());
   std::string error;
   ASSERT_TRUE(host.start(error)) << error;
   const std::string typed = "\rrm -rf x\r";
@@ -280,7 +290,7 @@ TEST(TerminalHostEnd, KeysTheGameDidNotReadDoNotReachTheShell) {
 }
 
 TEST(BellSound, OneBelPerToneWhenItStarts) {
-  BellSound bell;
+  sound::BellSound bell;
   bell.schedule(console::ToneEntry{1492, 144, 0}, 500);
   bell.schedule(console::ToneEntry{1492, 144, 0}, 100);
   EXPECT_EQ(bell.nextDue(), 100);

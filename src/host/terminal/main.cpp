@@ -74,8 +74,8 @@ int play(const polity::terminal::Options& options) {
   // A choice this build cannot have is a usage error wherever the program runs; making
   // the output opens nothing yet.
   std::string error;
-  auto sound = makeSoundOutput(options.sound, error);
-  if (!sound) {
+  auto soundOutput = polity::sound::makeSoundOutput(soundOutputChoice(options.sound), error);
+  if (!soundOutput) {
     std::fprintf(stderr, "polity: %s\n", error.c_str());
     return exitUsage;
   }
@@ -88,7 +88,7 @@ int play(const polity::terminal::Options& options) {
     return exitNotATerminal;
   }
   // From the first frame until the host is finished, a tone player may hold standard error.
-  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(sound));
+  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(soundOutput));
   if (!host.start(error)) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", error.c_str());
@@ -97,7 +97,7 @@ int play(const polity::terminal::Options& options) {
   int status = polity::console::exitFault;
   try {
     status = polity::game::startProgram(host);
-  } catch (const SoundUnavailable& e) {
+  } catch (const polity::sound::SoundUnavailable& e) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", e.what());
     return leave(host, exitNoSound);

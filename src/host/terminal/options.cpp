@@ -211,4 +211,18 @@ std::string versionText(std::string_view version) {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+sound::Choice soundOutputChoice(SoundChoice choice) {
+  switch (choice) {
+    case SoundChoice::automatic:
+      return sound::Choice::automatic;
+    case SoundChoice::tone:
+      return sound::Choice::tone;
+    case SoundChoice::bell:
+      return sound::Choice::bell;
+    case SoundChoice::off:
+      return sound::Choice::off;
+  }
+  return sound::Choice::automatic;
+}
+
 }  // namespace polity::terminal

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/terminal/colours.h"
+#include "host/terminal/sound/sound_choice.h"
 
 namespace polity::terminal {
 
@@ -24,6 +25,9 @@ struct Options {
   Colours colours = Colours::game;
   SoundChoice sound = SoundChoice::automatic;
 };
+
+// The sound output --sound names.
+sound::Choice soundOutputChoice(SoundChoice choice);
 
 struct ParsedOptions {
   std::optional<Options> options;

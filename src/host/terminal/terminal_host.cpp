@@ -57,7 +57,7 @@ std::optional<Nanos> earliest(std::optional<Nanos> a, std::optional<Nanos> b) {
 }  // namespace
 
 TerminalHost::TerminalHost(int input, int output, WidthChoice width, Colours colours,
-                           std::unique_ptr<SoundOutput> sound)
+                           std::unique_ptr<sound::SoundOutput> sound)
     : input_(input),
       output_(output),
       widthChoice_(width),

@@ -24,7 +24,7 @@ namespace polity::terminal {
 
 class TerminalHost final : public console::Host {
  public:
-  TerminalHost(int input, int output, WidthChoice width, Colours colours, std::unique_ptr<SoundOutput> sound);
+  TerminalHost(int input, int output, WidthChoice width, Colours colours, std::unique_ptr<sound::SoundOutput> sound);
   ~TerminalHost() override;
 
   // Raw mode, signal handling, the terminal's size and (for WidthChoice::automatic)
@@ -81,7 +81,7 @@ class TerminalHost final : public console::Host {
   WidthChoice widthChoice_;
   display::AmbiguousWidth width_ = display::AmbiguousWidth::narrow;
   Colours colours_;
-  std::unique_ptr<SoundOutput> sound_;
+  std::unique_ptr<sound::SoundOutput> sound_;
   std::string soundNote_;
   bool soundPrepared_ = false;
   TerminalMode mode_;

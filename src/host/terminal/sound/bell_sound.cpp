@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace polity::terminal {
+namespace polity::sound {
 
 void BellSound::schedule(const console::ToneEntry&, Nanos startsAt) {
   starts_.insert(std::upper_bound(starts_.begin(), starts_.end(), startsAt), startsAt);
@@ -21,4 +21,4 @@ std::optional<Nanos> BellSound::nextDue() const {
   return starts_.front();
 }
 
-}  // namespace polity::terminal
+}  // namespace polity::sound

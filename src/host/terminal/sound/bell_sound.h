@@ -6,7 +6,7 @@
 
 #include "host/terminal/sound/sound_output.h"
 
-namespace polity::terminal {
+namespace polity::sound {
 
 // One BEL per tone, sent when the tone starts.
 class BellSound final : public SoundOutput {
@@ -19,4 +19,4 @@ class BellSound final : public SoundOutput {
   std::deque<Nanos> starts_;
 };
 
-}  // namespace polity::terminal
+}  // namespace polity::sound

@@ -7,7 +7,7 @@
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/sound/tone_sound.h"
 
-namespace polity::terminal {
+namespace polity::sound {
 
 namespace {
 
@@ -16,21 +16,21 @@ bool runningAtTheMachine() { return !std::getenv("SSH_CONNECTION") && !std::gete
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> makeSoundOutput(SoundChoice choice, std::string& error) {
+std::unique_ptr<SoundOutput> makeSoundOutput(Choice choice, std::string& error) {
   switch (choice) {
-    case SoundChoice::automatic:
-      if (sound::toneAvailable() && runningAtTheMachine()) return std::make_unique<ToneSound>(ToneSound::Fallback::unexplained);
+    case Choice::automatic:
+      if (toneAvailable() && runningAtTheMachine()) return std::make_unique<ToneSound>(ToneSound::Fallback::unexplained);
       return std::make_unique<BellSound>();
-    case SoundChoice::tone:
-      if (sound::toneAvailable()) return std::make_unique<ToneSound>(ToneSound::Fallback::explained);
+    case Choice::tone:
+      if (toneAvailable()) return std::make_unique<ToneSound>(ToneSound::Fallback::explained);
       error = "--sound=tone is not available in this build (use bell or off)";
       return nullptr;
-    case SoundChoice::bell:
+    case Choice::bell:
       return std::make_unique<BellSound>();
-    case SoundChoice::off:
+    case Choice::off:
       return std::make_unique<NoSound>();
   }
   return nullptr;
 }
 
-}  // namespace polity::terminal
+}  // namespace polity::sound

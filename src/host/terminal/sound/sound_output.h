@@ -10,7 +10,7 @@
 
 #include "console/host.h"
 
-namespace polity::terminal {
+namespace polity::sound {
 
 using console::Nanos;
 
@@ -50,4 +50,4 @@ class NoSound final : public SoundOutput {
   std::optional<Nanos> nextDue() const override { return std::nullopt; }
 };
 
-}  // namespace polity::terminal
+}  // namespace polity::sound

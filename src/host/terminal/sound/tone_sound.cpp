@@ -16,7 +16,7 @@
 
 #include "host/terminal/sound/tone_player.h"
 
-namespace polity::terminal {
+namespace polity::sound {
 
 namespace {
 
@@ -196,4 +196,4 @@ std::string ToneSound::close() {
   return note;
 }
 
-}  // namespace polity::terminal
+}  // namespace polity::sound

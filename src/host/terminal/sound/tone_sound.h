@@ -11,7 +11,7 @@
 #include "host/terminal/sound/sound_output.h"
 #include "host/terminal/sound/tone_player.h"
 
-namespace polity::terminal {
+namespace polity::sound {
 
 class ToneSound final : public SoundOutput {
  public:
@@ -64,4 +64,4 @@ class ToneSound final : public SoundOutput {
   BellSound bell_;
 };
 
-}  // namespace polity::terminal
+}  // namespace polity::sound
