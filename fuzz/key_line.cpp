@@ -11,7 +11,7 @@
 #include "check.h"
 #include "console/console.h"
 #include "console/line_items.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/input/key_decoder.h"
 #include "key_stream.h"
 #include "support/line_model.h"
 #include "support/scripted_host.h"

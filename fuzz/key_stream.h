@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/input/key_decoder.h"
 
 namespace polity::fuzz {
 

@@ -12,7 +12,7 @@
 
 #include "check.h"
 #include "display/display.h"
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 #include "support/terminal_model.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::bench {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/scenario.h"
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::bench {
 

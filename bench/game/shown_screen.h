@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 #include "support/terminal_model.h"
 
 namespace polity::bench {

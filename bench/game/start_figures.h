@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::bench {
 

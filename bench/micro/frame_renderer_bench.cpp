@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/recorded_game.h"
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 
 namespace polity::bench {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 #include "replay_loop.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "terminal/expected_screen.h"
 #include "host/terminal/sound/tone_player.h"
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 #include "support/scenario.h"
 #include "exits/orderly_end.h"
 #include "terminal/pty_session.h"

@@ -3,7 +3,7 @@
 
 #include <sys/wait.h>
 
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 #include "support/screen_match.h"
 #include "terminal/session_processes.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "host/terminal/sound/tone_player.h"
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 #include "support/screen_match.h"
 #include "terminal/expected_screen.h"
 #include "terminal/pty_session.h"

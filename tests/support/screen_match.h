@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 #include "support/terminal_model.h"
 
 namespace polity::testing {

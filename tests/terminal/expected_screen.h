@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/host.h"
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::testing {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::testing {
 

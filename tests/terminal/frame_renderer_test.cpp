@@ -2,7 +2,7 @@
 // The renderer's bytes fed through a terminal in memory: what a user sees, and how
 // few bytes it took.
 
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 
 #include <gtest/gtest.h>
 

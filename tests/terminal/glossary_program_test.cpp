@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "glossary/glossary.h"
-#include "host/terminal/options.h"
+#include "host/terminal/command_line/options.h"
 
 namespace polity::terminal {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The key decoder as a table: bytes in, keys out.
 
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/input/key_decoder.h"
 
 #include <gtest/gtest.h>
 

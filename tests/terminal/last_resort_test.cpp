@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "host/terminal/terminal_host.h"
-#include "host/terminal/terminal_output.h"
-#include "host/terminal/vt.h"
+#include "host/terminal/output/terminal_output.h"
+#include "host/terminal/output/vt.h"
 
 namespace polity::terminal {
 namespace {

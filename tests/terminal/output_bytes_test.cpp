@@ -11,7 +11,7 @@
 #include "content/levels.h"
 #include "terminal/expected_screen.h"
 #include "support/scenario.h"
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 #include "terminal/rendered_terminal.h"
 #include "support/screen_match.h"
 #include "support/terminal_model.h"

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
-#include "host/terminal/options.h"
+#include "host/terminal/command_line/options.h"
 #include "host/terminal/sound/tone_player.h"
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 #include "terminal/expected_screen.h"
 #include "terminal/pty_session.h"
 #include "support/screen_match.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 #include "support/terminal_model.h"
 
 namespace polity::testing {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sequences as bytes (defaults left out), and as a terminal takes them.
 
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 
 #include <gtest/gtest.h>
 

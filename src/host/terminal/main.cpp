@@ -15,8 +15,8 @@
 
 #include "console/program_end.h"
 #include "game/game.h"
-#include "host/terminal/glossary.h"
-#include "host/terminal/options.h"
+#include "host/terminal/command_line/glossary.h"
+#include "host/terminal/command_line/options.h"
 #include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/terminal_host.h"

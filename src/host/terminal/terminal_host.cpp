@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "host/clocks/clocks.h"
-#include "host/terminal/cursor_moves.h"
-#include "host/terminal/last_resort.h"
-#include "host/terminal/vt.h"
+#include "host/terminal/output/cursor_moves.h"
+#include "host/terminal/modes/last_resort.h"
+#include "host/terminal/output/vt.h"
 
 namespace polity::terminal {
 

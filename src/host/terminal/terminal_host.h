@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "console/host.h"
-#include "host/terminal/frame_renderer.h"
-#include "host/terminal/key_decoder.h"
-#include "host/terminal/options.h"
-#include "host/terminal/signal_pipe.h"
+#include "host/terminal/output/frame_renderer.h"
+#include "host/terminal/input/key_decoder.h"
+#include "host/terminal/command_line/options.h"
+#include "host/terminal/modes/signal_pipe.h"
 #include "host/terminal/size_notice.h"
 #include "host/terminal/sound/sound_output.h"
-#include "host/terminal/terminal_mode.h"
-#include "host/terminal/terminal_output.h"
+#include "host/terminal/modes/terminal_mode.h"
+#include "host/terminal/output/terminal_output.h"
 
 namespace polity::terminal {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/terminal_mode.h"
+#include "host/terminal/modes/terminal_mode.h"
 
 #include <cerrno>
 

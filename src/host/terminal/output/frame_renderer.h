@@ -10,8 +10,8 @@
 #include <string>
 
 #include "display/display.h"
-#include "host/terminal/colours.h"
-#include "host/terminal/frame.h"
+#include "host/terminal/output/colours.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::terminal {
 

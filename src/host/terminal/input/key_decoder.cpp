@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/input/key_decoder.h"
 
 #include <algorithm>
 #include <charconv>

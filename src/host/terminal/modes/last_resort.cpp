@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/last_resort.h"
+#include "host/terminal/modes/last_resort.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <exception>
 
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 
 namespace polity::terminal::lastResort {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/options.h"
+#include "host/terminal/command_line/options.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/best_scroll.h"
+#include "host/terminal/output/best_scroll.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/vt.h"
-#include "host/terminal/frame_rows.h"
+#include "host/terminal/output/vt.h"
+#include "host/terminal/output/frame_rows.h"
 
 namespace polity::terminal {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/frame_renderer.h"
+#include "host/terminal/output/frame_renderer.h"
 
 #include <array>
 
-#include "host/terminal/best_scroll.h"
-#include "host/terminal/cursor_moves.h"
-#include "host/terminal/frame_rows.h"
-#include "host/terminal/vt.h"
+#include "host/terminal/output/best_scroll.h"
+#include "host/terminal/output/cursor_moves.h"
+#include "host/terminal/output/frame_rows.h"
+#include "host/terminal/output/vt.h"
 #include "unicode/utf8.h"
 
 namespace polity::terminal {

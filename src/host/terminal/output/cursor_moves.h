@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::terminal {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/signal_pipe.h"
+#include "host/terminal/modes/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/terminal_output.h"
+#include "host/terminal/output/terminal_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal/colours.h"
+#include "host/terminal/output/colours.h"
 #include "host/terminal/sound/sound_choice.h"
 
 namespace polity::terminal {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/cursor_moves.h"
+#include "host/terminal/output/cursor_moves.h"
 
-#include "host/terminal/vt.h"
+#include "host/terminal/output/vt.h"
 
 namespace polity::terminal {
 

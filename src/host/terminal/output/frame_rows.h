@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/screen_model.h"
-#include "host/terminal/frame.h"
+#include "host/terminal/output/frame.h"
 
 namespace polity::terminal {
 
