@@ -16,6 +16,7 @@
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/sound/tone_sound.h"
+#include "host/terminal/output/vt.h"
 
 namespace polity::terminal {
 namespace {
@@ -287,6 +288,25 @@ TEST(TerminalHostEnd, KeysTheGameDidNotReadDoNotReachTheShell) {
   host.finish();
   ASSERT_EQ(ioctl(pty.slave, FIONREAD, &waiting), 0);
   EXPECT_EQ(waiting, 0);
+}
+
+// Ended before its first frame (a signal during the start): the terminal still gets its
+// own colours and the cursor back, whatever the program before left it in.
+TEST(TerminalHostEnd, EndedBeforeAnyFrameStillHandsTheTerminalBack) {
+  PtyPair pty;
+  ASSERT_GE(pty.slave, 0);
+  TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>());
+  std::string error;
+  ASSERT_TRUE(host.start(error)) << error;
+  host.finish();
+  std::string shown;
+  char buffer[256];
+  for (pollfd fd{pty.master, POLLIN, 0}; poll(&fd, 1, 100) == 1 && (fd.revents & POLLIN);) {
+    const ssize_t n = read(pty.master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(shown, std::string(vt::resetColours).append(vt::showCursor));
 }
 
 TEST(BellSound, OneBelPerToneWhenItStarts) {
