@@ -10,9 +10,11 @@ using console::Nanos;
 using terminal::InputEvent;
 
 constexpr Nanos ms = 1'000'000;
-// Bytes of one sequence follow each other closer than the decoder's escape timeout;
-// a lone ESC is followed by a pause longer than it.
+// Bytes of one sequence follow each other closer than the decoder's escape timeout, and
+// the whole of it comes within the time a sequence may stay open; a lone ESC is followed
+// by a pause longer than the escape timeout.
 constexpr Nanos closeGap = terminal::escapeTimeout - ms;
+constexpr Nanos tokenSpan = terminal::sequenceTimeout - ms;
 constexpr Nanos pauseAfterLoneEscape = terminal::escapeTimeout + ms;
 
 constexpr char esc = '\x1b';
@@ -28,6 +30,23 @@ std::string bytesIn(FuzzedDataProvider& in, int maxCount, int low, int high) {
   const int count = in.ConsumeIntegralInRange<int>(0, maxCount);
   for (int i = 0; i < count; ++i) out += byteIn(in, low, high);
   return out;
+}
+
+// A character left open would take the next token's first byte: an 8-bit CSI (9B) after
+// E4 is a continuation, not a control. Each lead gets the continuations it still needs.
+void closeUtf8(std::string& bytes) {
+  int left = 0;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (left > 0 && b >= 0x80 && b <= 0xbf) {
+      --left;
+    } else if (b >= 0xc0 && b <= 0xf7) {
+      left = b < 0xe0 ? 1 : b < 0xf0 ? 2 : 3;
+    } else {
+      left = 0;
+    }
+  }
+  bytes.append(static_cast<std::size_t>(left), '\xa0');
 }
 
 struct Token {
@@ -76,13 +95,16 @@ Token nextToken(FuzzedDataProvider& in) {
       t.events = {keyOf(Key::Kind::escape)};
       t.loneEscape = true;
       break;
-    case 7: {  // CSI: parameters, intermediates, final; bare D is Left
+    case 7: {  // CSI (ESC [, or 8-bit, or 8-bit in UTF-8): parameters, intermediates, final; bare D is Left
+      static constexpr std::string_view introducer[] = {"\x1b[", "\x9b", "\xc2\x9b"};
       const std::string parameters = bytesIn(in, 20, 0x30, 0x3f);
-      const std::string intermediates = bytesIn(in, 3, 0x20, 0x2f);
+      std::string intermediates = bytesIn(in, 3, 0x20, 0x2f);
+      // rxvt's $ straight after parameters is a final byte (ESC [ 23 $): not one here.
+      if (!parameters.empty() && !intermediates.empty() && intermediates[0] == '$') intermediates[0] = '!';
       char final = byteIn(in, 0x40, 0x7e);
       // Bare ESC [ M and ESC [ [ begin an X10 mouse report and a Linux console key (case 9).
       if (parameters.empty() && intermediates.empty() && (final == 'M' || final == '[')) final = 'B';
-      t.bytes = std::string("\x1b[") + parameters + intermediates + final;
+      t.bytes = std::string(introducer[in.ConsumeIntegralInRange<int>(0, 2)]) + parameters + intermediates + final;
       if (parameters.empty() && intermediates.empty() && final == 'D') t.events = {keyOf(Key::Kind::left)};
       maybeSuspendInside(in, t);
       break;
@@ -116,7 +138,7 @@ Token nextToken(FuzzedDataProvider& in) {
       const int count = in.ConsumeIntegralInRange<int>(0, 40);
       for (int i = 0; i < count; ++i) {
         char c = byteIn(in, 0, 255);
-        if (c == esc || c == '\x07' || c == ctrlC || c == ctrlZ) c = 'x';
+        if (c == esc || c == '\x07' || c == '\x18' || c == ctrlC || c == ctrlZ) c = 'x';  // BEL, ST and CAN end it
         body += c;
       }
       t.bytes = std::string(1, esc) + opener[in.ConsumeIntegralInRange<int>(0, 4)] + body +
@@ -124,9 +146,10 @@ Token nextToken(FuzzedDataProvider& in) {
       maybeSuspendInside(in, t);
       break;
     }
-    case 12:  // bytes 80-FF: UTF-8 from an input method, or anything else
-      t.bytes = bytesIn(in, 4, 0x80, 0xff);
+    case 12:  // bytes A0-FF: UTF-8 from an input method, or anything else (80-9F are 8-bit controls, case 7)
+      t.bytes = bytesIn(in, 4, 0xa0, 0xff);
       if (t.bytes.empty()) t.bytes = "\xe4\xb8\xad";
+      closeUtf8(t.bytes);
       break;
     case 13: {  // C0 controls that are no key
       char c = byteIn(in, 0, 0x1f);
@@ -184,12 +207,14 @@ KeyStream tokens(FuzzedDataProvider& in) {
     }
     // The token's bytes in one or more reads, close together, with wake-ups between.
     std::size_t done = 0;
+    Nanos spent = 0;
     while (done < t.bytes.size()) {
       const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(1, t.bytes.size() - done);
       stream.steps.push_back({InputStep::Kind::feed, t.bytes.substr(done, n), now});
       done += n;
       if (done < t.bytes.size()) {
-        const Nanos gap = in.ConsumeIntegralInRange<Nanos>(0, closeGap);
+        const Nanos gap = in.ConsumeIntegralInRange<Nanos>(0, std::min(closeGap, tokenSpan - spent));
+        spent += gap;
         if (in.ConsumeBool()) stream.steps.push_back({InputStep::Kind::expire, {}, now + gap / 2});
         now += gap;
       }

@@ -64,6 +64,17 @@ def clamp_modified(font):
         font["head"].modified = min(font["head"].modified, int(epoch) + 2082844800)  # 1904 to 1970
 
 
+def woff2_options():
+    """The subset's options: WOFF2, no hinting or layout features, plain outlines."""
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.hinting = False
+    options.desubroutinize = True
+    options.layout_features = []
+    options.notdef_outline = True
+    return options
+
+
 def fit_line_box(font):
     """Ascent and descent of the box-drawing strokes (880 and -120 of 1000), so with a
     line height of 1em each row's vertical strokes meet the next row's."""
@@ -106,13 +117,7 @@ def main():
     font = load(path, index)
     wanted = characters(args.sources, args.big5_bytes)
 
-    options = subset.Options()
-    options.flavor = "woff2"
-    options.hinting = False
-    options.desubroutinize = True
-    options.layout_features = []
-    options.notdef_outline = True
-    subsetter = subset.Subsetter(options)
+    subsetter = subset.Subsetter(woff2_options())
     subsetter.populate(unicodes=sorted(wanted))
     subsetter.subset(font)
     fit_line_box(font)

@@ -170,6 +170,12 @@ export function serve(folder, port = 0) {
     for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
     // A weak tag never validates a range: the whole file.
     if (/^\s*W\//.test(request.headers['if-range'] ?? '')) delete request.headers.range;
+    // A date validates a range only when it is the file's own Last-Modified; `send` takes
+    // any later date too, and would splice a file replaced by an older copy onto the new.
+    const ifRange = request.headers['if-range'];
+    if (ifRange && !ifRange.includes('"') && Date.parse(ifRange) !== Date.parse(stats.mtime.toUTCString())) {
+      delete request.headers.range;
+    }
     // A range is a range of the file itself, never of a compressed copy.
     const copy = COMPRESSIBLE.has(ext) && !request.headers.range
       ? await precompressed(file, stats, request.headers['accept-encoding']) : null;

@@ -106,6 +106,29 @@ function zoom() {
   }
 }
 
+// ---- A change of scale alone -----------------------------------------------------------
+
+// The window moved to a screen of another scale: the viewport keeps its size in CSS px,
+// nothing is resized, and the cell must still come out whole device pixels of the new scale.
+function scaleChange() {
+  test('device scale changed alone', async () => {
+    const { context, page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    const cdp = await context.newCDPSession(page);
+    for (const scale of [1.5, 1.25, 2]) {
+      await cdp.send('Emulation.setDeviceMetricsOverride', { ...DESKTOP.viewport, deviceScaleFactor: scale, mobile: false });
+      await cdp.send('Page.captureScreenshot');  // a frame at the new scale, as a real screen draws
+      await page.waitForFunction((s) => devicePixelRatio === s, scale);
+      await page.waitForTimeout(100);
+      const m = await measure(page);
+      assert.ok(whole(m.device) && m.offGrid < 0.05,
+        `scale ${scale} alone: cell ${m.device} device px, a glyph ${m.offGrid.toFixed(3)} device px off the pixel grid`);
+    }
+    await cdp.detach();
+    await done('device scale changed alone');
+  });
+}
+
 // ---- The one-file edition's licence --------------------------------------------------
 
 function licenceRoom() {
@@ -171,5 +194,6 @@ function endNoteWraps() {
 
 phoneCells();
 zoom();
+scaleChange();
 licenceRoom();
 endNoteWraps();

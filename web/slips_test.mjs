@@ -93,6 +93,33 @@ function stopCancelled() {
   });
 }
 
+// Enter held on Stop (the keyboard's repeats) is one press: it asks, and neither stops the
+// game nor starts it again and answers the new one.
+const HELD = [['the Stop button', DESKTOP, '#stop'], ['the keypad\'s 停止', PHONE, '#keypad [data-key="stop"]']];
+
+function heldEnterOnce() {
+  for (const [where, options, selector] of HELD) test(`Enter held on ${where}`, async () => {
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    await page.focus(selector);
+    await page.keyboard.down('Enter');
+    for (let i = 0; i < 4; i++) {
+      await page.waitForTimeout(60);
+      await page.keyboard.down('Enter');  // a repeat
+    }
+    await page.keyboard.up('Enter');
+    await page.waitForTimeout(150);
+    const state = await stopState(page);
+    assert.ok(await running(page) && await page.evaluate(() => window.polityPage.lastStatus) === null,
+      `Enter held on ${where}: the game stopped (status ${await page.evaluate(() => window.polityPage.lastStatus)})`);
+    assert.ok(state.said === ASK, `Enter held on ${where}: not asking: ${JSON.stringify(state)}`);
+    assert.ok(await keysTaken(page) === 1, `Enter held on ${where}: the game took ${await keysTaken(page) - 1} more keys`);
+    await page.keyboard.press('Enter');
+    await waitForEnd(page);
+    await done(where);
+  });
+}
+
 // A physical keyboard's break keys stop at once, as the game's own Ctrl+Break does.
 async function breakKeysImmediate() {
   for (const key of ['Control+c', 'Control+Pause']) {
@@ -247,6 +274,7 @@ async function noGestures() {
 
 stopAsksOnce();
 stopCancelled();
+heldEnterOnce();
 test('Ctrl+C and Ctrl+Break stop at the first press', breakKeysImmediate);
 togglesKeepFocus();
 gameKeysReturnFocus();

@@ -15,6 +15,8 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+from build_font import woff2_options
+
 GLYPH_MASK = 0x1FFFFF  # a unit's glyph, below its cells (row_words.h)
 
 
@@ -34,12 +36,7 @@ def cut(source, unicodes, out):
     # The whole font's head.modified kept, not the time of this build: the same sources
     # make the same files.
     font = TTFont(source, recalcTimestamp=False)
-    options = subset.Options()
-    options.flavor = "woff2"
-    options.hinting = False
-    options.desubroutinize = True
-    options.layout_features = []
-    options.notdef_outline = True
+    options = woff2_options()
     # The line box the whole font was given (build_font.py), not recomputed from the part.
     options.recalc_bounds = False
     subsetter = subset.Subsetter(options)

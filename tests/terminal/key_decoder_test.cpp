@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RxvtKeysEndAtTheirLastByte", "\x1b[7$\x1b[8$\x1b[2^\x1b[3@\x1b[11^q", {ch('q')}},
         Case{"DollarAfterAnIntermediateIsNoFinal", "\x1b[1 $q5", {ch('5')}},
         Case{"DollarWithoutParametersIsNoFinal", "\x1b[$q5", {ch('5')}},
+        // Past the parameter bytes kept, an intermediate still makes the $ one.
+        Case{"DollarAfterAnIntermediatePastTheKeptParameters", "\x1b[" + std::string(20, '1') + " $q5", {ch('5')}},
         // Controls inside a sequence act as they would outside it; the sequence goes on.
         Case{"EnterInsideASequence", "\x1b[1\r5~7", {enter, ch('7')}},
         Case{"BackspaceInsideASequence", "\x1b[1\x7f;\x08" "5D7", {backspace, backspace, ch('7')}},
@@ -209,6 +211,14 @@ TEST(KeyDecoder, LateCursorReportIsNoKey) {
   decoder.feed("\x1b[1;2R", 5'000 * ms, out);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].kind, Kind::cursorReport);
+}
+
+TEST(KeyDecoder, ReportLongerThanTheKeptParametersIsNone) {
+  // Column 30000 written with leading zeros: its first 16 bytes alone would read as column 3.
+  KeyDecoder decoder;
+  std::vector<InputEvent> out;
+  decoder.feed("\x1b[1;" + std::string(13, '0') + "30000Rq", 0, out);
+  EXPECT_EQ(out, std::vector<InputEvent>{ch('q')});
 }
 
 TEST(KeyDecoder, EscTwiceQuicklyThenAgainIsEscEachTime) {

@@ -127,8 +127,10 @@ struct PlainRun {
   std::string out, err;
 };
 // `outputTo`: a file for standard output instead of a pipe (/dev/full, say), or
-// `closedOutput` for none at all (polity >&-).
-inline constexpr const char* closedOutput = "";
+// `closedOutput` for none at all (polity >&-). Told apart by its address, which is one
+// object's: two "" literals need not share one (AddressSanitizer keeps them apart).
+inline constexpr char closedOutputMark[] = "";
+inline constexpr const char* closedOutput = closedOutputMark;
 PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false,
                             const char* outputTo = nullptr);
 

@@ -147,4 +147,15 @@ export function setUpGrid() {
   }
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(slot);
+  watchScale();
+}
+
+// A change of device scale alone (the window moved to a screen of another scale) resizes
+// nothing, yet the cell must be whole device pixels of the new scale.
+function watchScale() {
+  const scale = window.devicePixelRatio || 1;
+  window.matchMedia(`(resolution: ${scale}dppx)`).addEventListener('change', () => {
+    fit();
+    watchScale();
+  }, { once: true });
 }

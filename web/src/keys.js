@@ -116,6 +116,12 @@ export function setUpKeyboard() {
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Tab') document.body.classList.add('keyboard-focus');
     startAudioSoon();
+    // A held key operates a control once: its repeats would press Stop a second time,
+    // then Start again, then answer the new game.
+    if (event.repeat && event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) {
+      event.preventDefault();
+      return;
+    }
     if (!session.running) return;
     if (isBreak(event)) {
       event.preventDefault();

@@ -165,6 +165,8 @@ const cases = [
     { range: 'bytes=10-19', 'if-range': (await get('/digits.txt')).headers['last-modified'] }), (r) => r.status === 206],
   ['If-Range of a stale entity tag: the whole file', () => get('/digits.txt', { range: 'bytes=10-19', 'if-range': '"0-0"' }), ok(digits)],
   ['If-Range of a stale date: the whole file', () => get('/digits.txt', { range: 'bytes=10-19', 'if-range': 'Sat, 01 Jan 2000 00:00:00 GMT' }), ok(digits)],
+  ['If-Range of a date later than the file\'s: the whole file', async () => get('/digits.txt', { range: 'bytes=10-19',
+    'if-range': new Date(Date.parse((await get('/digits.txt')).headers['last-modified']) + 86400e3).toUTCString() }), ok(digits)],
   ['If-Range of a weak tag, even the current one: the whole file', async () => get('/digits.txt',
     { range: 'bytes=10-19', 'if-range': `W/${(await get('/digits.txt')).headers.etag}` }), ok(digits)],
   // Compression and validators.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/input/key_decoder.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace polity::terminal {
@@ -79,13 +78,19 @@ std::optional<Nanos> KeyDecoder::deadline() const {
 void KeyDecoder::startEscape() {
   state_ = State::escape;
   altPrefixed_ = false;
-  parameters_.clear();
+  clearParameters();
 }
 
 void KeyDecoder::begin(State sequence) {
   state_ = sequence;
-  parameters_.clear();
+  clearParameters();
   sequenceBegan_ = now_;
+}
+
+void KeyDecoder::clearParameters() {
+  parameters_.clear();
+  parametersCut_ = false;
+  sawIntermediate_ = false;
 }
 
 void KeyDecoder::byte(unsigned char b, std::vector<InputEvent>& out) {
@@ -250,14 +255,17 @@ void KeyDecoder::inSequence(unsigned char b, std::vector<InputEvent>& out) {
   }
   // rxvt ends its shifted keys with $ (Shift+F11 is ESC [ 23 $), where $ would otherwise
   // be an intermediate byte: after parameters it is the final byte.
-  if (b == '$' && state_ == State::csi && !parameters_.empty() &&
-      std::none_of(parameters_.begin(), parameters_.end(),
-                   [](char c) { return isIntermediate(static_cast<unsigned char>(c)); })) {
+  if (b == '$' && state_ == State::csi && !parameters_.empty() && !sawIntermediate_) {
     finish(b, out);
     return;
   }
   if (isParameter(b) || isIntermediate(b)) {
-    if (parameters_.size() < longestKeptParameters) parameters_ += static_cast<char>(b);
+    sawIntermediate_ |= isIntermediate(b);
+    if (parameters_.size() < longestKeptParameters) {
+      parameters_ += static_cast<char>(b);
+    } else {
+      parametersCut_ = true;
+    }
     return;
   }
   if (isFinal(b)) finish(b, out);
@@ -267,7 +275,7 @@ void KeyDecoder::finish(unsigned char final, std::vector<InputEvent>& out) {
   const bool bare = parameters_.empty() && !altPrefixed_;
   if (final == 'D' && bare) {
     out.push_back(InputEvent::of(Key::of(Key::Kind::left)));  // ESC [ D and ESC O D
-  } else if (state_ == State::csi && final == 'R' && !altPrefixed_) {
+  } else if (state_ == State::csi && final == 'R' && !altPrefixed_ && !parametersCut_) {
     if (const auto at = positionIn(parameters_)) out.push_back(InputEvent::cursorAt(at->first, at->second));
   }
   state_ = State::ground;

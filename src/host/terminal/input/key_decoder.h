@@ -71,11 +71,14 @@ class KeyDecoder {
   void inSequence(unsigned char b, std::vector<InputEvent>& out);
   void finish(unsigned char final, std::vector<InputEvent>& out);
   void startEscape();
+  void clearParameters();
 
   State state_ = State::ground;
   bool altPrefixed_ = false;   // ESC ESC: the sequence in progress is Alt+something, no key
   bool answerExpected_ = false;
-  std::string parameters_;     // CSI parameter and intermediate bytes
+  std::string parameters_;     // CSI parameter and intermediate bytes, the first 16 of them
+  bool parametersCut_ = false; // more came than were kept: no report reads from them
+  bool sawIntermediate_ = false;  // among all of them, kept or not (rxvt's $ comes before any)
   int mouseBytesLeft_ = 0;
   int utf8BytesLeft_ = 0;
   unsigned char utf8Lead_ = 0;
