@@ -181,17 +181,21 @@ struct StalledEnding {
   bool endsBySignal;  // else exit status 0, as Ctrl+Break
 };
 
+// Every size change redraws the whole screen, some kilobytes: far more than a
+// pseudo-terminal holds unread, so the program is left waiting in the middle of a frame.
+void stallTheTerminal(PtySession& session) {
+  for (int i = 0; i < 120; ++i) {
+    session.resize(25 + i % 2, 80 + i % 2);
+    poll(nullptr, 0, 10);
+  }
+}
+
 class ExitWhileTheTerminalDoesNotRead : public ::testing::TestWithParam<StalledEnding> {};
 
 TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
   PtySession session;
   ASSERT_TRUE(reaches(session, ""));
-  // Every size change redraws the whole screen, some kilobytes: far more than a
-  // pseudo-terminal holds unread, so the program is left waiting in the middle of a frame.
-  for (int i = 0; i < 120; ++i) {
-    session.resize(25 + i % 2, 80 + i % 2);
-    poll(nullptr, 0, 10);
-  }
+  stallTheTerminal(session);
   poll(nullptr, 0, 200);
   ASSERT_GE(session.unreadBytes(), 4000);  // the reading side holds its most
   const auto sent = std::chrono::steady_clock::now();
@@ -221,10 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ExitWhileTheTerminalDoesNotRead,
 TEST(ExitAfterAStall, SizeChangedMeanwhileIsActedOnOnceTheTerminalReads) {
   PtySession session;
   ASSERT_TRUE(reaches(session, ""));
-  for (int i = 0; i < 120; ++i) {
-    session.resize(25 + i % 2, 80 + i % 2);
-    poll(nullptr, 0, 10);
-  }
+  stallTheTerminal(session);
   ASSERT_GE(session.unreadBytes(), 4000);
   session.resize(24, 80);  // too small now: the notice is owed
   poll(nullptr, 0, 100);

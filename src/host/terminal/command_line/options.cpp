@@ -128,6 +128,12 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool ter
       return fail(cat({"option '--", option.name, "' requires an argument"}));
     }
     std::string error;
+    // The option's value, one of its choices, into `to`; false with `error` when none.
+    const auto chosen = [&](const auto& choices, auto& to) {
+      const auto v = choose(value, choices, option.name, error);
+      if (v) to = *v;
+      return v.has_value();
+    };
     switch (option.id) {
       case help:
         return ParsedOptions{Options{.action = Options::Action::help}, {}};
@@ -137,25 +143,13 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool ter
         options.action = Options::Action::glossary;
         break;
       case ambiguousWidth:
-        if (const auto v = choose(value, widthNames, option.name, error)) {
-          options.width = *v;
-        } else {
-          return fail(error);
-        }
+        if (!chosen(widthNames, options.width)) return fail(error);
         break;
       case colour:
-        if (const auto v = choose(value, colourNames, option.name, error)) {
-          colours = *v;
-        } else {
-          return fail(error);
-        }
+        if (!chosen(colourNames, colours)) return fail(error);
         break;
       case sound:
-        if (const auto v = choose(value, soundNames, option.name, error)) {
-          options.sound = *v;
-        } else {
-          return fail(error);
-        }
+        if (!chosen(soundNames, options.sound)) return fail(error);
         break;
     }
   }
