@@ -113,7 +113,7 @@ async function playWithEnglish(page, where, press, { onQuestionChart } = {}) {
       const shown = await companion(page);
       assert.ok(shown.visible, `${at}: the companion is not shown`);
       if (i === 0) {
-        assert.ok(shown.key === 'preface' && shown.text.includes('To fit "one country, two systems" after 1997'),
+        assert.ok(shown.key === 'preface' && shown.text.includes('In step with "one country, two systems" after 1997'),
           `${at}: the companion does not show the preface: ${shown.key} ${shown.text}`);
       } else if (i === 1) {
         assert.ok(shown.key === 'hong-kong-1989' && shown.part === 'question', `${at}: companion at ${shown.key} ${shown.part}`);

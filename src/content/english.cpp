@@ -22,7 +22,9 @@ constexpr std::string_view chiefSecretary = "Chief Secretary";
 constexpr std::string_view executiveCouncil = "Executive Council";
 constexpr std::string_view legislativeCouncilMembers = "Members of the Legislative Council";
 constexpr std::string_view functionalConstituencies = "Functional constituencies";
-constexpr std::string_view supremeCourtJudges = "Judges of the Supreme Court";
+// Hong Kong's highest court until 1997 was called the Supreme Court. The United Kingdom's
+// court of that name dates from 2009; its chart names the Law Lords instead.
+constexpr std::string_view hongKongSupremeCourtJudges = "Judges of the Supreme Court";
 constexpr std::string_view judgesOfAllCourts = "Judges of the courts at all levels";
 constexpr std::string_view civilServantsOfAllGrades = "Civil servants of all grades";
 constexpr std::string_view chiefExecutive = "Chief Executive";
@@ -36,9 +38,9 @@ constexpr Rendering prefaceTexts[] = {
     {"為 了 配 合 97 年 後 『 一 國 兩 制 』, 本 港 由 現 在 至 97 年 間 的\n"
      "過 度 期 內 , 政 制 將 面 臨 不 少 的 改 變 . 作 為 市 民 的 一 份 子\n"
      ", 你 對 本 港 現 行 的 政 制 有 多 少 認 識 ?",
-     "To fit \"one country, two systems\" after 1997, Hong Kong's political system will face "
-     "many changes in the transition from now to 1997. As a citizen, how much do you know "
-     "of Hong Kong's present political system?"},
+     "In step with \"one country, two systems\" after 1997, Hong Kong's political system will "
+     "undergo many changes in the transition period from now to 1997. As a citizen, how much "
+     "do you know of Hong Kong's present political system?"},
     {"你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?",
      "Do you know how to draw up a democratic and free political system?"},
     {"你 認 識 世 界 上 一 些 主 要 國 家 的 政 制 嗎 ?",
@@ -54,7 +56,7 @@ constexpr Rendering hongKong1989Texts[] = {
     {"立 法 局 議 員", legislativeCouncilMembers},
     {"20 名 委 任", "20 appointed members"},
     {"行 政 局", executiveCouncil},
-    {"最 高 法 院 法 官", supremeCourtJudges},
+    {"最 高 法 院 法 官", hongKongSupremeCourtJudges},
     {"12 名 民 選", "12 elected members"},
     {"功 能 團 體", functionalConstituencies},
     {"全 港 市 民 直 選", "Direct election by all the people of Hong Kong"},
@@ -82,7 +84,7 @@ constexpr Rendering hongKong1991Texts[] = {
     {"各 級 公 務 員", civilServantsOfAllGrades},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"區 域 市 政 局", "Regional Council"},
-    {"全港市民分區直選", "Direct election by district, by all the people of Hong Kong"},
+    {"全港市民分區直選", "Direct elections in geographical constituencies, by all Hong Kong people"},
     {"/90 分", "/90 points"},
 };
 constexpr Candidate hongKong1991Candidates[] = {
@@ -91,7 +93,7 @@ constexpr Candidate hongKong1991Candidates[] = {
     {3, {"10 名 官 守", "10 official members"}},
     {4, {"功能團體", functionalConstituencies}},
     {5, {"英 女 皇", theQueen}},
-    {6, {"最 高 法 院 法 官", supremeCourtJudges}},
+    {6, {"最 高 法 院 法 官", hongKongSupremeCourtJudges}},
     {7, {"港  督", governor}},
     {8, {"布 政 司", chiefSecretary}},
     {9, {"行 政 局", executiveCouncil}},
@@ -144,7 +146,7 @@ constexpr Candidate unitedKingdomCandidates[] = {
     {3, {"英 女 皇", theQueen}},
     {4, {"首 相", "Prime Minister"}},
     {5, {"上 議 院", "House of Lords"}},
-    {6, {"最 高 法 院 法 官", supremeCourtJudges}},
+    {6, {"最 高 法 院 法 官", "Senior judges (the Law Lords)"}},
 };
 
 constexpr Rendering chinaTexts[] = {
@@ -167,7 +169,7 @@ constexpr Candidate chinaCandidates[] = {
 };
 
 constexpr Rendering franceTexts[] = {
-    {"法 國 政 制 方 案", "Plan of the French political system"},
+    {"法 國 政 制 方 案", "Scheme of the French political system"},
     {"監\n察", "oversees"},
     {"任\n免", "appoints and dismisses"},
     {"國 會", "Parliament"},
@@ -193,13 +195,13 @@ constexpr Rendering interlude1997Texts[] = {
      "港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要\n"
      "的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?",
      "After 1997 the Basic Law will be the foundation of Hong Kong's rule of law, and its "
-     "political system will rest on Hong Kong people ruling Hong Kong. People in Hong Kong "
-     "now hold three main proposals for the future political system; do you know what "
+     "political system will rest on \"Hong Kong people ruling Hong Kong\". People in Hong "
+     "Kong now hold three main proposals for the future political system; do you know what "
      "they are?"},
 };
 
 constexpr Rendering proposal89Texts[] = {
-    {"89 人 方 案", "The proposal of the 89"},
+    {"89 人 方 案", "The Group of 89 proposal"},
     {"中央", centralAuthorities},
     {"任\n命", appoints},
     {"委\n任", appoints},
@@ -207,11 +209,11 @@ constexpr Rendering proposal89Texts[] = {
     {"提 名", nominates},
     {"委任", appoints},
     {"各主要官員", principalOfficials},
-    {"最高法院法官", supremeCourtJudges},
+    {"最高法院法官", hongKongSupremeCourtJudges},
     {"功能團體", functionalConstituencies},
     {"立法會議成員", legislativeCouncilMembers},
     {"區域組織代表", "Representatives of district organisations"},
-    {"600 人 大 選 舉 團", "A grand electoral college of 600"},
+    {"600 人 大 選 舉 團", "600-member Grand Electoral College"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"全 港 市 民 一 人一 票 直 選", "Direct election, one person one vote, by all the people of Hong Kong"},
     {"/100 分", "/100 points"},
@@ -225,13 +227,13 @@ constexpr Candidate proposal89Candidates[] = {
 };
 
 constexpr Rendering proposal190Texts[] = {
-    {"190 方 案", "The proposal of the 190"},
+    {"190 方 案", "The Group of 190 proposal"},
     {"任 命", appoints},
     {"行 政 首 長", chiefExecutive},
     {"不少於50%", "Not less than 50%"},
     {"不多於50%", "Not more than 50%"},
     {"提\n名", nominates},
-    {"最高法院法官", supremeCourtJudges},
+    {"最高法院法官", hongKongSupremeCourtJudges},
     {"軍隊", armedForces},
     {"全 港 市 民 一 人 一 票", "One person one vote, by all the people of Hong Kong"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
@@ -247,8 +249,8 @@ constexpr Candidate proposal190Candidates[] = {
 
 constexpr Rendering mainstreamTitleTexts[] = {
     {"89年經修政後經草委全體大會通過之主流政制方案",
-     "The mainstream proposal for the political system, as amended in 1989 and adopted by "
-     "the plenary session of the Basic Law Drafting Committee"},
+     "The mainstream proposal for the political system, adopted in 1989 by the plenary "
+     "session of the Basic Law Drafting Committee after amendment"},
 };
 
 constexpr Rendering mainstreamTableTexts[] = {
@@ -273,13 +275,13 @@ constexpr Rendering mainstreamTableTexts[] = {
      "during the third term."},
     {"1.工商,金融界", "1. Industrial, commercial and financial sectors"},
     {"2.專業界", "2. Professions"},
-    {"3.勞工,基層,", "3. Labour, grass roots,"},
+    {"3.勞工,基層,", "3. Labour, grass-roots,"},
     {"4.原政界人士,\n港區人大,\n政協代表",
-     "4. Existing political figures, Hong Kong deputies to the National People's Congress, "
+     "4. Former political figures, Hong Kong deputies to the National People's Congress, "
      "members of the Chinese People's Political Consultative Conference"},
     {"* 立法議員,區域組織\n議員代原政界人仕.",
-     "* Legislators and members of district organisations stand for the existing political "
-     "figures."},
+     "* Legislators and members of district organisations represent the \"former political "
+     "figures\"."},
 };
 
 constexpr Rendering conclusionTexts[] = {
@@ -313,8 +315,8 @@ constexpr std::array<ScreenEnglish, 16> screenTable{{
     {keys::china, level, "China", chinaTexts, chinaCandidates},
     {keys::france, level, "France", franceTexts, franceCandidates},
     {keys::interlude1997, narrative, "The proposals for 1997", interlude1997Texts, {}},
-    {keys::proposal89, level, "The proposal of the 89", proposal89Texts, proposal89Candidates},
-    {keys::proposal190, level, "The proposal of the 190", proposal190Texts, proposal190Candidates},
+    {keys::proposal89, level, "The Group of 89 proposal", proposal89Texts, proposal89Candidates},
+    {keys::proposal190, level, "The Group of 190 proposal", proposal190Texts, proposal190Candidates},
     {keys::mainstreamTitle, narrative, "The mainstream proposal: title", mainstreamTitleTexts, {}},
     {keys::mainstreamTable, labels, "The mainstream proposal: table", mainstreamTableTexts, {}},
     {keys::conclusion, narrative, "Conclusion", conclusionTexts, {}},

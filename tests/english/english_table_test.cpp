@@ -148,8 +148,60 @@ TEST(English, ChosenTextsReadAsExpected) {
       {"marks", "錯", "Wrong"},
       {"united-states", "/70 分", "/70 points"},
       {"report", "總 分 =", "Total score ="},
+      // The names of 1990: Hong Kong's highest court was its Supreme Court, while the
+      // United Kingdom's court of that name came only in 2009.
+      {"hong-kong-1989", "最 高 法 院 法 官", "Judges of the Supreme Court"},
+      {"hong-kong-1991", "最 高 法 院 法 官", "Judges of the Supreme Court"},
+      {"proposal-89", "最高法院法官", "Judges of the Supreme Court"},
+      {"proposal-190", "最高法院法官", "Judges of the Supreme Court"},
+      {"united-kingdom", "最 高 法 院 法 官", "Senior judges (the Law Lords)"},
+      {"hong-kong-1991", "全港市民分區直選",
+       "Direct elections in geographical constituencies, by all Hong Kong people"},
+      {"france", "法 國 政 制 方 案", "Scheme of the French political system"},
+      {"proposal-89", "89 人 方 案", "The Group of 89 proposal"},
+      {"proposal-89", "600 人 大 選 舉 團", "600-member Grand Electoral College"},
+      {"proposal-190", "190 方 案", "The Group of 190 proposal"},
+      {"preface",
+       "為 了 配 合 97 年 後 『 一 國 兩 制 』, 本 港 由 現 在 至 97 年 間 的\n"
+       "過 度 期 內 , 政 制 將 面 臨 不 少 的 改 變 . 作 為 市 民 的 一 份 子\n"
+       ", 你 對 本 港 現 行 的 政 制 有 多 少 認 識 ?",
+       "In step with \"one country, two systems\" after 1997, Hong Kong's political system will "
+       "undergo many changes in the transition period from now to 1997. As a citizen, how much "
+       "do you know of Hong Kong's present political system?"},
+      {"interlude-1997",
+       "97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治\n"
+       "港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要\n"
+       "的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?",
+       "After 1997 the Basic Law will be the foundation of Hong Kong's rule of law, and its "
+       "political system will rest on \"Hong Kong people ruling Hong Kong\". People in Hong "
+       "Kong now hold three main proposals for the future political system; do you know what "
+       "they are?"},
+      {"mainstream-title", "89年經修政後經草委全體大會通過之主流政制方案",
+       "The mainstream proposal for the political system, adopted in 1989 by the plenary "
+       "session of the Basic Law Drafting Committee after amendment"},
+      // The Selection Committee's sectors as the decision of April 1990 names them; the
+      // trailing comma mirrors the Chinese line the chart cuts there.
+      {"mainstream-table", "3.勞工,基層,", "3. Labour, grass-roots,"},
+      {"mainstream-table", "4.原政界人士,\n港區人大,\n政協代表",
+       "4. Former political figures, Hong Kong deputies to the National People's Congress, "
+       "members of the Chinese People's Political Consultative Conference"},
+      {"mainstream-table", "* 立法議員,區域組織\n議員代原政界人仕.",
+       "* Legislators and members of district organisations represent the \"former political "
+       "figures\"."},
   };
   for (const auto& c : cases) EXPECT_EQ(englishOf(c.key, c.chinese), c.english) << c.key << ": " << c.chinese;
+}
+
+TEST(English, TheProposalsAreHeadedByTheGroupsThatMadeThem) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"proposal-89", "The Group of 89 proposal"},
+      {"proposal-190", "The Group of 190 proposal"},
+  };
+  for (const auto& [key, heading] : cases) {
+    const ScreenEnglish* screen = findScreen(key);
+    ASSERT_NE(screen, nullptr) << key;
+    EXPECT_EQ(screen->heading, heading) << key;
+  }
 }
 
 TEST(English, CandidatesKeepTheirNumbers) {

@@ -91,9 +91,9 @@ TEST(Glossary, WrapsToTheWidthGivenAndLosesNothing) {
   }
   // Where every word fits, lines break only between words.
   EXPECT_EQ(words(glossaryText(80)), words(whole));
-  EXPECT_NE(glossaryText(40).find("      To fit \"one country, two systems\"\n"
-                                  "        after 1997, Hong Kong's\n"
-                                  "        political system will face many\n"),
+  EXPECT_NE(glossaryText(40).find("      In step with \"one country, two\n"
+                                  "        systems\" after 1997, Hong Kong's\n"
+                                  "        political system will undergo\n"),
             std::string::npos);
 }
 

@@ -33,7 +33,7 @@ TEST(CompanionJson, HoldsTheScreensEntriesAndWhatTheGameAdds) {
        {R"("part":"report","score":660,)", R"({"zh":"總 分 =","en":"Total score ="})"}, {"\"mark\"", "\"right\""}},
       // Quotes and the breaks between a text's pieces are escaped.
       {{.key = "preface"},
-       {R"("en":"To fit \"one country, two systems\" after 1997,)", R"(的\n過 度 期)",
+       {R"("en":"In step with \"one country, two systems\" after 1997,)", R"(的\n過 度 期)",
         R"("candidates":[]})"},
        {"\n"}},
   };
