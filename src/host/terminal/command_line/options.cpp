@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -63,11 +65,9 @@ std::optional<Value> choose(std::string_view word, const Choices<Value, N>& choi
 }  // namespace
 
 std::optional<int> glossaryWidthValue(std::string_view text) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  int value = 0;
-  for (const char digit : text) value = value * 10 + (digit - '0');
+  int value = 0;  // from_chars takes no sign but '-', no space: "+40", " 40" are refused
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   if (value < minimumGlossaryWidth || value > maximumGlossaryWidth) return std::nullopt;
   return value;
 }
