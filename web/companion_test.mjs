@@ -10,7 +10,7 @@
 // folders `make web` builds, the keypad game's golden file)
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 
 import { axe } from './test/axe.mjs';
@@ -46,6 +46,8 @@ const companion = (page) => page.evaluate(() => {
     visible: aside.getClientRects().length > 0 && !aside.hidden,
     key: aside.dataset.key, part: aside.dataset.part,
     heading: aside.querySelector('h2')?.firstChild?.textContent ?? '',
+    headingZh: aside.querySelector('h2 .zh')?.textContent ?? null,
+    entries: [...aside.querySelectorAll('ul.labels > li, h2 ~ p:not(.result)')].map((e) => e.textContent),
     candidates: [...aside.querySelectorAll('ol.candidates > li')].map((li) => [
       Number(li.querySelector('.number').textContent), li.childNodes[2].textContent]),
     result: aside.querySelector('.result')?.firstChild?.textContent ?? null,
@@ -115,6 +117,10 @@ async function playWithEnglish(page, where, press, { onQuestionChart } = {}) {
       if (i === 0) {
         assert.ok(shown.key === 'preface' && shown.text.includes('In step with "one country, two systems" after 1997'),
           `${at}: the companion does not show the preface: ${shown.key} ${shown.text}`);
+        // Headed by its own title, in both languages, and only there.
+        assert.equal(shown.heading, 'Preface', `${at}: heading`);
+        assert.equal(shown.headingZh, '前言', `${at}: the heading's Chinese`);
+        assert.equal(shown.text.split('Preface').length, 2, `${at}: the title is repeated: ${shown.text}`);
       } else if (i === 1) {
         assert.ok(shown.key === 'hong-kong-1989' && shown.part === 'question', `${at}: companion at ${shown.key} ${shown.part}`);
         assert.equal(shown.heading, "Hong Kong's political system (1989)", `${at}: heading`);
@@ -202,6 +208,44 @@ async function beside(where, options, screenshot) {
   await context.close();
 }
 
+// A whole game with English on, at every screen: each entry once and none repeating the
+// heading; the 1997 interlude and the mainstream title headed by their own titles; the
+// mainstream table without the notes' heading that has scrolled off the screen.
+async function wholeGame() {
+  const where = 'whole game';
+  const context = await suite.browser.newContext({ ...DESKTOP, bypassCSP: true });
+  await context.addInitScript(() => localStorage.setItem('polity.english', 'shown'));
+  const page = await open(context);
+  const perfect = parseGolden(readFileSync(join(dirname(opts.golden), 'perfect_game.txt'), 'utf8'));
+  const seen = new Set();
+  await replayGolden(page, perfect, {
+    where,
+    async atScreen({ where: at }) {
+      const shown = await companion(page);
+      const heading = `${shown.heading}${shown.headingZh === null ? '' : ` ${shown.headingZh}`}`;
+      const repeated = shown.entries.filter((e, i) => shown.entries.indexOf(e) !== i || e === heading);
+      assert.deepEqual(repeated, [], `${at}: ${shown.key} lists these twice`);
+      if (seen.has(shown.key)) return;
+      seen.add(shown.key);
+      console.log(`# ${where}, ${shown.key}: ${shown.text.replace(/\n+/g, ' | ')}`);
+      if (shown.key === 'interlude-1997') {
+        assert.equal(shown.heading, 'Proposals for the political system after 1997', `${at}: heading`);
+        assert.equal(shown.headingZh, '97 政制方案', `${at}: the heading's Chinese`);
+      } else if (shown.key === 'mainstream-title') {
+        assert.equal(shown.headingZh, '89年經修政後經草委全體大會通過之主流政制方案', `${at}: heading`);
+      } else if (shown.key === 'mainstream-table') {
+        assert.ok(!shown.text.includes('Notes') && !shown.text.includes('註釋'), `${at}: the scrolled-off notes heading is listed`);
+        assert.ok(shown.entries[0].startsWith('Composition of the Legislative Council'), `${at}: first entry ${shown.entries[0]}`);
+      }
+    },
+  });
+  assert.ok(['interlude-1997', 'proposal-89', 'mainstream-title', 'mainstream-table', 'conclusion'].every((k) => seen.has(k)),
+    `${where}: screens seen ${[...seen].join(', ')}`);
+  page.checkErrors(where);
+  await context.close();
+}
+
 test('phone portrait: a level with English, below the grid, read aloud, remembered', phonePortrait);
+test('desktop: a whole game, each screen with its English once', wholeGame);
 test('desktop: beside the grid', () => beside('desktop', DESKTOP, 'companion_desktop.png'));
 test('phone landscape: beside the grid', () => beside('phone landscape', LANDSCAPE, null));

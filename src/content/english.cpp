@@ -305,26 +305,52 @@ constexpr Rendering reportTexts[] = {
 using enum ScreenKind;
 namespace keys = content::keys;
 
+// A narrative's heading is its title; the mainstream table, whose title is the screen
+// before it, has a name of its own. The table's first two rows (the notes column's
+// heading among them) scroll off the top as its last rows are written.
 constexpr std::array<ScreenEnglish, 16> screenTable{{
-    {keys::preface, narrative, "Preface", prefaceTexts, {}},
+    {keys::preface, narrative, prefaceTexts[0].english, prefaceTexts, {}},
     {keys::hongKong1989, level, "Hong Kong, 1989", hongKong1989Texts, hongKong1989Candidates},
     {keys::hongKong1991, level, "Hong Kong, 1991", hongKong1991Texts, hongKong1991Candidates},
-    {keys::foreignInterlude, narrative, "Foreign political systems", foreignInterludeTexts, {}},
+    {keys::foreignInterlude, narrative, foreignInterludeTexts[0].english, foreignInterludeTexts, {}},
     {keys::unitedStates, level, "United States", unitedStatesTexts, unitedStatesCandidates},
     {keys::unitedKingdom, level, "United Kingdom", unitedKingdomTexts, unitedKingdomCandidates},
     {keys::china, level, "China", chinaTexts, chinaCandidates},
     {keys::france, level, "France", franceTexts, franceCandidates},
-    {keys::interlude1997, narrative, "The proposals for 1997", interlude1997Texts, {}},
+    {keys::interlude1997, narrative, interlude1997Texts[0].english, interlude1997Texts, {}},
     {keys::proposal89, level, "The Group of 89 proposal", proposal89Texts, proposal89Candidates},
     {keys::proposal190, level, "The Group of 190 proposal", proposal190Texts, proposal190Candidates},
-    {keys::mainstreamTitle, narrative, "The mainstream proposal: title", mainstreamTitleTexts, {}},
-    {keys::mainstreamTable, labels, "The mainstream proposal: table", mainstreamTableTexts, {}},
-    {keys::conclusion, narrative, "Conclusion", conclusionTexts, {}},
+    {keys::mainstreamTitle, narrative, mainstreamTitleTexts[0].english, mainstreamTitleTexts, {}},
+    {keys::mainstreamTable, labels, "The mainstream proposal", mainstreamTableTexts, {}, 1},
+    {keys::conclusion, narrative, conclusionTexts[0].english, conclusionTexts, {}},
     {keys::marks, labels, "Marks written while a chart is answered", marksTexts, {}},
     {keys::report, labels, "Final report", reportTexts, {}},
 }};
 
 }  // namespace
+
+bool sameText(const Rendering& a, const Rendering& b) {
+  if (a.english != b.english) return false;
+  const auto spaced = [](char c) { return c == ' ' || c == '\n'; };
+  auto i = a.chinese.begin();
+  auto j = b.chinese.begin();
+  for (;;) {
+    while (i != a.chinese.end() && spaced(*i)) ++i;
+    while (j != b.chinese.end() && spaced(*j)) ++j;
+    if (i == a.chinese.end() || j == b.chinese.end()) return i == a.chinese.end() && j == b.chinese.end();
+    if (*i++ != *j++) return false;
+  }
+}
+
+std::vector<Rendering> distinctTexts(std::span<const Rendering> texts) {
+  std::vector<Rendering> out;
+  for (const auto& text : texts) {
+    if (std::none_of(out.begin(), out.end(), [&](const Rendering& kept) { return sameText(kept, text); })) {
+      out.push_back(text);
+    }
+  }
+  return out;
+}
 
 std::span<const ScreenEnglish> screens() { return screenTable; }
 

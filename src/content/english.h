@@ -4,8 +4,10 @@
 // by screen. The screen stays Chinese; this is what a reader who does not read Chinese
 // is given beside it.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace polity::english {
 
@@ -38,12 +40,27 @@ enum class ScreenKind {
 struct ScreenEnglish {
   std::string_view key;
   ScreenKind kind;
-  std::string_view heading;  // the screen's name in English
-  // In reading order; a level's chart title first, then the labels its charts show, the
-  // score line's last.
+  // The screen's name in English: a narrative's is its title, its first text.
+  std::string_view heading;
+  // In reading order; a narrative's title or a level's chart title first, then the labels
+  // its charts show, the score line's last.
   std::span<const Rendering> texts;
   std::span<const Candidate> candidates;  // a level's numbered candidate list
+  // How many of the first texts are drawn on rows that scroll off the top before the
+  // screen's wait: the screen no longer shows them when the player reads it.
+  std::size_t scrolledAway = 0;
+
+  // The texts on the screen at its wait.
+  std::span<const Rendering> textsAtWait() const { return texts.subspan(scrolledAway); }
 };
+
+// Whether two texts are one to a reader: the same English, and the same Chinese once the
+// spaces and breaks the screen sets between its characters are left out (委 任 written
+// across a box, 委 and 任 written downwards).
+bool sameText(const Rendering& a, const Rendering& b);
+
+// `texts` in their order, each text once: the first of those that are the same.
+std::vector<Rendering> distinctTexts(std::span<const Rendering> texts);
 
 // Every screen, in the order the game first shows it.
 std::span<const ScreenEnglish> screens();

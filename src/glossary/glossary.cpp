@@ -119,22 +119,11 @@ std::string oneLine(std::string_view chinese) {
   return line;
 }
 
-// A screen's texts, each once: the same word in two places of a chart is one entry.
-class Entries {
- public:
-  explicit Entries(Wrapper& out) : out_(out) {}
-
-  void add(int indent, const std::string& chinese, std::string_view english) {
-    if (std::find(shown_.begin(), shown_.end(), std::pair(chinese, english)) != shown_.end()) return;
-    shown_.emplace_back(chinese, english);
-    out_.paragraph(indent, chinese);
-    out_.paragraph(indent + 4, english);
-  }
-
- private:
-  Wrapper& out_;
-  std::vector<std::pair<std::string, std::string_view>> shown_;
-};
+// An entry: a text and its English four columns further in.
+void entry(Wrapper& out, int indent, const std::string& chinese, std::string_view english) {
+  out.paragraph(indent, chinese);
+  out.paragraph(indent + 4, english);
+}
 
 void narrative(Wrapper& out, const ScreenEnglish& screen) {
   for (const auto& text : screen.texts) {
@@ -143,23 +132,22 @@ void narrative(Wrapper& out, const ScreenEnglish& screen) {
   }
 }
 
+// A chart's texts and a table's each once, as the page's companion lists them: the same
+// word in two places of a chart is one entry.
 void level(Wrapper& out, const ScreenEnglish& screen) {
-  Entries entries(out);
+  const auto texts = english::distinctTexts(screen.texts);
   out.paragraph(2, "Title:");
-  entries.add(4, oneLine(screen.texts.front().chinese), screen.texts.front().english);
+  entry(out, 4, oneLine(texts.front().chinese), texts.front().english);
   out.paragraph(2, "On the charts:");
-  for (const auto& text : screen.texts.subspan(1)) entries.add(4, oneLine(text.chinese), text.english);
+  for (std::size_t i = 1; i < texts.size(); ++i) entry(out, 4, oneLine(texts[i].chinese), texts[i].english);
   out.paragraph(2, "Candidates:");
-  Entries candidates(out);
   for (const auto& candidate : screen.candidates) {
-    candidates.add(4, std::to_string(candidate.slot) + ". " + oneLine(candidate.label.chinese),
-                   candidate.label.english);
+    entry(out, 4, std::to_string(candidate.slot) + ". " + oneLine(candidate.label.chinese), candidate.label.english);
   }
 }
 
 void labels(Wrapper& out, const ScreenEnglish& screen) {
-  Entries entries(out);
-  for (const auto& text : screen.texts) entries.add(2, oneLine(text.chinese), text.english);
+  for (const auto& text : english::distinctTexts(screen.texts)) entry(out, 2, oneLine(text.chinese), text.english);
 }
 
 }  // namespace

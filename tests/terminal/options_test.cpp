@@ -84,6 +84,11 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       {{"--v"}, {.action = A::version}},
       {{"--he"}, {.action = A::help}},
       {{"--gl"}, {.action = A::glossary}},
+      {{"--glossary", "--width=40"}, {.action = A::glossary, .glossaryWidth = 40}},
+      {{"--wi", "010", "--glossary"}, {.action = A::glossary, .glossaryWidth = 10}},
+      {{"--width=1000"}, {.glossaryWidth = 1000}},
+      {{"--width=0000000000000000000040"}, {.glossaryWidth = 40}},
+      {{"--width=30", "--width", "50"}, {.glossaryWidth = 50}},
       {{"--"}, {}},
       {{"--sound=bell", "--"}, {.sound = SoundChoice::bell}},
       {{"--help", "--version"}, {.action = A::help}},
@@ -104,6 +109,7 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
     EXPECT_EQ(parsed.options->width, c.expected.width);
     EXPECT_EQ(parsed.options->colours, c.expected.colours);
     EXPECT_EQ(parsed.options->sound, c.expected.sound);
+    EXPECT_EQ(parsed.options->glossaryWidth, c.expected.glossaryWidth);
   }
 }
 // Each row: the arguments, and the one line that names what is wrong with them.
@@ -133,6 +139,17 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--vers=1"}, "option '--version' doesn't allow an argument"},
       {{"--glossary=yes"}, "option '--glossary' doesn't allow an argument"},
       {{"--glossary", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"--glossary", "--width"}, "option '--width' requires an argument"},
+      {{"--width=9"}, "invalid argument '9' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width=1001"}, "invalid argument '1001' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width=0"}, "invalid argument '0' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width", "-40"}, "invalid argument '-40' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width=+40"}, "invalid argument '+40' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width= 40"}, "invalid argument ' 40' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width=40x"}, "invalid argument '40x' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width=4294967336"}, "invalid argument '4294967336' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width=99999999999"}, "invalid argument '99999999999' for '--width'; valid arguments are whole numbers from 10 to 1000"},
+      {{"--width="}, "invalid argument '' for '--width'; valid arguments are whole numbers from 10 to 1000"},
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
   };
   for (const auto& [arguments, error] : cases) {

@@ -572,9 +572,10 @@ TEST(ProgramCommandLine, BadOptionIsOneLineAndStatus2) {
       {{"--colour=pink"}, "invalid argument 'pink' for '--colour'; valid arguments are 'game', 'terminal'"},
       {{"extra"}, "extra operand 'extra'"},
       {{"--sound"}, "option '--sound' requires an argument"},
+      {{"--glossary", "--width=wide"}, "invalid argument 'wide' for '--width'; valid arguments are whole numbers from 10 to 1000"},
   };
   for (const auto& [arguments, error] : cases) {
-    SCOPED_TRACE(arguments.front());
+    SCOPED_TRACE(arguments.back());
     const PlainRun run = runWithoutTerminal(arguments);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 2);

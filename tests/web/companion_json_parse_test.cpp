@@ -223,7 +223,8 @@ TEST(CompanionJson, WellFormedForEveryScreenAndPartWithThePartsNamesThePageReads
   for (const auto& screen : english::screens()) {
     for (const auto& [part, name] : parts) {
       for (const bool right : {false, true}) {
-        const std::string json = companionJson({.key = screen.key, .part = part, .right = right, .score = 12.5});
+        const game::ContentShown content{.key = screen.key, .part = part, .right = right, .score = 12.5};
+        const std::string json = companionJson(content);
         SCOPED_TRACE(std::string(screen.key) + " " + std::string(name) + "\n" + json);
         JsonReader reader(json);
         const auto doc = reader.document();
@@ -236,9 +237,15 @@ TEST(CompanionJson, WellFormedForEveryScreenAndPartWithThePartsNamesThePageReads
         EXPECT_EQ(shownPart->string, name);
         const Json* texts = doc->member("texts");
         ASSERT_TRUE(texts && texts->type == Json::Type::array);
-        EXPECT_EQ(texts->items.size(), screen.texts.size());
-        for (const auto& text : texts->items) {
-          EXPECT_TRUE(text.member("zh") && text.member("en")) << "a text without zh or en";
+        // The texts the companion lists (those on the screen at its wait, each once), in order.
+        const auto listed = companionTexts(content);
+        ASSERT_EQ(texts->items.size(), listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+          const Json* zh = texts->items[i].member("zh");
+          const Json* en = texts->items[i].member("en");
+          ASSERT_TRUE(zh && en) << "a text without zh or en";
+          EXPECT_EQ(zh->string, listed[i].chinese);
+          EXPECT_EQ(en->string, listed[i].english);
         }
         ++documents;
       }

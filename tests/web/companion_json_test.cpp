@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "content/english.h"
+
 #include "host/web/companion_json.h"
 
 namespace polity::web {
@@ -42,6 +44,37 @@ TEST(CompanionJson, HoldsTheScreensEntriesAndWhatTheGameAdds) {
     for (const auto& piece : c.held) EXPECT_NE(json.find(piece), std::string::npos) << piece << "\nin " << json;
     for (const auto& piece : c.absent) EXPECT_EQ(json.find(piece), std::string::npos) << piece << "\nin " << json;
   }
+}
+
+// One entry per text a reader sees: 委 任 written downwards and 委任 written across on
+// the 89's chart are one "appoints"; 任 命 is another word and stays.
+TEST(CompanionJson, ListsEachTextOfAScreenOnce) {
+  for (const auto& screen : english::screens()) {
+    const auto texts = companionTexts({.key = screen.key});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        EXPECT_FALSE(english::sameText(texts[i], texts[j])) << screen.key << ": " << texts[i].english << " twice";
+      }
+    }
+  }
+  const std::string json = companionJson({.key = "proposal-89", .part = Part::questionChart});
+  EXPECT_NE(json.find(R"({"zh":"委\n任","en":"appoints"})"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"({"zh":"任\n命","en":"appoints"})"), std::string::npos) << json;
+  EXPECT_EQ(json.find(R"({"zh":"委任","en":"appoints"})"), std::string::npos) << json;
+}
+
+// The heading the page shows is the screen's own title where it has one: a narrative's
+// first text, never the table's name for the screen.
+TEST(CompanionJson, ANarrativeIsHeadedByItsTitle) {
+  int narratives = 0;
+  for (const auto& screen : english::screens()) {
+    if (screen.kind != english::ScreenKind::narrative) continue;
+    ++narratives;
+    const std::string json = companionJson({.key = screen.key});
+    const std::string heading = "\"heading\":\"" + std::string(screen.texts.front().english) + "\"";
+    EXPECT_NE(json.find(heading), std::string::npos) << json;
+  }
+  EXPECT_EQ(narratives, 5);
 }
 
 TEST(CompanionJson, NothingForAKeyTheTableLacks) {

@@ -57,11 +57,13 @@ function levelParts(content) {
   return { parts, speak: content.part === 'answered' ? speak.slice(0, 1) : speak };
 }
 
+// A narrative is headed by its own title, its first text; a table and the report, which
+// show none, by the screen's name.
 function otherParts(content) {
-  const parts = [element('h2', content.heading)];
-  const speak = [content.heading];
-  let texts = content.texts;
-  if (texts.length > 0 && texts[0].en === content.heading) texts = texts.slice(1);
+  const titled = content.kind === 'narrative' && content.texts.length > 0;
+  const texts = titled ? content.texts.slice(1) : content.texts;
+  const parts = [titled ? bilingual('h2', content.texts[0]) : element('h2', content.heading)];
+  const speak = [titled ? content.texts[0].en : content.heading];
   if (content.part === 'report') {
     const total = texts[0];
     const line = `${total.en} ${content.score}`;

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     case Options::Action::version:
       return printText(versionText(POLITY_VERSION));
     case Options::Action::glossary:
-      return printGlossary(stdout);
+      return printGlossary(stdout, parsed.options->glossaryWidth);
     case Options::Action::play:
       break;
   }

@@ -82,6 +82,12 @@ const english::Rendering* mark(bool right) {
 
 }  // namespace
 
+std::vector<english::Rendering> companionTexts(const game::ContentShown& content) {
+  const english::ScreenEnglish* screen = english::findScreen(content.key);
+  if (!screen) return {};
+  return english::distinctTexts(screen->textsAtWait());
+}
+
 std::string companionJson(const game::ContentShown& content) {
   const english::ScreenEnglish* screen = english::findScreen(content.key);
   if (!screen) return {};
@@ -107,9 +113,10 @@ std::string companionJson(const game::ContentShown& content) {
     }
   }
   out += "\"texts\":[";
-  for (std::size_t i = 0; i < screen->texts.size(); ++i) {
+  const auto texts = companionTexts(content);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ',';
-    appendRendering(out, screen->texts[i]);
+    appendRendering(out, texts[i]);
   }
   out += "],\"candidates\":[";
   for (std::size_t i = 0; i < screen->candidates.size(); ++i) {

@@ -3,26 +3,30 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace polity::terminal {
 
 namespace {
 
-enum OptionId { ambiguousWidth, colour, sound, glossary, help, version };
+enum OptionId { ambiguousWidth, colour, sound, glossary, width, help, version };
 
-constexpr std::array<LongOptionName, 7> longOptions{{
+constexpr std::array<LongOptionName, 8> longOptions{{
     {"ambiguous-width", ambiguousWidth},
     {"colour", colour},
     {"color", colour},
     {"sound", sound},
     {"glossary", glossary},
+    {"width", width},
     {"help", help},
     {"version", version},
 }};
 
-bool takesValue(int id) { return id == ambiguousWidth || id == colour || id == sound; }
+bool takesValue(int id) { return id == ambiguousWidth || id == colour || id == sound || id == width; }
 
 template <typename Value, std::size_t N>
 using Choices = std::array<std::pair<std::string_view, Value>, N>;
@@ -59,6 +63,14 @@ std::optional<Value> choose(std::string_view word, const Choices<Value, N>& choi
 }
 
 }  // namespace
+
+std::optional<int> glossaryWidthValue(std::string_view text) {
+  int value = 0;  // from_chars takes no sign but '-', no space: "+40", " 40" are refused
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (value < minimumGlossaryWidth || value > maximumGlossaryWidth) return std::nullopt;
+  return value;
+}
 
 LongOptionMatch matchLongOption(std::string_view written, std::span<const LongOptionName> table) {
   LongOptionMatch match;
@@ -151,6 +163,14 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool ter
       case sound:
         if (!chosen(soundNames, options.sound)) return fail(error);
         break;
+      case width:
+        if (const auto columns = glossaryWidthValue(value)) {
+          options.glossaryWidth = *columns;
+        } else {
+          return fail(cat({"invalid argument ", quoted(value), " for '--width'; valid arguments are whole numbers from ",
+                           std::to_string(minimumGlossaryWidth), " to ", std::to_string(maximumGlossaryWidth)}));
+        }
+        break;
     }
   }
   if (operand) return fail(cat({"extra operand ", quoted(*operand)}));
@@ -189,6 +209,9 @@ std::string usageText(bool toneAvailable) {
          "                 a sound device opens, otherwise the bell)\n" +
          std::string(toneAvailable ? "" : "                 (this build has no tone: only bell and off)\n") +
          "  --glossary     print every Chinese text of the game with its English, and exit\n"
+         "  --width=COLUMNS\n"
+         "                 the glossary's width, 10 to 1000 (without it: the terminal's\n"
+         "                 when printing to one, else COLUMNS, else 80)\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"

@@ -24,7 +24,15 @@ struct Options {
   WidthChoice width = WidthChoice::automatic;
   Colours colours = Colours::game;
   SoundChoice sound = SoundChoice::automatic;
+  int glossaryWidth = 0;  // --width: the glossary's columns; 0 when not given
 };
+
+// The glossary's widths --width and COLUMNS may name.
+inline constexpr int minimumGlossaryWidth = 10;
+inline constexpr int maximumGlossaryWidth = 1000;
+
+// A width as --width and COLUMNS give one: digits only, within the range above.
+std::optional<int> glossaryWidthValue(std::string_view text);
 
 // The sound output --sound names.
 sound::Choice soundOutputChoice(SoundChoice choice);
