@@ -22,6 +22,7 @@ TEST(ControlSequences, BuiltWithTheirDefaultsLeftOut) {
            Built{vt::csi(1, 'C'), "\x1b[C"},
            Built{vt::csi(12, 'd'), "\x1b[12d"},
            Built{vt::cup(1, 1), "\x1b[H"},
+           Built{std::string(vt::home), "\x1b[H"},  // sent with every fresh frame: no default spelled
            Built{vt::cup(7, 1), "\x1b[7H"},
            Built{vt::cup(1, 9), "\x1b[1;9H"},
            Built{vt::cup(25, 80), "\x1b[25;80H"},
