@@ -19,7 +19,7 @@
 #include "host/terminal/output/vt.h"
 #include "support/scenario.h"
 #include "exits/orderly_end.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {

@@ -20,7 +20,7 @@
 #include "host/terminal/output/vt.h"
 #include "support/screen_match.h"
 #include "terminal/expected_screen.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "terminal/session_processes.h"
 
 namespace polity::testing {

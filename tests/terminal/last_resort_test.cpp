@@ -23,37 +23,12 @@
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/output/terminal_output.h"
 #include "host/terminal/output/vt.h"
+#include "support/process.h"
 
 namespace polity::terminal {
 namespace {
 
-struct Pty {
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    ioctl(master, TIOCSWINSZ, &ws);
-  }
-  ~Pty() {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-  std::string drain() const {
-    std::string out;
-    char buffer[4096];
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-      const auto n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-  int master = -1, slave = -1;
-};
+using Pty = testing::PtyPair;
 
 struct Fault {
   const char* name;
@@ -96,7 +71,7 @@ TEST_P(LastResort, HandsTheTerminalBackAndSaysWhy) {
   termios after{};
   ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "the terminal was left raw";
-  const std::string shown = pty.drain();
+  const std::string shown = testing::readAvailable(pty.master);
   EXPECT_NE(shown.rfind(vt::showCursor), std::string::npos) << "the cursor was left hidden";
   std::string said;
   char buffer[512];
@@ -132,7 +107,7 @@ TEST(TerminalOutput, OwnDescriptorOnATerminalLeavesTheSharedOneAlone) {
   EXPECT_NE(fcntl(output.fd(), F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags);
   ASSERT_EQ(write(output.fd(), "x", 1), 1);
-  EXPECT_EQ(pty.drain(), "x");
+  EXPECT_EQ(testing::readAvailable(pty.master), "x");
   output.close();
   EXPECT_EQ(output.fd(), -1);
   EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags);
