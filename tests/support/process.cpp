@@ -181,13 +181,18 @@ void readBoth(int out, int err, PlainRun& run) {
 }  // namespace
 
 PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal, const char* outputTo) {
+  std::vector<std::string> argv{programPath()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runOnPipes(argv, stdinFromTerminal, outputTo);
+}
+
+PlainRun runOnPipes(const std::vector<std::string>& argv, bool stdinFromTerminal, const char* outputTo) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   const PtyPair terminal;  // standard input, when it is a terminal
   const int in = stdinFromTerminal ? terminal.slave : open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int output = outputTo && outputTo != closedOutput ? open(outputTo, O_WRONLY | O_CLOEXEC) : out[1];
-  ChildStart start{.argv = {programPath()}};
-  start.argv.insert(start.argv.end(), arguments.begin(), arguments.end());
+  ChildStart start{.argv = argv};
   start.descriptors = {{STDIN_FILENO, in}, {STDERR_FILENO, err[1]}};
   if (outputTo == closedOutput) {
     start.closed = {STDOUT_FILENO};

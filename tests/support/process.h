@@ -36,6 +36,8 @@ class Deadline {
  private:
   Nanos at_;
 };
+// How long ago `at` was on that clock.
+inline std::chrono::nanoseconds since(Nanos at) { return std::chrono::nanoseconds(monotonicNanos() - at); }
 
 // A pseudo-terminal of this process's own, the window `rows` x `columns`.
 struct PtyPair {
@@ -96,6 +98,9 @@ inline constexpr char closedOutputMark[] = "";
 inline constexpr const char* closedOutput = closedOutputMark;
 PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false,
                             const char* outputTo = nullptr);
+// The same for any program: argv[0] is its path.
+PlainRun runOnPipes(const std::vector<std::string>& argv, bool stdinFromTerminal = false,
+                    const char* outputTo = nullptr);
 // The program with standard input and output on a terminal of its own, `rows` x `columns`,
 // read to the end: `out` as the terminal sent it (its CR LF line ends included).
 PlainRun runOnTerminal(const std::vector<std::string>& arguments, int rows, int columns);

@@ -3,9 +3,7 @@
 // worst ways: std::terminate, and what the orderly way out does not see.
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +25,8 @@
 
 namespace polity::terminal {
 namespace {
+
+using namespace std::chrono_literals;
 
 using Pty = testing::PtyPair;
 
@@ -51,31 +51,30 @@ TEST_P(LastResort, HandsTheTerminalBackAndSaysWhy) {
   ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
   int errors[2];
   ASSERT_EQ(pipe(errors), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(errors[1], STDERR_FILENO);
-    TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>());
-    std::string error;
-    if (!host.start(error)) _exit(3);
-    termios raw{};
-    tcgetattr(pty.slave, &raw);
-    if (std::memcmp(&raw, &before, sizeof raw) == 0) _exit(4);  // not raw: the test would prove nothing
-    GetParam().fault();
-    _exit(5);
-  }
+  const testing::ChildRun run = testing::runInChild(
+      [&]() -> std::vector<std::string> {
+        dup2(errors[1], STDERR_FILENO);
+        TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game,
+                          std::make_unique<sound::NoSound>());
+        std::string error;
+        if (!host.start(error)) _exit(3);
+        termios raw{};
+        tcgetattr(pty.slave, &raw);
+        if (std::memcmp(&raw, &before, sizeof raw) == 0) _exit(4);  // not raw: the test would prove nothing
+        GetParam().fault();
+        _exit(5);
+      },
+      15s);
   close(errors[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  ASSERT_NE(run.outcome, testing::ChildRun::Outcome::timedOut);
+  ASSERT_TRUE(WIFSIGNALED(run.status)) << "exit status " << WEXITSTATUS(run.status);
+  EXPECT_EQ(WTERMSIG(run.status), SIGABRT);
   termios after{};
   ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "the terminal was left raw";
   const std::string shown = testing::readAvailable(pty.master);
   EXPECT_NE(shown.rfind(vt::showCursor), std::string::npos) << "the cursor was left hidden";
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  const std::string said = testing::readToEnd(errors[0]);
   close(errors[0]);
   EXPECT_EQ(said.rfind("polity: ended by an unexpected error", 0), 0u) << said;
   EXPECT_TRUE(said.size() >= GetParam().said.size() &&
