@@ -30,11 +30,11 @@ void setWindowSize(int fd, int rows, int columns) {
   ioctl(fd, TIOCSWINSZ, &ws);
 }
 
-PtyPair::PtyPair(int rows, int columns) {
+PtyPair::PtyPair(int rows, int columns, bool openSlave) {
   master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
   slaveName = ptsname(master);
-  slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (openSlave) slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   setWindowSize(master, rows, columns);
 }
 

@@ -39,9 +39,10 @@ class Deadline {
 // How long ago `at` was on that clock.
 inline std::chrono::nanoseconds since(Nanos at) { return std::chrono::nanoseconds(monotonicNanos() - at); }
 
-// A pseudo-terminal of this process's own, the window `rows` x `columns`.
+// A pseudo-terminal of this process's own, the window `rows` x `columns`; without
+// `openSlave`, only its name is known here (a child opens it).
 struct PtyPair {
-  PtyPair(int rows = 25, int columns = 80);
+  PtyPair(int rows = 25, int columns = 80, bool openSlave = true);
   ~PtyPair();
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;

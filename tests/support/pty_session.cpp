@@ -31,16 +31,12 @@ PtySession::PtySession(SessionOptions options)
       pieceGap_(options.pieceGap),
       honourResize_(options.honourResizeRequests),
       resizeDelay_(options.resizeDelay),
-      resizeInTwoSteps_(options.resizeInTwoSteps) {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
-  const std::string slaveName = ptsname(master_);
-  if (options.holdTerminal) {
-    slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
-    tcgetattr(slave_, &attributesAtStart_);
-  }
-  setWindowSize(master_, options.rows, options.columns);
+      resizeInTwoSteps_(options.resizeInTwoSteps),
+      pty_(options.rows, options.columns, options.holdTerminal) {
+  if (pty_.slaveName.empty()) throw std::runtime_error("no pty");
+  if (options.holdTerminal && slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
+  const std::string slaveName = pty_.slaveName;
+  if (options.holdTerminal) tcgetattr(slave_, &attributesAtStart_);
   terminal_.onAnswer([this](std::string_view answer) {
     if (!answer_) return;
     // The probe's one character left the cursor at column 2 here; a wide terminal says 3.
@@ -79,9 +75,7 @@ PtySession::PtySession(SessionOptions options)
 
 PtySession::~PtySession() {
   if (pid_ > 0 && !reaped_) killGroup(pid_);
-  if (master_ >= 0) close(master_);
-  if (slave_ >= 0) close(slave_);
-  if (errors_ >= 0) close(errors_);
+  if (errors_ >= 0) close(errors_);  // the terminal's two sides close with pty_
 }
 
 bool PtySession::pump(std::chrono::milliseconds wait) {

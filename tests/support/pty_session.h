@@ -128,8 +128,9 @@ class PtySession {
     int rows, columns;
   };
   std::vector<DueResize> dueResizes_;
-  int master_ = -1;
-  int slave_ = -1;   // kept open so the settings can be read after the program ends
+  PtyPair pty_;
+  int& master_ = pty_.master;
+  int& slave_ = pty_.slave;  // held (`holdTerminal`) so the settings can be read after the program ends
   // The program's standard error: a file of no name, which never fills as a pipe would
   // while nobody reads it.
   int errors_ = -1;
