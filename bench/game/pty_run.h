@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A program run in a new pseudo-terminal of 80 x 25, through run_measured, its output
-// read into a terminal in memory (libvterm) that answers as a terminal would. The
-// driver holds only the terminal's master side, so the program's end is seen as a
-// hang-up at the moment it happens.
+// A program run in a new pseudo-terminal of 80 x 25, through run_measured: the tests'
+// session (a terminal in memory over libvterm that answers as a terminal would), set up
+// as the figures need it. The driver holds only the terminal's master side, so the
+// program's end is seen as a hang-up at the moment it happens.
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/terminal_model.h"
+#include "support/pty_session.h"
 
 namespace polity::bench {
 
-using Nanos = long long;
-Nanos monotonicNanos();
+using testing::Nanos;
+using testing::monotonicNanos;
 
 // What run_measured reports once the program has ended.
 struct ProcessCost {
@@ -41,32 +42,27 @@ class PtyRun {
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
 
-  testing::TerminalModel& terminal() { return terminal_; }
+  testing::TerminalModel& terminal() { return session_->terminal(); }
   // Reads output until `done` holds (tested after every read), the terminal hangs up,
   // or `timeout` passes. The result of the last test of `done`.
-  bool readUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+  bool readUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return session_->waitUntil(done, timeout);
+  }
   // Reads until nothing has come for `quiet`.
-  void readUntilQuiet(std::chrono::milliseconds quiet);
-  void send(std::string_view bytes);
+  void readUntilQuiet(std::chrono::milliseconds quiet) { session_->readUntilQuiet(quiet); }
+  void send(std::string_view bytes) { session_->send(bytes); }
   // The bytes read since the last take.
-  std::string takeOutput() { return std::exchange(output_, {}); }
-  Nanos lastReadAt() const { return lastReadAt_; }
-  std::optional<Nanos> hungUpAt() const { return hungUpAt_; }
+  std::string takeOutput();
+  Nanos lastReadAt() const { return session_->lastReadAt(); }
+  std::optional<Nanos> hungUpAt() const { return session_->hungUpAt(); }
   // Reads to the hang-up and reaps; empty when the program did not end within `timeout`.
   std::optional<ProcessCost> finish(std::chrono::milliseconds timeout);
-  std::string errors() const;  // what the program wrote on standard error
+  std::string errors() const { return session_->errors(); }  // what the program wrote on standard error
 
  private:
-  bool readOnce(int waitMilliseconds);
-
-  testing::TerminalModel terminal_;
-  int master_ = -1;
-  int report_ = -1;
-  pid_t pid_ = -1;
-  std::string errorPath_;
-  std::string output_;
-  Nanos lastReadAt_ = 0;
-  std::optional<Nanos> hungUpAt_;
+  int report_ = -1;  // the read end of run_measured's report
+  std::unique_ptr<testing::PtySession> session_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace polity::bench

@@ -19,7 +19,7 @@
 #include "host/terminal/output/vt.h"
 #include "support/scenario.h"
 #include "exits/orderly_end.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {
@@ -198,10 +198,10 @@ TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
   stallTheTerminal(session);
   poll(nullptr, 0, 200);
   ASSERT_GE(session.unreadBytes(), 4000);  // the reading side holds its most
-  const auto sent = std::chrono::steady_clock::now();
+  const Nanos sent = monotonicNanos();
   session.signal(GetParam().signal);
   const auto status = session.waitForExitWithoutReading(5s);
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(since(sent));
   ASSERT_TRUE(status) << "still running 5 s after the signal";
   std::printf("ended %lld ms after the signal\n", static_cast<long long>(took.count()));
   EXPECT_LT(took, 1000ms);

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 
 namespace polity::testing {
 

@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "soak/soak_host.h"
+#include "support/process.h"
 
 namespace polity::soak {
 namespace {
@@ -25,9 +26,9 @@ TEST(Soak, RandomKeysKeepEveryGameWithinTheRules) {
   const auto seed = static_cast<std::uint64_t>(fromEnvironment("POLITY_SOAK_SEED", std::random_device{}()));
   std::printf("soak: %ld s, POLITY_SOAK_SEED=%llu\n", seconds, static_cast<unsigned long long>(seed));
   SoakHost soak(seed);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const testing::Deadline until{std::chrono::seconds(seconds)};
   try {
-    while (std::chrono::steady_clock::now() < until) {
+    while (!until.passed()) {
       soak.newProgram();
       soak.programEnded(game::startProgram(soak.host()));
     }

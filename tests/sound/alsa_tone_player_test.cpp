@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +21,7 @@
 
 #include "console/tone_queue.h"
 #include "sound/fd2_probe.h"
+#include "support/process.h"
 #include "sound/tone_measure.h"
 #include "sound/tone_render.h"
 
@@ -39,11 +38,7 @@ constexpr snd_pcm_uframes_t periodFrames = 480;
 constexpr Nanos lead = static_cast<Nanos>(bufferFrames) * 1'000'000'000 / rate;
 constexpr Nanos holdNanos = 250'000'000;  // silence the stream keeps after the last tone is heard
 
-Nanos now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<Nanos>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+Nanos now() { return polity::testing::monotonicNanos(); }  // the clock the player stamps by
 
 double millis(Nanos ns) { return static_cast<double>(ns) / 1e6; }
 
@@ -388,16 +383,16 @@ TEST_P(AlsaTonePlayerStuck, ADeviceStuckInAWriteIsGivenUp) {
     std::unique_lock lock(device.mutex);
     ASSERT_TRUE(device.changed.wait_for(lock, 10s, [] { return device.insideStuckWrite; }));
   }
-  const auto stuckAt = std::chrono::steady_clock::now();
+  const Nanos stuckAt = now();
   if (GetParam() == Noticed::atATone) {
     std::this_thread::sleep_for(1500ms);
     EXPECT_FALSE(player->play(console::beepTone, now()));  // from now on the game rings the bell
   }
   player->drain();
-  EXPECT_LT(std::chrono::steady_clock::now() - stuckAt, 3s);
-  const auto closeFrom = std::chrono::steady_clock::now();
+  EXPECT_LT(std::chrono::nanoseconds(now() - stuckAt), 3s);
+  const Nanos closeFrom = now();
   EXPECT_EQ(player->close(), "the sound device stopped responding");
-  EXPECT_LT(std::chrono::steady_clock::now() - closeFrom, 2s);
+  EXPECT_LT(std::chrono::nanoseconds(now() - closeFrom), 2s);
   EXPECT_TRUE(player->abandoned());
   EXPECT_FALSE(player->play(console::beepTone, now()));
   player.reset();  // the thread still holds what it uses
@@ -441,10 +436,10 @@ TEST_F(AlsaTonePlayer, ADeviceThatStopsTakingSamplesIsNoticedAndClosed) {
   ASSERT_TRUE(player->play(console::beepTone, now()));
   std::this_thread::sleep_for(1500ms);
   EXPECT_FALSE(player->play(console::beepTone, now()));
-  const auto closeFrom = std::chrono::steady_clock::now();
+  const Nanos closeFrom = now();
   player->drain();
   EXPECT_EQ(player->close(), "the sound device stopped responding");
-  EXPECT_LT(std::chrono::steady_clock::now() - closeFrom, 300ms);
+  EXPECT_LT(std::chrono::nanoseconds(now() - closeFrom), 300ms);
   EXPECT_FALSE(player->abandoned());
   std::lock_guard lock(device.mutex);
   EXPECT_EQ(device.drops, 1);

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Runs code that may block for good in a child process: opening a real sound device can
-// hang inside the sound libraries (a plug-in waiting on a sound server's stale lock), and a test
-// must then still end.
+// Code that may block for good, run in a child process: opening a real sound device can
+// hang inside the sound libraries (a plug-in waiting on a sound server's stale lock), and a
+// test must then still end.
 
 #include <chrono>
-#include <functional>
-#include <string>
-#include <vector>
+
+#include "support/process.h"
 
 namespace polity::sound::testing {
 
@@ -15,12 +14,7 @@ namespace polity::sound::testing {
 // is stuck in the sound system.
 inline constexpr std::chrono::milliseconds deviceOpenLimit{10'000};
 
-struct ChildRun {
-  enum class Outcome { finished, timedOut, died } outcome = Outcome::died;
-  std::vector<std::string> fields;  // what `body` returned, when it finished
-};
-
-// Runs `body` in a child process, killed if it has not finished within `limit`.
-ChildRun runInChild(const std::function<std::vector<std::string>()>& body, std::chrono::milliseconds limit);
+using polity::testing::ChildRun;
+using polity::testing::runInChild;
 
 }  // namespace polity::sound::testing

@@ -4,14 +4,13 @@
 // In a child process: opening can hang in the sound system of the machine.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <string>
 
 #include "console/tone_queue.h"
 #include "host/terminal/sound/tone_player.h"
 #include "sound/child_run.h"
 #include "sound/fd2_probe.h"
+#include "support/process.h"
 
 namespace polity::sound {
 namespace {
@@ -19,11 +18,7 @@ namespace {
 using testing::ChildRun;
 using testing::Fd2Probe;
 
-console::Nanos now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<console::Nanos>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+console::Nanos now() { return polity::testing::monotonicNanos(); }  // the clock the player stamps by
 
 std::string yes(bool b) { return b ? "yes" : "no"; }
 

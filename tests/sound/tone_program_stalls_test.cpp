@@ -20,13 +20,13 @@
 #include "host/terminal/output/vt.h"
 #include "support/screen_match.h"
 #include "terminal/expected_screen.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "terminal/session_processes.h"
 
 namespace polity::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using polity::testing::monotonicNanos;
 
 bool shows(PtySession& session, const std::string& typed) {
   const GameRun run = runGameOn(typed);
@@ -95,7 +95,7 @@ bool catches(pid_t pid, int signal) {
 
 bool terminalRestored(PtySession& session) { return sameAttributes(session.attributes(), session.attributesAtStart()); }
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double secondsSince(Nanos t) { return std::chrono::duration<double>(since(t)).count(); }
 
 TEST(StuckSoundDevice, CtrlCEndsTheGameSoonWithTheTerminalAsFound) {
   if (!sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
@@ -103,7 +103,7 @@ TEST(StuckSoundDevice, CtrlCEndsTheGameSoonWithTheTerminalAsFound) {
   ASSERT_TRUE(pipe.ready());
   PtySession session(onUnreadPipe(pipe));
   ASSERT_TRUE(threeWrongAnswers(session));
-  const auto asked = Clock::now();
+  const Nanos asked = monotonicNanos();
   session.send("\x03");
   const auto status = session.waitForExit(10s);
   ASSERT_TRUE(status) << "still running " << secondsSince(asked) << " s after Ctrl+C";
@@ -137,10 +137,10 @@ TEST_P(StuckSoundDeviceEnding, ASignalWhileTheSoundFinishesEndsTheProgram) {
   // The terminal is restored first and the handlers put back at once; the sound then
   // takes a while to give the device up.
   ASSERT_TRUE(session.waitUntil([&] { return terminalRestored(session); }));
-  const auto restored = Clock::now();
+  const Nanos restored = monotonicNanos();
   ASSERT_TRUE(session.waitUntil([&] { return !catches(session.pid(), late.signal); }, 5s));
   EXPECT_LT(secondsSince(restored), 0.3);
-  const auto sent = Clock::now();
+  const Nanos sent = monotonicNanos();
   if (late.typed) {
     session.send("\x03");
   } else {

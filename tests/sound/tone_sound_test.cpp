@@ -18,12 +18,15 @@
 #include "console/tone_queue.h"
 #include "host/terminal/sound/stderr_capture.h"
 #include "sound/fd2_probe.h"
+#include "support/process.h"
 
 namespace polity::sound {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using polity::testing::Deadline;
+using polity::testing::monotonicNanos;
+using polity::testing::since;
 using sound::testing::Fd2Probe;
 
 constexpr auto patience = 10s;  // for what must happen eventually, on a loaded machine
@@ -134,8 +137,8 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
   const long owners = calls.use_count();
   // The opening thread has returned and let go of its copy of the opener.
   auto waitOpened = [&] {
-    const auto giveUp = Clock::now() + patience;
-    while (calls.use_count() != owners && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    const Deadline giveUp(patience);
+    while (calls.use_count() != owners && !giveUp.passed()) std::this_thread::sleep_for(1ms);
     return calls.use_count() == owners;
   };
   if (c.prepared) {
@@ -157,9 +160,9 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
       ASSERT_TRUE(waitOpened());
     }
     const Nanos startsAt = 1'000'000'000 * static_cast<Nanos>(i + 1);
-    const auto before = Clock::now();
+    const Nanos before = monotonicNanos();
     sound.schedule(console::beepTone, startsAt);
-    EXPECT_LT(millis(Clock::now() - before), 100) << "tone " << i;
+    EXPECT_LT(millis(since(before)), 100) << "tone " << i;
     if (c.throughDevice[i]) {
       expectedPlayed.push_back(startsAt);
     } else {
@@ -170,9 +173,9 @@ TEST_P(ToneSoundOpening, NeitherTonesNorTheEndWaitForTheDevice) {
   sound.appendDue(1'000'000'000'000, bells);
   EXPECT_EQ(bells, std::string(static_cast<std::size_t>(expectedBells), '\a'));
 
-  const auto closing = Clock::now();
+  const Nanos closing = monotonicNanos();
   EXPECT_EQ(sound.close(), c.note);
-  EXPECT_LT(millis(Clock::now() - closing), 300);
+  EXPECT_LT(millis(since(closing)), 300);
   EXPECT_EQ(sound.abandoned(), c.abandoned);
   EXPECT_EQ(*calls, c.prepared ? 1 : 0);
   {
@@ -265,8 +268,8 @@ TEST_P(ToneSoundWithoutAThread, FallsBackToTheBellOrSaysWhy) {
   };
   attempt([&] { sound.prepare(); });
   if (c.where == NoThread::forThePlayer) {
-    const auto giveUp = Clock::now() + patience;
-    while (!finished->load() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    const Deadline giveUp(patience);
+    while (!finished->load() && !giveUp.passed()) std::this_thread::sleep_for(1ms);
   }
   if (c.learned != Learned::atTheEnd) attempt([&] { sound.schedule(console::beepTone, 1'000'000'000); });
   EXPECT_EQ(thrown, c.thrown);

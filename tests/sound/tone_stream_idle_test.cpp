@@ -13,7 +13,7 @@
 
 #include "host/terminal/sound/tone_player.h"
 #include "terminal/expected_screen.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {

@@ -5,23 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <regex>
 #include <string>
 
 #include "sound/beep_tones.h"
 #include "sound/wav_file.h"
+#include "support/process.h"
 
 namespace polity::sound {
 namespace {
 
-std::string run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  return out;
-}
+// What a shell command writes on standard output.
+std::string run(const std::string& command) { return polity::testing::runOnPipes({"/bin/sh", "-c", command}).out; }
 
 double field(const std::string& stat, const std::string& name) {
   std::smatch m;

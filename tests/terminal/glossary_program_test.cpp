@@ -2,16 +2,11 @@
 // polity --glossary as a player runs it: the option, and the program into a pipe, a full
 // device and a terminal.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +15,7 @@
 #include "glossary/glossary.h"
 #include "host/terminal/command_line/glossary.h"
 #include "host/terminal/command_line/options.h"
+#include "support/process.h"
 
 namespace polity::terminal {
 namespace {
@@ -67,67 +63,16 @@ TEST(GlossaryWidth, TheOptionThenTheTerminalThenColumnsThen80) {
   }
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string readAll(int fd) {
-  std::string out;
-  std::array<char, 4096> buffer;
-  for (;;) {
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      out.append(buffer.data(), static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      return out;  // end of file, or EIO once a pty's other side has closed
-    }
-  }
+// polity --glossary `arguments`, standard output on `outputTo` (a pipe when null), and
+// `columns` as COLUMNS (unset when null).
+testing::EnvironmentChange columnsAs(const char* columns) {
+  if (columns) return {.set = {{"COLUMNS", columns}}};
+  return {.unset = {"COLUMNS"}};
 }
-
-// The environment of a run: this one's without COLUMNS, and `columns` as COLUMNS when given.
-std::vector<std::string> environmentWith(const char* columns) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (!std::string_view(*e).starts_with("COLUMNS=")) env.emplace_back(*e);
-  }
-  if (columns) env.push_back(std::string("COLUMNS=") + columns);
-  return env;
-}
-
-[[noreturn]] void execGlossary(const std::vector<std::string>& arguments, const std::vector<std::string>& env) {
-  std::vector<char*> argv{const_cast<char*>(POLITY_PROGRAM), const_cast<char*>("--glossary")};
-  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  execve(POLITY_PROGRAM, argv.data(), envp.data());
-  _exit(127);
-}
-
-// polity --glossary `arguments` with standard output on `outPath` (a pipe when null),
-// standard error on a pipe, and `columns` as COLUMNS (unset when null).
-ProgramRun runGlossary(const char* outPath, const std::vector<std::string>& arguments = {}, const char* columns = nullptr) {
-  const auto env = environmentWith(columns);
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = outPath ? open(outPath, O_WRONLY) : outPipe[1];
-    dup2(out, STDOUT_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    execGlossary(arguments, env);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  ProgramRun run;
-  run.out = readAll(outPipe[0]);
-  run.err = readAll(errPipe[0]);
-  close(outPipe[0]);
-  close(errPipe[0]);
-  waitpid(pid, &run.status, 0);
-  return run;
+testing::PlainRun runGlossary(const char* outputTo, std::vector<std::string> arguments = {},
+                              const char* columns = nullptr) {
+  arguments.insert(arguments.begin(), "--glossary");
+  return testing::runWithoutTerminal(arguments, false, outputTo, columnsAs(columns));
 }
 
 int widestLine(const std::string& text) {
@@ -159,7 +104,7 @@ TEST(GlossaryProgram, IntoAPipeWrapsToWidthOrColumnsOr80) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " " + (c.columns ? c.columns : "(no COLUMNS)"));
-    const ProgramRun run = runGlossary(nullptr, c.arguments, c.columns);
+    const testing::PlainRun run = runGlossary(nullptr, c.arguments, c.columns);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0);
     EXPECT_EQ(run.out, glossaryText(c.width));
@@ -170,7 +115,7 @@ TEST(GlossaryProgram, IntoAPipeWrapsToWidthOrColumnsOr80) {
 }
 
 TEST(GlossaryProgram, ABadWidthIsAUsageError) {
-  const ProgramRun run = runGlossary(nullptr, {"--width=4"});
+  const testing::PlainRun run = runGlossary(nullptr, {"--width=4"});
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   EXPECT_EQ(run.out, "");
@@ -181,7 +126,7 @@ TEST(GlossaryProgram, ABadWidthIsAUsageError) {
 
 TEST(GlossaryProgram, AFailedWriteIsAMessageAndStatusOne) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const ProgramRun run = runGlossary("/dev/full");
+  const testing::PlainRun run = runGlossary("/dev/full");
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 1);
   EXPECT_TRUE(run.err.starts_with("polity: cannot write the glossary")) << run.err;
@@ -194,22 +139,14 @@ TEST(GlossaryProgram, WrapsToTheTerminalsWidth) {
     int width;
   };
   for (const auto& [arguments, width] : {Case{{}, 50}, Case{{"--width=40"}, 40}}) {
-    const auto env = environmentWith("70");
-    winsize size{};
-    size.ws_col = 50;
-    size.ws_row = 25;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) execGlossary(arguments, env);
-    std::string out = readAll(master);
-    close(master);
-    int status = -1;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::erase(out, '\r');  // the terminal's own line ends
-    EXPECT_EQ(out, glossaryText(width)) << width;
+    std::vector<std::string> words{"--glossary"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    testing::PlainRun run = testing::runOnTerminal(words, 25, 50, columnsAs("70"));
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(run.err, "");
+    std::erase(run.out, '\r');  // the terminal's own line ends
+    EXPECT_EQ(run.out, glossaryText(width)) << width;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "terminal/expected_screen.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "support/screen_match.h"
 #include "terminal/session_processes.h"
 

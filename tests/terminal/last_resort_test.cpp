@@ -3,9 +3,7 @@
 // worst ways: std::terminate, and what the orderly way out does not see.
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,37 +21,14 @@
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/output/terminal_output.h"
 #include "host/terminal/output/vt.h"
+#include "support/process.h"
 
 namespace polity::terminal {
 namespace {
 
-struct Pty {
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    ioctl(master, TIOCSWINSZ, &ws);
-  }
-  ~Pty() {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-  std::string drain() const {
-    std::string out;
-    char buffer[4096];
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-      const auto n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-  int master = -1, slave = -1;
-};
+using namespace std::chrono_literals;
+
+using Pty = testing::PtyPair;
 
 struct Fault {
   const char* name;
@@ -76,31 +51,30 @@ TEST_P(LastResort, HandsTheTerminalBackAndSaysWhy) {
   ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
   int errors[2];
   ASSERT_EQ(pipe(errors), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(errors[1], STDERR_FILENO);
-    TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>());
-    std::string error;
-    if (!host.start(error)) _exit(3);
-    termios raw{};
-    tcgetattr(pty.slave, &raw);
-    if (std::memcmp(&raw, &before, sizeof raw) == 0) _exit(4);  // not raw: the test would prove nothing
-    GetParam().fault();
-    _exit(5);
-  }
+  const testing::ChildRun run = testing::runInChild(
+      [&]() -> std::vector<std::string> {
+        dup2(errors[1], STDERR_FILENO);
+        TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game,
+                          std::make_unique<sound::NoSound>());
+        std::string error;
+        if (!host.start(error)) _exit(3);
+        termios raw{};
+        tcgetattr(pty.slave, &raw);
+        if (std::memcmp(&raw, &before, sizeof raw) == 0) _exit(4);  // not raw: the test would prove nothing
+        GetParam().fault();
+        _exit(5);
+      },
+      15s);
   close(errors[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  ASSERT_NE(run.outcome, testing::ChildRun::Outcome::timedOut);
+  ASSERT_TRUE(WIFSIGNALED(run.status)) << "exit status " << WEXITSTATUS(run.status);
+  EXPECT_EQ(WTERMSIG(run.status), SIGABRT);
   termios after{};
   ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "the terminal was left raw";
-  const std::string shown = pty.drain();
+  const std::string shown = testing::readAvailable(pty.master);
   EXPECT_NE(shown.rfind(vt::showCursor), std::string::npos) << "the cursor was left hidden";
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  const std::string said = testing::readToEnd(errors[0]);
   close(errors[0]);
   EXPECT_EQ(said.rfind("polity: ended by an unexpected error", 0), 0u) << said;
   EXPECT_TRUE(said.size() >= GetParam().said.size() &&
@@ -132,7 +106,7 @@ TEST(TerminalOutput, OwnDescriptorOnATerminalLeavesTheSharedOneAlone) {
   EXPECT_NE(fcntl(output.fd(), F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags);
   ASSERT_EQ(write(output.fd(), "x", 1), 1);
-  EXPECT_EQ(pty.drain(), "x");
+  EXPECT_EQ(testing::readAvailable(pty.master), "x");
   output.close();
   EXPECT_EQ(output.fd(), -1);
   EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags);

@@ -17,6 +17,7 @@
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/sound/tone_sound.h"
 #include "host/terminal/output/vt.h"
+#include "support/process.h"
 
 namespace polity::terminal {
 namespace {
@@ -252,20 +253,7 @@ class PrepareSpy final : public sound::SoundOutput {
 };
 
 // A pseudo-terminal of 80 x 25 for a host in this process.
-struct PtyPair {
-  PtyPair() {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    const winsize size{25, 80, 0, 0};
-    ioctl(master, TIOCSWINSZ, &size);
-  }
-  ~PtyPair() {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-  int master = -1, slave = -1;
-};
+using testing::PtyPair;
 
 TEST(TerminalHostSound, PreparedOnceTheFirstFrameIsWritten) {
   PtyPair pty;

@@ -14,7 +14,7 @@
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/output/vt.h"
 #include "terminal/expected_screen.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {
@@ -487,13 +487,13 @@ TEST_P(ProgramSound, CtrlCAfterTheBeepsEndsAtOnce) {
   if (GetParam().needsTone && !sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
   PtySession session(SessionOptions{.arguments = GetParam().arguments});
   ASSERT_NO_FATAL_FAILURE(answerWrongly(session));
-  const auto sent = std::chrono::steady_clock::now();
+  const Nanos sent = monotonicNanos();
   session.send("\x03");
   // Ending waits at most 200 ms for a device still opening; the rest is a loaded machine's slack.
   const auto status = session.waitForExit(3s);
   ASSERT_TRUE(status) << "still running 3 s after Ctrl+C; stderr: " << session.errors();
-  std::printf("ended %lld ms after Ctrl+C\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::steady_clock::now() - sent).count()));
+  std::printf("ended %lld ms after Ctrl+C\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(since(sent)).count()));
   ASSERT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));

@@ -7,7 +7,7 @@
 
 #include "terminal/expected_screen.h"
 #include "support/scenario.h"
-#include "terminal/pty_session.h"
+#include "support/pty_session.h"
 #include "support/screen_match.h"
 
 namespace polity::testing {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The real program in a pseudo-terminal, its output read through a terminal in
-// memory that answers cursor position questions as a terminal would.
+// memory that answers cursor position questions as a terminal would. The tests drive
+// it, and the benchmarks' runner wraps it.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/process.h"
 #include "support/terminal_model.h"
 
 namespace polity::testing {
@@ -30,6 +32,7 @@ struct SessionOptions {
   // the program's probe (libvterm itself draws them one column wide).
   bool ambiguousWide = false;
   std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
+  std::vector<std::string> unset = {};                                 // taken out of it
   // Answers reach the program this much later, as over a slow link.
   std::chrono::milliseconds answerDelay = 0ms;
   // An answer as it reaches the program: in these pieces, `pieceGap` apart.
@@ -43,8 +46,14 @@ struct SessionOptions {
   bool resizeInTwoSteps = false;
   int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
   // Run instead of the program, as the session's leader (an interactive shell, say),
-  // its standard error the terminal too.
+  // its standard error the terminal too unless `errorsOnTerminal` says otherwise.
   std::vector<std::string> command = {};
+  std::optional<bool> errorsOnTerminal = {};
+  // Descriptors of the test's given to the program: {the program's number, the test's}.
+  std::vector<std::pair<int, int>> descriptors = {};
+  // Keep the terminal's program side open here, so that its settings can be read after
+  // the program ends; without it the program's end is seen as a hang-up when it happens.
+  bool holdTerminal = true;
 };
 
 class PtySession {
@@ -56,10 +65,11 @@ class PtySession {
 
   TerminalModel& terminal() { return terminal_; }
   const std::string& received() const { return received_; }  // every byte the program wrote
-  std::string errors();                                         // what it wrote on standard error
+  std::string errors() const;                                   // what it wrote on standard error
   pid_t pid() const { return pid_; }
 
-  // Reads the program's output until `condition` holds; false on timeout.
+  // Reads the program's output until `condition` holds (tested after every read); false
+  // on timeout, or once the terminal has hung up with `condition` still false.
   bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = patience);
   void send(std::string_view bytes);
   void signal(int signal);
@@ -81,6 +91,12 @@ class PtySession {
   std::optional<int> waitForExitWithoutReading(std::chrono::milliseconds timeout);
   // What the program has written that this terminal has not read.
   int unreadBytes() const;
+  // Reads until nothing has come for `quiet`.
+  void readUntilQuiet(std::chrono::milliseconds quiet);
+  // When the last read that brought bytes returned, and when the terminal hung up (no
+  // process holds its other side any more; only seen without `holdTerminal`).
+  Nanos lastReadAt() const { return lastReadAt_; }
+  std::optional<Nanos> hungUpAt() const { return hungUpAt_; }
 
   // The terminal's settings as the program's side sees them.
   termios attributes() const;
@@ -88,7 +104,8 @@ class PtySession {
   const termios& attributesAtStart() const { return attributesAtStart_; }
 
  private:
-  void pump(std::chrono::milliseconds wait);
+  // One read, waiting up to `wait`; true when it brought bytes.
+  bool pump(std::chrono::milliseconds wait);
   void sendDueAnswers();
   void honourResizeRequests();
   void resizeWhenDue();
@@ -100,39 +117,30 @@ class PtySession {
   std::function<std::vector<std::string>(const std::string&)> answerPieces_;
   std::chrono::milliseconds pieceGap_;
   bool honourResize_;
-  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> pendingAnswers_;
+  std::vector<std::pair<Nanos, std::string>> pendingAnswers_;
   int answersSent_ = 0;
   std::size_t receivedBeforeLastAnswer_ = 0;
   std::size_t resizeScannedTo_ = 0;
   std::chrono::milliseconds resizeDelay_;
   bool resizeInTwoSteps_;
   struct DueResize {
-    std::chrono::steady_clock::time_point at;
+    Nanos at;
     int rows, columns;
   };
   std::vector<DueResize> dueResizes_;
-  int master_ = -1;
-  int slave_ = -1;   // kept open so the settings can be read after the program ends
-  int errors_ = -1;  // read end of the program's standard error
+  PtyPair pty_;
+  int& master_ = pty_.master;
+  int& slave_ = pty_.slave;  // held (`holdTerminal`) so the settings can be read after the program ends
+  // The program's standard error: a file of no name, which never fills as a pipe would
+  // while nobody reads it.
+  int errors_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
   std::string received_;
-  std::string errorText_;
+  Nanos lastReadAt_ = 0;
+  std::optional<Nanos> hungUpAt_;
   termios attributesAtStart_{};
 };
-
-// The program run with pipes instead of a terminal.
-struct PlainRun {
-  int status = -1;  // wait status
-  std::string out, err;
-};
-// `outputTo`: a file for standard output instead of a pipe (/dev/full, say), or
-// `closedOutput` for none at all (polity >&-). Told apart by its address, which is one
-// object's: two "" literals need not share one (AddressSanitizer keeps them apart).
-inline constexpr char closedOutputMark[] = "";
-inline constexpr const char* closedOutput = closedOutputMark;
-PlainRun runWithoutTerminal(const std::vector<std::string>& arguments, bool stdinFromTerminal = false,
-                            const char* outputTo = nullptr);
 
 // True when two terminal settings are the same in every field.
 bool sameAttributes(const termios& a, const termios& b);

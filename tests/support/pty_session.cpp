@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#include "support/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace polity::testing {
+
+namespace {
+Nanos nanosOf(std::chrono::milliseconds m) { return std::chrono::nanoseconds(m).count(); }
+}  // namespace
+
+bool sameAttributes(const termios& a, const termios& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+PtySession::PtySession(SessionOptions options)
+    : terminal_(options.rows, options.columns),
+      answer_(options.answerPositionQueries),
+      ambiguousWide_(options.ambiguousWide),
+      answerDelay_(options.answerDelay),
+      answerPieces_(options.answerPieces),
+      pieceGap_(options.pieceGap),
+      honourResize_(options.honourResizeRequests),
+      resizeDelay_(options.resizeDelay),
+      resizeInTwoSteps_(options.resizeInTwoSteps),
+      pty_(options.rows, options.columns, options.holdTerminal) {
+  if (pty_.slaveName.empty()) throw std::runtime_error("no pty");
+  if (options.holdTerminal && slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
+  const std::string slaveName = pty_.slaveName;
+  if (options.holdTerminal) tcgetattr(slave_, &attributesAtStart_);
+  terminal_.onAnswer([this](std::string_view answer) {
+    if (!answer_) return;
+    // The probe's one character left the cursor at column 2 here; a wide terminal says 3.
+    std::string said(ambiguousWide_ && answer == "\x1b[1;2R" ? "\x1b[1;3R" : answer);
+    const Nanos due = monotonicNanos() + nanosOf(answerDelay_);
+    const std::vector<std::string> pieces = answerPieces_ ? answerPieces_(said) : std::vector<std::string>{said};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      pendingAnswers_.emplace_back(due + nanosOf(pieceGap_) * static_cast<Nanos>(i), pieces[i]);
+    }
+    sendDueAnswers();
+  });
+
+  FILE* errorFile = std::tmpfile();
+  if (!errorFile) throw std::runtime_error("no file for standard error");
+  errors_ = fcntl(fileno(errorFile), F_DUPFD_CLOEXEC, 3);
+  std::fclose(errorFile);
+  if (errors_ < 0) throw std::runtime_error("no file for standard error");
+
+  ChildStart start{.argv = {programPath()}, .controllingTerminal = slaveName};
+  start.argv.insert(start.argv.end(), options.arguments.begin(), options.arguments.end());
+  if (!options.command.empty()) start.argv = options.command;
+  // A shell writes its prompt on standard error: that one is the terminal.
+  const bool errorsOnTerminal = options.errorsOnTerminal.value_or(!options.command.empty());
+  start.descriptors = {{STDIN_FILENO, theTerminal},
+                       {STDOUT_FILENO, theTerminal},
+                       {STDERR_FILENO, errorsOnTerminal ? theTerminal : errors_}};
+  start.descriptors.insert(start.descriptors.end(), options.descriptors.begin(), options.descriptors.end());
+  if (options.closedDescriptor >= 0) start.closed = {options.closedDescriptor};
+  start.environment = {{"TERM", "xterm-256color"}};
+  start.environment.insert(start.environment.end(), options.environment.begin(), options.environment.end());
+  start.unset = {"NO_COLOR"};
+  start.unset.insert(start.unset.end(), options.unset.begin(), options.unset.end());
+  pid_ = startChild(start);
+  if (pid_ < 0) throw std::runtime_error("no process");
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !reaped_) killGroup(pid_);
+  if (errors_ >= 0) close(errors_);  // the terminal's two sides close with pty_
+}
+
+bool PtySession::pump(std::chrono::milliseconds wait) {
+  if (master_ < 0 || hungUpAt_) return false;
+  sendDueAnswers();
+  resizeWhenDue();
+  bool ended = false;
+  const std::string bytes = readOnce(master_, static_cast<int>(wait.count()), ended);
+  const Nanos now = monotonicNanos();
+  if (ended) hungUpAt_ = now;
+  if (bytes.empty()) return false;
+  lastReadAt_ = now;
+  received_ += bytes;
+  terminal_.feed(bytes);  // answers go back through onAnswer
+  if (honourResize_) honourResizeRequests();
+  return true;
+}
+
+void PtySession::sendDueAnswers() {
+  const Nanos now = monotonicNanos();
+  while (!pendingAnswers_.empty() && pendingAnswers_.front().first <= now) {
+    receivedBeforeLastAnswer_ = received_.size();
+    send(pendingAnswers_.front().second);
+    pendingAnswers_.erase(pendingAnswers_.begin());
+    ++answersSent_;
+  }
+}
+
+void PtySession::honourResizeRequests() {
+  for (;;) {
+    const auto at = received_.find("\x1b[8;", resizeScannedTo_);
+    if (at == std::string::npos) {
+      resizeScannedTo_ = received_.size() > 4 ? received_.size() - 4 : 0;  // a request may be cut short
+      return;
+    }
+    const auto end = received_.find('t', at);
+    if (end == std::string::npos) {
+      resizeScannedTo_ = at;
+      return;
+    }
+    int rows = 0, columns = 0;
+    if (std::sscanf(received_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 && columns > 0) {
+      const Nanos now = monotonicNanos();
+      winsize ws{};
+      ioctl(master_, TIOCGWINSZ, &ws);
+      if (resizeInTwoSteps_) dueResizes_.push_back({now + nanosOf(resizeDelay_), rows, ws.ws_col});
+      dueResizes_.push_back({now + nanosOf(resizeDelay_) * (resizeInTwoSteps_ ? 2 : 1), rows, columns});
+      resizeWhenDue();
+    }
+    resizeScannedTo_ = end + 1;
+  }
+}
+
+void PtySession::resizeWhenDue() {
+  const Nanos now = monotonicNanos();
+  while (!dueResizes_.empty() && dueResizes_.front().at <= now) {
+    resize(dueResizes_.front().rows, dueResizes_.front().columns);
+    dueResizes_.erase(dueResizes_.begin());
+  }
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const Deadline deadline(timeout);
+  for (;;) {
+    if (condition()) return true;
+    if (deadline.passed() || hungUpAt_) return false;
+    pump(std::min(10ms, std::chrono::milliseconds(deadline.millisecondsLeft())));
+  }
+}
+
+void PtySession::readUntilQuiet(std::chrono::milliseconds quiet) {
+  while (pump(quiet)) {
+  }
+}
+
+void PtySession::send(std::string_view bytes) {
+  if (master_ >= 0) writeAll(master_, bytes);
+}
+
+void PtySession::signal(int signal) { kill(pid_, signal); }
+
+void PtySession::resize(int rows, int columns) {
+  terminal_.resize(rows, columns);
+  setWindowSize(master_, rows, columns);
+}
+
+void PtySession::hangUp() {
+  close(master_);
+  master_ = -1;
+}
+
+std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
+  const auto status = testing::waitForExit(pid_, timeout, [this] {
+    if (master_ >= 0 && !hungUpAt_) {
+      pump(10ms);
+    } else {
+      poll(nullptr, 0, 10);
+    }
+  });
+  if (!status) return std::nullopt;
+  reaped_ = true;
+  while (pump(0ms)) {  // the last bytes: still readable, since the slave is held open here
+  }
+  return status;
+}
+
+bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
+  const Deadline deadline(timeout);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) {
+      while (pump(0ms)) {
+      }
+      return true;
+    }
+    if (deadline.passed()) return false;
+    pump(10ms);
+  }
+}
+
+std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds timeout) {
+  const auto status = testing::waitForExit(pid_, timeout);
+  if (status) reaped_ = true;
+  return status;
+}
+
+int PtySession::unreadBytes() const {
+  int n = 0;
+  return master_ >= 0 && ioctl(master_, FIONREAD, &n) == 0 ? n : 0;
+}
+
+termios PtySession::attributes() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+std::string PtySession::errors() const {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = pread(errors_, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace polity::testing
