@@ -97,9 +97,10 @@ pid_t startChild(const ChildStart& start) {
                                       [&](const auto& set) { return named(set.first); });
     if (!replaced) environment.emplace_back(entry);
   }
-  for (const auto& [name, value] : start.environment) {  // a later one for the same name wins
-    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name + "="); });
-    environment.push_back(name + "=" + value);
+  for (const auto& setting : start.environment) {  // a later one for the same name wins
+    const std::string prefix = setting.first + "=";  // not a structured binding: older clang cannot capture one
+    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(prefix); });
+    environment.push_back(prefix + setting.second);
   }
   std::vector<char*> envp;
   for (auto& e : environment) envp.push_back(e.data());
