@@ -11,7 +11,7 @@
 
 #include "big5/big5_bytes.h"
 #include "big5/big5_tables.h"
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 namespace polity::big5 {
 
@@ -33,7 +33,7 @@ constexpr std::optional<std::uint16_t> encodeBig5Character(char32_t c) {
 template <class Put>
 constexpr bool encodeBig5(std::string_view utf8, Put&& put) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::optional<char32_t> c = unicode::nextCodePoint(utf8, i);
+    const std::optional<char32_t> c = utf8::nextCodePoint(utf8, i);
     if (!c) return false;
     const std::optional<std::uint16_t> bytes = encodeBig5Character(*c);
     if (!bytes) return false;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 namespace polity::display {
 
@@ -69,6 +69,6 @@ char32_t singleCellGlyph(std::uint8_t byte, AmbiguousWidth width);
 // What follows a one-column glyph in a two-cell unit: ─ after ─ ┌ └ ├ ┬ ┴ ┼ ←, else a space.
 char32_t fillerFor(char32_t glyph);
 
-using unicode::appendUtf8;
+using utf8::appendUtf8;
 
 }  // namespace polity::display

@@ -43,7 +43,7 @@ int terminalColumns(char32_t glyph, AmbiguousWidth width) {
 
 int textColumns(std::string_view utf8, AmbiguousWidth width) {
   int columns = 0;
-  for (std::size_t at = 0; at < utf8.size();) columns += terminalColumns(unicode::nextCharacter(utf8, at), width);
+  for (std::size_t at = 0; at < utf8.size();) columns += terminalColumns(utf8::nextCharacter(utf8, at), width);
   return columns;
 }
 

@@ -7,7 +7,7 @@
 
 #include "content/english.h"
 #include "display/display.h"
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 namespace polity::glossary {
 
@@ -17,7 +17,7 @@ using english::Rendering;
 using english::ScreenEnglish;
 using english::ScreenKind;
 
-using unicode::nextCharacter;
+using utf8::nextCharacter;
 
 // Columns as most terminals count them: an ambiguous character (─ ← ...) is one. The
 // English table is UTF-8 throughout (a test reads it all); a stray byte would be one too.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace polity::unicode {
+namespace polity::utf8 {
 
 // How many bytes the sequence that `lead` starts takes: 1 to 4, or 0 for a byte that
 // starts none (a continuation byte, F8-FF).
@@ -78,4 +78,4 @@ inline std::string encodeUtf8(std::u32string_view text) {
   return out;
 }
 
-}  // namespace polity::unicode
+}  // namespace polity::utf8

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
-namespace polity::unicode {
+namespace polity::utf8 {
 namespace {
 
 TEST(Utf8, EveryLengthsEdgesRoundTrip) {
@@ -72,4 +72,4 @@ TEST(Utf8, ATextEncodedReadsBackTheSame) {
 }
 
 }  // namespace
-}  // namespace polity::unicode
+}  // namespace polity::utf8

@@ -3,7 +3,7 @@
 
 #include "big5/big5_bytes.h"
 #include "display/display.h"
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -32,7 +32,7 @@ Bytes rowWith(std::string_view text, int column = 1) {
   return row;
 }
 
-using unicode::encodeUtf8;
+using utf8::encodeUtf8;
 
 // --- Pairing: a row written from column 1 and the text it shows (the rest is spaces). ---
 

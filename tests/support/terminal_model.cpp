@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 namespace polity::testing {
 
@@ -57,7 +57,7 @@ std::size_t incompleteTail(std::string_view bytes) {
   for (std::size_t back = 1; back <= std::min<std::size_t>(4, bytes.size()); ++back) {
     const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
-    return static_cast<std::size_t>(unicode::sequenceLength(b)) > back ? back : 0;
+    return static_cast<std::size_t>(utf8::sequenceLength(b)) > back ? back : 0;
   }
   return 0;
 }
@@ -68,7 +68,7 @@ std::string TerminalModel::withStandIns(std::string_view bytes) {
   std::string out;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t start = at;
-    const auto c = unicode::nextCodePoint(bytes, at);
+    const auto c = utf8::nextCodePoint(bytes, at);
     if (!c) {  // a byte that starts no whole sequence: passed on as it is
       out += bytes[at++];
       continue;
@@ -82,7 +82,7 @@ std::string TerminalModel::withStandIns(std::string_view bytes) {
       if (it->second > lastStandIn) throw std::logic_error("terminal model: out of stand-ins");
       glyphOf_.push_back(*c);
     }
-    unicode::appendUtf8(out, it->second);
+    utf8::appendUtf8(out, it->second);
   }
   return out;
 }
@@ -151,7 +151,7 @@ std::string TerminalModel::rowText(int row, int columns) const {
   std::string text;
   for (int column = 1; column <= columns; ++column) {
     const CellView c = cell(row, column);
-    if (c.glyph != 0) unicode::appendUtf8(text, c.glyph);
+    if (c.glyph != 0) utf8::appendUtf8(text, c.glyph);
   }
   return text;
 }

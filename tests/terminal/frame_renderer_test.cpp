@@ -11,7 +11,7 @@
 #include "terminal/frame_building.h"
 #include "support/screen_match.h"
 #include "support/terminal_model.h"
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 namespace polity::terminal {
 namespace {
@@ -49,7 +49,7 @@ TEST(FrameRenderer, BoxesCloseAndStrokesAlignInTheNarrowForm) {
   auto shown = [&](int row) {
     std::string text;
     for (int column = 11; column <= 20; ++column) {
-      if (const char32_t glyph = terminal.cell(row, column).glyph) unicode::appendUtf8(text, glyph);
+      if (const char32_t glyph = terminal.cell(row, column).glyph) utf8::appendUtf8(text, glyph);
     }
     return text;
   };

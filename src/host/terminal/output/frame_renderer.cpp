@@ -7,7 +7,7 @@
 #include "host/terminal/output/cursor_moves.h"
 #include "host/terminal/output/frame_rows.h"
 #include "host/terminal/output/vt.h"
-#include "unicode/utf8.h"
+#include "utf8/utf8.h"
 
 namespace polity::terminal {
 
@@ -41,7 +41,7 @@ struct RowUnits {
 bool isBlank(const Unit& unit) { return unit.cells == 1 && unit.glyph == U' ' && unit.filler == 0; }
 
 std::size_t unitLength(const Unit& unit) {
-  return unicode::utf8Length(unit.glyph) + (unit.filler != 0 ? unicode::utf8Length(unit.filler) : 0);
+  return utf8::utf8Length(unit.glyph) + (unit.filler != 0 ? utf8::utf8Length(unit.filler) : 0);
 }
 
 // Every unit takes at least a byte a cell, so rewriting units can only beat a move
