@@ -132,16 +132,19 @@ TEST(GlossaryProgram, AFailedWriteIsAMessageAndStatusOne) {
   EXPECT_TRUE(run.err.starts_with("polity: cannot write the glossary")) << run.err;
 }
 
-// At a terminal its width wins over COLUMNS, and --width over both.
+// At a terminal its width wins over COLUMNS, and --width over both; a terminal that
+// reports no width (a serial line's 0) leaves it to COLUMNS.
 TEST(GlossaryProgram, WrapsToTheTerminalsWidth) {
   struct Case {
     std::vector<std::string> arguments;
+    int terminalColumns;
     int width;
   };
-  for (const auto& [arguments, width] : {Case{{}, 50}, Case{{"--width=40"}, 40}}) {
+  for (const auto& [arguments, terminalColumns, width] :
+       {Case{{}, 50, 50}, Case{{"--width=40"}, 50, 40}, Case{{}, 0, 70}}) {
     std::vector<std::string> words{"--glossary"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    testing::PlainRun run = testing::runOnTerminal(words, 25, 50, columnsAs("70"));
+    testing::PlainRun run = testing::runOnTerminal(words, 25, terminalColumns, columnsAs("70"));
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0);
     EXPECT_EQ(run.err, "");
