@@ -187,16 +187,18 @@ TEST(GlossaryProgram, AFailedWriteIsAMessageAndStatusOne) {
   EXPECT_TRUE(run.err.starts_with("polity: cannot write the glossary")) << run.err;
 }
 
-// At a terminal its width wins over COLUMNS, and --width over both.
+// At a terminal its width wins over COLUMNS, and --width over both; a terminal that tells
+// no width (0 columns, as a pty given no size) leaves it to COLUMNS.
 TEST(GlossaryProgram, WrapsToTheTerminalsWidth) {
   struct Case {
     std::vector<std::string> arguments;
+    unsigned short terminal;
     int width;
   };
-  for (const auto& [arguments, width] : {Case{{}, 50}, Case{{"--width=40"}, 40}}) {
+  for (const auto& [arguments, terminal, width] : {Case{{}, 50, 50}, Case{{"--width=40"}, 50, 40}, Case{{}, 0, 70}}) {
     const auto env = environmentWith("70");
     winsize size{};
-    size.ws_col = 50;
+    size.ws_col = terminal;
     size.ws_row = 25;
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
