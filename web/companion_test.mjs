@@ -53,6 +53,7 @@ const companion = (page) => page.evaluate(() => {
     result: aside.querySelector('.result')?.firstChild?.textContent ?? null,
     resultStyle: aside.querySelector('.result')?.className ?? null,
     text: aside.innerText,
+    scrollWidth: aside.scrollWidth, clientWidth: aside.clientWidth,
   };
 });
 
@@ -210,10 +211,12 @@ async function beside(where, options, screenshot) {
 
 // A whole game with English on, at every screen: each entry once and none repeating the
 // heading; the 1997 interlude and the mainstream title headed by their own titles; the
-// mainstream table without the notes' heading that has scrolled off the screen.
-async function wholeGame() {
-  const where = 'whole game';
-  const context = await suite.browser.newContext({ ...DESKTOP, bypassCSP: true });
+// mainstream table without the notes' heading that has scrolled off the screen; nothing
+// wider than the companion (a long title wraps). On a phone, whose grid is drawn at
+// 1/devicePixelRatio, the screens with a glyph narrower than the font's (a Big5 byte left
+// alone, drawn squeezed) are compared too.
+async function wholeGame(where, options) {
+  const context = await suite.browser.newContext({ ...options, bypassCSP: true });
   await context.addInitScript(() => localStorage.setItem('polity.english', 'shown'));
   const page = await open(context);
   const perfect = parseGolden(readFileSync(join(dirname(opts.golden), 'perfect_game.txt'), 'utf8'));
@@ -222,6 +225,7 @@ async function wholeGame() {
     where,
     async atScreen({ where: at }) {
       const shown = await companion(page);
+      assert.ok(shown.scrollWidth <= shown.clientWidth + 1, `${at}: the companion is ${shown.scrollWidth} wide in ${shown.clientWidth}`);
       const heading = `${shown.heading}${shown.headingZh === null ? '' : ` ${shown.headingZh}`}`;
       const repeated = shown.entries.filter((e, i) => shown.entries.indexOf(e) !== i || e === heading);
       assert.deepEqual(repeated, [], `${at}: ${shown.key} lists these twice`);
@@ -246,6 +250,7 @@ async function wholeGame() {
 }
 
 test('phone portrait: a level with English, below the grid, read aloud, remembered', phonePortrait);
-test('desktop: a whole game, each screen with its English once', wholeGame);
+test('desktop: a whole game, each screen with its English once', () => wholeGame('whole game', DESKTOP));
+test('phone portrait: a whole game, each screen with its English once', () => wholeGame('whole game, phone portrait', PORTRAIT));
 test('desktop: beside the grid', () => beside('desktop', DESKTOP, 'companion_desktop.png'));
 test('phone landscape: beside the grid', () => beside('phone landscape', LANDSCAPE, null));

@@ -82,7 +82,8 @@ TEST(Glossary, WrapsToTheWidthGivenAndLosesNothing) {
   const std::string whole = glossaryText(0);
   std::u32string wholeText = compact(whole);
   std::erase(wholeText, U'\n');
-  for (int width : {12, 40, 80}) {
+  // 10: the narrowest --width takes, where an indented entry leaves the fewest columns.
+  for (int width : {10, 12, 40, 80}) {
     const std::string wrapped = glossaryText(width);
     for (const auto& line : lines(wrapped)) EXPECT_LE(columns(line), width) << width << ": " << line;
     std::u32string wrappedText = compact(wrapped);

@@ -17,6 +17,9 @@ export async function snapshot(page) {
     const screenRows = size('--rows');
     const screen = document.getElementById('screen');
     const cell = screen.getBoundingClientRect().width / columns;
+    // The grid is laid out in device pixels and drawn at 1/devicePixelRatio: a width read
+    // from the style is in the first, a box in the second.
+    const drawnScale = screen.getBoundingClientRect().width / screen.offsetWidth;
     const problems = [];
     const rows = [];
     const glyphs = new Set();
@@ -42,7 +45,7 @@ export async function snapshot(page) {
           range.selectNodeContents(node);
           const rect = node.getBoundingClientRect();
           units.push({ glyph: node.textContent, left: rect.left, top: rect.top,
-            width: parseFloat(getComputedStyle(node).width), drawn: drawnWidth() });
+            width: parseFloat(getComputedStyle(node).width) * drawnScale, drawn: drawnWidth() });
         }
       }
       let text = '';
