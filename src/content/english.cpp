@@ -190,7 +190,8 @@ constexpr Candidate franceCandidates[] = {
 constexpr Rendering interlude1997Texts[] = {
     {"97 政 制 方 案", "Proposals for the political system after 1997"},
     {"恭 喜 你 進 八 97 政 制 方 案 此 部 份 中 !",
-     "Congratulations on reaching the part on the proposals for 1997!"},
+     "Congratulations on reaching the part on the proposals for the political system after "
+     "1997!"},
     {"97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治\n"
      "港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要\n"
      "的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?",

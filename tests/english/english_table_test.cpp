@@ -168,6 +168,10 @@ TEST(English, ChosenTextsReadAsExpected) {
        "In step with \"one country, two systems\" after 1997, Hong Kong's political system will "
        "undergo many changes in the transition period from now to 1997. As a citizen, how much "
        "do you know of Hong Kong's present political system?"},
+      // 97 政制方案 read the same as the screen's title that heads it.
+      {"interlude-1997", "恭 喜 你 進 八 97 政 制 方 案 此 部 份 中 !",
+       "Congratulations on reaching the part on the proposals for the political system after "
+       "1997!"},
       {"interlude-1997",
        "97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治\n"
        "港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要\n"
