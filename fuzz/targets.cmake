@@ -11,7 +11,7 @@ target_compile_options(polity_test_support PRIVATE -fsanitize-coverage-ignorelis
 function(polity_fuzz_target name)
   list(TRANSFORM ARGN PREPEND ${polity_fuzz_dir}/)
   add_executable(fuzz_${name} ${ARGN})
-  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${polity_fuzz_dir})
+  target_include_directories(fuzz_${name} PRIVATE ${polity_fuzz_dir})
   target_link_libraries(fuzz_${name} PRIVATE polity_test_support)
   target_compile_options(fuzz_${name} PRIVATE -fsanitize-coverage-ignorelist=${polity_fuzz_dir}/uninstrumented.txt)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
