@@ -88,19 +88,14 @@ pid_t startChild(const ChildStart& start) {
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    const std::string_view name = entry.substr(0, entry.find('='));
-    const auto named = [&](const auto& other) { return name == std::string_view(other); };
-    const bool replaced = std::any_of(start.unset.begin(), start.unset.end(), named) ||
-                          std::any_of(start.environment.begin(), start.environment.end(),
-                                      [&](const auto& set) { return named(set.first); });
-    if (!replaced) environment.emplace_back(entry);
-  }
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  const auto removeNamed = [&](const std::string& name) {
+    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name + "="); });
+  };
+  for (const auto& name : start.unset) removeNamed(name);
   for (const auto& setting : start.environment) {  // a later one for the same name wins
-    const std::string prefix = setting.first + "=";  // not a structured binding: older clang cannot capture one
-    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(prefix); });
-    environment.push_back(prefix + setting.second);
+    removeNamed(setting.first);
+    environment.push_back(setting.first + "=" + setting.second);
   }
   std::vector<char*> envp;
   for (auto& e : environment) envp.push_back(e.data());
@@ -155,12 +150,18 @@ std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds limit, const
   }
 }
 
+int reap(pid_t pid) {
+  int status = -1;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 void killGroup(pid_t leader) {
   if (leader <= 0) return;
   kill(-leader, SIGKILL);
   kill(leader, SIGKILL);  // when it never made a group of its own
-  while (waitpid(leader, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  reap(leader);
 }
 
 const char* programPath() { return POLITY_BINARY; }
@@ -210,8 +211,7 @@ PlainRun runOnPipes(const std::vector<std::string>& argv, bool stdinFromTerminal
   PlainRun run;
   if (pid > 0) {
     readBoth(out[0], err[0], run);  // the program writes little
-    while (waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
-    }
+    run.status = reap(pid);
   }
   close(out[0]);
   close(err[0]);
@@ -238,8 +238,7 @@ PlainRun runOnTerminal(const std::vector<std::string>& arguments, int rows, int 
   terminal.slave = -1;
   if (pid > 0) {
     readBoth(terminal.master, err[0], run);
-    while (waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
-    }
+    run.status = reap(pid);
   }
   close(err[0]);
   return run;
@@ -265,8 +264,7 @@ ChildRun runInChild(const std::function<std::vector<std::string>()>& body, std::
   while (!ended && !deadline.passed()) message += readOnce(ends[0], deadline.millisecondsLeft(), ended);
   close(ends[0]);
   if (!ended) kill(pid, SIGKILL);
-  while (waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
-  }
+  run.status = reap(pid);
   if (!ended) {
     run.outcome = ChildRun::Outcome::timedOut;
     return run;

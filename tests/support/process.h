@@ -84,6 +84,8 @@ pid_t startChild(const ChildStart& start);
 // when given, runs between looks (reading the child's output, say) and takes the pause.
 std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds limit,
                                const std::function<void()>& meanwhile = {});
+// Waits for `pid` to end, however long: its wait status.
+int reap(pid_t pid);
 // Kills the process group `leader` leads and the leader itself, and reaps the leader.
 void killGroup(pid_t leader);
 
