@@ -198,12 +198,11 @@ TEST_P(NoThreadForTheSound, BellOrAClearErrorAndTheTerminalAsFound) {
     ASSERT_TRUE(shows(session, ""));
     session.send(typed);
     ASSERT_TRUE(shows(session, typed));
-  } else {
-    // Asked for, the tone's absence ends the game at the first screen (or at the first
-    // tone), its message written over that screen: nothing to wait for but the end.
-    session.send(typed);
+    session.send("\x03");
   }
-  session.send("\x03");
+  // Asked for, the tone's absence ends the game right after the first screen, its message
+  // written over that screen. Nothing is typed: a key sent before the program has taken
+  // the terminal reaches the line discipline, and Ctrl+C there kills the starting shell.
   const auto status = session.waitForExit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == l.status) << "wait status " << *status;
@@ -211,7 +210,8 @@ TEST_P(NoThreadForTheSound, BellOrAClearErrorAndTheTerminalAsFound) {
   EXPECT_EQ(session.terminal().bells(), l.bells);
   // Standard error is the terminal here: the line comes after the release.
   const std::string& out = session.received();
-  EXPECT_NE(out.find(std::string(terminal::vt::showCursor) + l.said), std::string::npos) << out.substr(out.size() - 200);
+  EXPECT_NE(out.find(std::string(terminal::vt::showCursor) + l.said), std::string::npos)
+      << out.substr(out.size() > 200 ? out.size() - 200 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
