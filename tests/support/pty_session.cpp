@@ -98,7 +98,7 @@ void PtySession::sendDueAnswers() {
   const Nanos now = monotonicNanos();
   while (!pendingAnswers_.empty() && pendingAnswers_.front().first <= now) {
     receivedBeforeLastAnswer_ = received_.size();
-    send(pendingAnswers_.front().second);
+    type(pendingAnswers_.front().second);
     pendingAnswers_.erase(pendingAnswers_.begin());
     ++answersSent_;
   }
@@ -151,11 +151,25 @@ void PtySession::readUntilQuiet(std::chrono::milliseconds quiet) {
   }
 }
 
+void PtySession::refuseBeforeFirstOutput(const char* what) const {
+  if (received_.empty()) {
+    throw std::logic_error(std::string(what) + " before the child wrote anything: wait for its first screen");
+  }
+}
+
 void PtySession::send(std::string_view bytes) {
+  refuseBeforeFirstOutput("keys sent");
+  type(bytes);
+}
+
+void PtySession::type(std::string_view bytes) {
   if (master_ >= 0) writeAll(master_, bytes);
 }
 
-void PtySession::signal(int signal) { kill(pid_, signal); }
+void PtySession::signal(int signal) {
+  refuseBeforeFirstOutput("a signal sent");
+  kill(pid_, signal);
+}
 
 void PtySession::resize(int rows, int columns) {
   terminal_.resize(rows, columns);

@@ -71,6 +71,10 @@ class PtySession {
   // Reads the program's output until `condition` holds (tested after every read); false
   // on timeout, or once the terminal has hung up with `condition` still false.
   bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = patience);
+  // Keys and signals only once the child has written something: the program takes the
+  // terminal and installs its handlers before its first byte, and before that a key meets
+  // the line discipline (Ctrl+C there kills it) and a signal its default action. Sent
+  // earlier, either throws std::logic_error, so that the mistake shows on every run.
   void send(std::string_view bytes);
   void signal(int signal);
   // New window size: the kernel tells the program with SIGWINCH.
@@ -106,6 +110,9 @@ class PtySession {
  private:
   // One read, waiting up to `wait`; true when it brought bytes.
   bool pump(std::chrono::milliseconds wait);
+  void refuseBeforeFirstOutput(const char* what) const;
+  // The bytes to the program, unchecked: answers always follow what they answer.
+  void type(std::string_view bytes);
   void sendDueAnswers();
   void honourResizeRequests();
   void resizeWhenDue();

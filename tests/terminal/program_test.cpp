@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <regex>
+#include <stdexcept>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
       wide.feed(session.received().substr(session.receivedBeforeLastAnswer()));
       mismatch = screenMismatch(wide, chart.cells, display::AmbiguousWidth::wide);
       return mismatch.empty() && wide.cursorRow() == chart.cursor.row && wide.cursorColumn() == chart.cursor.column;
-    }, 5s);
+    });
     EXPECT_TRUE(right) << mismatch;
   }
 }
@@ -185,11 +186,16 @@ TEST(Program, ReportAfterTheLateAnswerChangesNothing) {
   PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = 250ms});
   ASSERT_TRUE(showsEventually(session, preface()));
   ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1; }));
-  session.waitUntil([] { return false; }, 200ms);  // the redraw in the measured form
+  // Keys are read in the order sent: once a key's echo has come, so has all the program
+  // wrote for what came before it (here the redraw in the measured form). A pause would
+  // not do on a loaded machine.
+  session.send("a");
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
   const std::size_t mark = session.received().size();
   session.send("\x1b[1;2R");
-  session.waitUntil([] { return false; }, 300ms);
-  EXPECT_EQ(session.received().substr(mark), "");
+  session.send("b");
+  ASSERT_TRUE(showsEventually(session, runGameOn("ab").lastFrame));
+  EXPECT_EQ(session.received().substr(mark), "b");  // the echo alone: the report drew nothing
 }
 
 TEST(Program, NarrowOptionDoesNotAsk) {
@@ -551,6 +557,17 @@ TEST(Program, BytesForThePrefaceAndOneEchoedKey) {
   std::printf("polity sent %zu bytes to draw the preface and %zu to echo one key\n", prefaceBytes, echo.size());
   RecordProperty("prefaceBytes", static_cast<int>(prefaceBytes));
   EXPECT_EQ(echo, "a");  // the cursor already stands where the key goes
+}
+
+// A key or a signal sent before the program's first byte would race its taking the
+// terminal: the session refuses it every time, not only when the race is lost.
+TEST(ProgramSession, KeysAndSignalsBeforeTheFirstOutputAreRefused) {
+  PtySession session;
+  EXPECT_THROW(session.send("\x03"), std::logic_error);
+  EXPECT_THROW(session.signal(SIGINT), std::logic_error);
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("a");
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
 }
 
 // ---- Without a terminal ----
