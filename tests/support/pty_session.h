@@ -31,8 +31,11 @@ struct SessionOptions {
   // Answer as a terminal that draws ambiguous characters two columns wide would, after
   // the program's probe (libvterm itself draws them one column wide).
   bool ambiguousWide = false;
-  std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
-  std::vector<std::string> unset = {};                                 // taken out of it
+  // Set in the program's environment, over the session's own: TERM, and an ALSA
+  // configuration with no device (so no machine's sound takes the tones the tests count
+  // as bells); SSH_CONNECTION, SSH_TTY and NO_COLOR are taken out.
+  std::vector<std::pair<std::string, std::string>> environment = {};
+  std::vector<std::string> unset = {};  // taken out of it
   // Answers reach the program this much later, as over a slow link.
   std::chrono::milliseconds answerDelay = 0ms;
   // An answer as it reaches the program: in these pieces, `pieceGap` apart.
