@@ -570,6 +570,21 @@ TEST(ProgramSession, KeysAndSignalsBeforeTheFirstOutputAreRefused) {
   ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
 }
 
+// A machine whose sound device opens (here the null device, as the machine's own
+// configuration) does not take the tones the tests count as bells.
+TEST(ProgramSession, TheMachinesSoundDeviceIsNotTheProgramsOwn) {
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  const std::string typed = std::string("\r") + wrong + "\r";
+  setenv("ALSA_CONFIG_PATH", POLITY_NULL_SOUND_DEVICE, 1);
+  PtySession session;
+  unsetenv("ALSA_CONFIG_PATH");
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send(typed);
+  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  EXPECT_EQ(session.terminal().bells(), 2);
+}
+
 // ---- Without a terminal ----
 
 TEST(ProgramCommandLine, NotATerminalIsRefused) {
