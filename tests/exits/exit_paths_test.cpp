@@ -323,6 +323,11 @@ TEST(ExitAfterResizing, ResizeStormWhileTypingKeepsEveryKey) {
     session.send(sent);
     typed += meant;
     const int pause = sent == "\x1b" ? 120 : std::uniform_int_distribution<int>(0, 15)(random);
+    // The Esc's pause counts from the program's read of it, which a loaded machine may
+    // put off: read late, it would meet the next key within the sequence's quiet.
+    if (sent == "\x1b") {
+      ASSERT_TRUE(session.waitUntilTaken()) << "the Esc was never read";
+    }
     session.waitUntil([] { return false; }, std::chrono::milliseconds(pause));
   }
   session.resize(25, 80);

@@ -160,6 +160,16 @@ void PtySession::refuseBeforeFirstOutput(const char* what) const {
   }
 }
 
+bool PtySession::waitUntilTaken(std::chrono::milliseconds timeout) {
+  if (slave_ < 0) throw std::logic_error("waitUntilTaken needs the terminal held");
+  // A poll of the program's side first hands the line discipline whatever the kernel's
+  // worker still holds of what was sent, so "nothing to read" there means all was read.
+  return waitUntil([this] {
+    pollfd p{slave_, POLLIN, 0};
+    return poll(&p, 1, 0) == 0;
+  }, timeout);
+}
+
 void PtySession::send(std::string_view bytes) {
   refuseBeforeFirstOutput("keys sent");
   type(bytes);

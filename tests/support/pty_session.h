@@ -100,6 +100,9 @@ class PtySession {
   int unreadBytes() const;
   // Reads until nothing has come for `quiet`.
   void readUntilQuiet(std::chrono::milliseconds quiet);
+  // Reads the program's output until it has read every byte sent to it (false on timeout):
+  // a pause timed from here is timed from its read too. Needs `holdTerminal`.
+  bool waitUntilTaken(std::chrono::milliseconds timeout = patience);
   // When the last read that brought bytes returned, and when the terminal hung up (no
   // process holds its other side any more; only seen without `holdTerminal`).
   Nanos lastReadAt() const { return lastReadAt_; }

@@ -570,6 +570,19 @@ TEST(ProgramSession, KeysAndSignalsBeforeTheFirstOutputAreRefused) {
   ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
 }
 
+// What is sent counts as taken only once the program has read it: not while it is stopped.
+TEST(ProgramSession, KeysAreTakenOnlyOnceTheProgramReadsThem) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.signal(SIGSTOP);
+  ASSERT_TRUE(session.waitForStop());
+  session.send("a");
+  EXPECT_FALSE(session.waitUntilTaken(300ms));
+  session.signal(SIGCONT);
+  EXPECT_TRUE(session.waitUntilTaken());
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
+}
+
 // A machine whose sound device opens (here the null device, as the machine's own
 // configuration) does not take the tones the tests count as bells.
 TEST(ProgramSession, TheMachinesSoundDeviceIsNotTheProgramsOwn) {
