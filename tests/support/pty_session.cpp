@@ -195,6 +195,7 @@ void PtySession::hangUp() {
 }
 
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
+  if (endStatus_) return endStatus_;  // reaped while waiting for a stop
   const auto status = testing::waitForExit(pid_, timeout, [this] {
     if (master_ >= 0 && !hungUpAt_) {
       pump(10ms);
@@ -204,16 +205,25 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
   });
   if (!status) return std::nullopt;
   reaped_ = true;
+  endStatus_ = status;
   while (pump(0ms)) {  // the last bytes: still readable, since the slave is held open here
   }
   return status;
 }
 
 bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
+  if (reaped_) return false;
   const Deadline deadline(timeout);
   for (;;) {
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) {
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
+      if (!WIFSTOPPED(status)) {  // ended instead: kept for waitForExit, and no group left to kill
+        reaped_ = true;
+        endStatus_ = status;
+        while (pump(0ms)) {
+        }
+        return false;
+      }
       while (pump(0ms)) {
       }
       return true;
@@ -224,8 +234,12 @@ bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
 }
 
 std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds timeout) {
+  if (endStatus_) return endStatus_;
   const auto status = testing::waitForExit(pid_, timeout);
-  if (status) reaped_ = true;
+  if (status) {
+    reaped_ = true;
+    endStatus_ = status;
+  }
   return status;
 }
 

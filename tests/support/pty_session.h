@@ -149,6 +149,7 @@ class PtySession {
   int errors_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
+  std::optional<int> endStatus_;  // the wait status, once reaped
   std::string received_;
   Nanos lastReadAt_ = 0;
   std::optional<Nanos> hungUpAt_;

@@ -583,6 +583,17 @@ TEST(ProgramSession, KeysAreTakenOnlyOnceTheProgramReadsThem) {
   ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
 }
 
+// A program that ends while a stop is awaited still gives its status to the wait for its end.
+TEST(ProgramSession, AnEndWhileAStopIsAwaitedIsKept) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("\x03");
+  EXPECT_FALSE(session.waitForStop(2s));
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status) << "the end was lost";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
 // A machine whose sound device opens (here the null device, as the machine's own
 // configuration) does not take the tones the tests count as bells.
 TEST(ProgramSession, TheMachinesSoundDeviceIsNotTheProgramsOwn) {
