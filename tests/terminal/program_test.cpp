@@ -405,7 +405,7 @@ TEST(Program, SizeNoticeFitsNarrowWindows) {
            {24, 58}, {20, 45}, {10, 30}, {8, 24}, {6, 20}, {1, 40}, {2, 20}, {40, 79}}) {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
     session.resize(rows, columns);
-    EXPECT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }, 5s))
+    EXPECT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }))
         << session.terminal().rowText(1, columns) << "\n" << session.terminal().rowText(2, columns);
   }
 }
@@ -424,6 +424,8 @@ TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
 }
 
 // A terminal that takes its time, or grows a dimension at a time: still no notice.
+// The program gives it 400 ms; the slowest here has grown 200 ms after this side read
+// the request, the rest being the headroom for a loaded machine's slowness on both sides.
 TEST(Program, TerminalThatGrowsLateOrInStepsStartsWithoutTheNotice) {
   for (const auto& [rows, columns, delay, steps] : std::vector<std::tuple<int, int, std::chrono::milliseconds, bool>>{
            {24, 80, 150ms, false}, {24, 79, 100ms, true}, {20, 70, 60ms, true}}) {
