@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <tuple>
@@ -602,9 +604,15 @@ TEST(ProgramSession, TheMachinesSoundDeviceIsNotTheProgramsOwn) {
   const char wrong = wrongFirstAnswer();
   ASSERT_NE(wrong, 0);
   const std::string typed = std::string("\r") + wrong + "\r";
+  const char* found = std::getenv("ALSA_CONFIG_PATH");
+  const std::optional<std::string> machines = found ? std::optional<std::string>(found) : std::nullopt;
   setenv("ALSA_CONFIG_PATH", POLITY_NULL_SOUND_DEVICE, 1);
   PtySession session;
-  unsetenv("ALSA_CONFIG_PATH");
+  if (machines) {
+    setenv("ALSA_CONFIG_PATH", machines->c_str(), 1);
+  } else {
+    unsetenv("ALSA_CONFIG_PATH");
+  }
   ASSERT_TRUE(showsEventually(session, preface()));
   session.send(typed);
   ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
