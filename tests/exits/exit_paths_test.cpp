@@ -190,6 +190,15 @@ void stallTheTerminal(PtySession& session) {
   }
 }
 
+// Waits, reading nothing, until the reading side holds its most: how soon depends on
+// the program and the kernel's worker being run, so no fixed pause will do.
+bool terminalHoldsItsMost(PtySession& session) {
+  for (const Deadline deadline(patience); !deadline.passed(); poll(nullptr, 0, 10)) {
+    if (session.unreadBytes() >= 4000) return true;
+  }
+  return false;
+}
+
 class ExitWhileTheTerminalDoesNotRead : public ::testing::TestWithParam<StalledEnding> {};
 
 TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
@@ -197,7 +206,7 @@ TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
   ASSERT_TRUE(reaches(session, ""));
   stallTheTerminal(session);
   poll(nullptr, 0, 200);
-  ASSERT_GE(session.unreadBytes(), 4000);  // the reading side holds its most
+  ASSERT_TRUE(terminalHoldsItsMost(session)) << session.unreadBytes() << " bytes unread";
   const Nanos sent = monotonicNanos();
   session.signal(GetParam().signal);
   const auto status = session.waitForExitWithoutReading(5s);
@@ -226,7 +235,7 @@ TEST(ExitAfterAStall, SizeChangedMeanwhileIsActedOnOnceTheTerminalReads) {
   PtySession session;
   ASSERT_TRUE(reaches(session, ""));
   stallTheTerminal(session);
-  ASSERT_GE(session.unreadBytes(), 4000);
+  ASSERT_TRUE(terminalHoldsItsMost(session)) << session.unreadBytes() << " bytes unread";
   session.resize(24, 80);  // too small now: the notice is owed
   poll(nullptr, 0, 100);
   const auto noticeShown = [&] {
@@ -314,6 +323,11 @@ TEST(ExitAfterResizing, ResizeStormWhileTypingKeepsEveryKey) {
     session.send(sent);
     typed += meant;
     const int pause = sent == "\x1b" ? 120 : std::uniform_int_distribution<int>(0, 15)(random);
+    // The Esc's pause counts from the program's read of it, which a loaded machine may
+    // put off: read late, it would meet the next key within the sequence's quiet.
+    if (sent == "\x1b") {
+      ASSERT_TRUE(session.waitUntilTaken()) << "the Esc was never read";
+    }
     session.waitUntil([] { return false; }, std::chrono::milliseconds(pause));
   }
   session.resize(25, 80);

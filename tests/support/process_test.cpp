@@ -153,9 +153,12 @@ TEST(RunInChild, ToldApartFinishedDiedAndTimedOut) {
 }
 
 TEST(Deadline, CountsDownAndRoundsUp) {
+  // Far off, so that no pause of a loaded machine between here and the looks can pass it.
+  const Deadline far(60s);
+  EXPECT_FALSE(far.passed());
+  EXPECT_GT(far.millisecondsLeft(), 0);
+  EXPECT_LE(far.millisecondsLeft(), 60'000);
   const Deadline deadline(50ms);
-  EXPECT_FALSE(deadline.passed());
-  EXPECT_GT(deadline.millisecondsLeft(), 0);
   EXPECT_LE(deadline.millisecondsLeft(), 50);
   poll(nullptr, 0, 60);
   EXPECT_TRUE(deadline.passed());

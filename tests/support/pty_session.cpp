@@ -65,9 +65,12 @@ PtySession::PtySession(SessionOptions options)
                        {STDERR_FILENO, errorsOnTerminal ? theTerminal : errors_}};
   start.descriptors.insert(start.descriptors.end(), options.descriptors.begin(), options.descriptors.end());
   if (options.closedDescriptor >= 0) start.closed = {options.closedDescriptor};
-  start.environment = {{"TERM", "xterm-256color"}};
+  // The same sound wherever the suite runs: no device (a machine's sound card or server
+  // would take the tones the tests count as bells, and play them aloud), and the choice
+  // made as at the machine itself, not over SSH. A session's own setting wins.
+  start.environment = {{"TERM", "xterm-256color"}, {"ALSA_CONFIG_PATH", POLITY_NO_SOUND_DEVICE}};
   start.environment.insert(start.environment.end(), options.environment.begin(), options.environment.end());
-  start.unset = {"NO_COLOR"};
+  start.unset = {"NO_COLOR", "SSH_CONNECTION", "SSH_TTY"};
   start.unset.insert(start.unset.end(), options.unset.begin(), options.unset.end());
   pid_ = startChild(start);
   if (pid_ < 0) throw std::runtime_error("no process");
@@ -98,7 +101,7 @@ void PtySession::sendDueAnswers() {
   const Nanos now = monotonicNanos();
   while (!pendingAnswers_.empty() && pendingAnswers_.front().first <= now) {
     receivedBeforeLastAnswer_ = received_.size();
-    send(pendingAnswers_.front().second);
+    type(pendingAnswers_.front().second);
     pendingAnswers_.erase(pendingAnswers_.begin());
     ++answersSent_;
   }
@@ -151,11 +154,35 @@ void PtySession::readUntilQuiet(std::chrono::milliseconds quiet) {
   }
 }
 
+void PtySession::refuseBeforeFirstOutput(const char* what) const {
+  if (received_.empty()) {
+    throw std::logic_error(std::string(what) + " before the child wrote anything: wait for its first screen");
+  }
+}
+
+bool PtySession::waitUntilTaken(std::chrono::milliseconds timeout) {
+  if (slave_ < 0) throw std::logic_error("waitUntilTaken needs the terminal held");
+  // A poll of the program's side first hands the line discipline whatever the kernel's
+  // worker still holds of what was sent, so "nothing to read" there means all was read.
+  return waitUntil([this] {
+    pollfd p{slave_, POLLIN, 0};
+    return poll(&p, 1, 0) == 0;
+  }, timeout);
+}
+
 void PtySession::send(std::string_view bytes) {
+  refuseBeforeFirstOutput("keys sent");
+  type(bytes);
+}
+
+void PtySession::type(std::string_view bytes) {
   if (master_ >= 0) writeAll(master_, bytes);
 }
 
-void PtySession::signal(int signal) { kill(pid_, signal); }
+void PtySession::signal(int signal) {
+  refuseBeforeFirstOutput("a signal sent");
+  kill(pid_, signal);
+}
 
 void PtySession::resize(int rows, int columns) {
   terminal_.resize(rows, columns);
@@ -168,6 +195,7 @@ void PtySession::hangUp() {
 }
 
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
+  if (endStatus_) return endStatus_;  // reaped while waiting for a stop
   const auto status = testing::waitForExit(pid_, timeout, [this] {
     if (master_ >= 0 && !hungUpAt_) {
       pump(10ms);
@@ -177,16 +205,25 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
   });
   if (!status) return std::nullopt;
   reaped_ = true;
+  endStatus_ = status;
   while (pump(0ms)) {  // the last bytes: still readable, since the slave is held open here
   }
   return status;
 }
 
 bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
+  if (reaped_) return false;
   const Deadline deadline(timeout);
   for (;;) {
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) {
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
+      if (!WIFSTOPPED(status)) {  // ended instead: kept for waitForExit, and no group left to kill
+        reaped_ = true;
+        endStatus_ = status;
+        while (pump(0ms)) {
+        }
+        return false;
+      }
       while (pump(0ms)) {
       }
       return true;
@@ -197,8 +234,12 @@ bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
 }
 
 std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds timeout) {
+  if (endStatus_) return endStatus_;
   const auto status = testing::waitForExit(pid_, timeout);
-  if (status) reaped_ = true;
+  if (status) {
+    reaped_ = true;
+    endStatus_ = status;
+  }
   return status;
 }
 

@@ -31,8 +31,11 @@ struct SessionOptions {
   // Answer as a terminal that draws ambiguous characters two columns wide would, after
   // the program's probe (libvterm itself draws them one column wide).
   bool ambiguousWide = false;
-  std::vector<std::pair<std::string, std::string>> environment = {};  // set in the program's environment
-  std::vector<std::string> unset = {};                                 // taken out of it
+  // Set in the program's environment, over the session's own: TERM, and an ALSA
+  // configuration with no device (so no machine's sound takes the tones the tests count
+  // as bells); SSH_CONNECTION, SSH_TTY and NO_COLOR are taken out.
+  std::vector<std::pair<std::string, std::string>> environment = {};
+  std::vector<std::string> unset = {};  // taken out of it
   // Answers reach the program this much later, as over a slow link.
   std::chrono::milliseconds answerDelay = 0ms;
   // An answer as it reaches the program: in these pieces, `pieceGap` apart.
@@ -71,6 +74,10 @@ class PtySession {
   // Reads the program's output until `condition` holds (tested after every read); false
   // on timeout, or once the terminal has hung up with `condition` still false.
   bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = patience);
+  // Keys and signals only once the child has written something: the program takes the
+  // terminal and installs its handlers before its first byte, and before that a key meets
+  // the line discipline (Ctrl+C there kills it) and a signal its default action. Sent
+  // earlier, either throws std::logic_error, so that the mistake shows on every run.
   void send(std::string_view bytes);
   void signal(int signal);
   // New window size: the kernel tells the program with SIGWINCH.
@@ -93,6 +100,9 @@ class PtySession {
   int unreadBytes() const;
   // Reads until nothing has come for `quiet`.
   void readUntilQuiet(std::chrono::milliseconds quiet);
+  // Reads the program's output until it has read every byte sent to it (false on timeout):
+  // a pause timed from here is timed from its read too. Needs `holdTerminal`.
+  bool waitUntilTaken(std::chrono::milliseconds timeout = patience);
   // When the last read that brought bytes returned, and when the terminal hung up (no
   // process holds its other side any more; only seen without `holdTerminal`).
   Nanos lastReadAt() const { return lastReadAt_; }
@@ -106,6 +116,9 @@ class PtySession {
  private:
   // One read, waiting up to `wait`; true when it brought bytes.
   bool pump(std::chrono::milliseconds wait);
+  void refuseBeforeFirstOutput(const char* what) const;
+  // The bytes to the program, unchecked: answers always follow what they answer.
+  void type(std::string_view bytes);
   void sendDueAnswers();
   void honourResizeRequests();
   void resizeWhenDue();
@@ -136,6 +149,7 @@ class PtySession {
   int errors_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
+  std::optional<int> endStatus_;  // the wait status, once reaped
   std::string received_;
   Nanos lastReadAt_ = 0;
   std::optional<Nanos> hungUpAt_;

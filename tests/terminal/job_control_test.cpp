@@ -64,11 +64,17 @@ TEST_P(SuspendUnderAShell, StopsTheWholeJobAndComesBackRedrawn) {
       << "the shell never saw its job stop";
   const auto job = processesLeftBy(shell_);
   ASSERT_GE(job.size(), GetParam().processes);  // make may run the recipe through a shell of its own
-  for (pid_t pid : job) {
-    if (pid != shell_) {
-      EXPECT_EQ(processState(pid), 'T') << pid;
+  // The shell hears of its own child's stop; each of the others stops when it next runs,
+  // which on a loaded machine may be a moment later.
+  pid_t running = 0;
+  const auto allStopped = [&] {
+    running = 0;
+    for (pid_t pid : job) {
+      if (pid != shell_ && processState(pid) != 'T') running = pid;
     }
-  }
+    return running == 0;
+  };
+  EXPECT_TRUE(session.waitUntil(allStopped)) << running << " is " << processState(running) << ", not stopped";
 
   session.send("fg\r");
   ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), typed); })) << "not redrawn after fg";
@@ -105,8 +111,11 @@ TEST_F(SuspendUnderAPlainParent, HandsTheModesBackAndKeepsKeysTypedMeanwhile) {
   session.send("\x1a");
   ASSERT_TRUE(session.waitUntil([&] { return anyRowHas(session.terminal(), "[stopped]"); })) << "did not stop";
   EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart())) << "stopped with the game's modes";
+  const std::size_t mark = session.received().size();
   session.send("5");  // typed while stopped
-  session.waitUntil([] { return false; }, 100ms);
+  // The line discipline has it once it has echoed it (its own modes are back, echo on).
+  ASSERT_TRUE(session.waitUntil([&] { return session.received().find('5', mark) != std::string::npos; }))
+      << "no echo of the key typed while stopped";
   session.signal(SIGUSR1);  // the parent continues its job
   ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), runGameOn("5").lastFrame); }))
       << "the key typed while stopped was lost";

@@ -285,7 +285,9 @@ TEST(TerminalHostEnd, KeysTheGameDidNotReadDoNotReachTheShell) {
   const std::string typed = "\rrm -rf x\r";
   ASSERT_EQ(write(pty.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   int waiting = 0;
-  for (int i = 0; i < 100 && waiting == 0; ++i) {  // the line discipline has them
+  // The line discipline has them once the kernel's worker has passed them on: soon, but
+  // on a loaded machine not within any fixed few milliseconds.
+  for (const testing::Deadline deadline(std::chrono::seconds(15)); waiting == 0 && !deadline.passed();) {
     ioctl(pty.slave, FIONREAD, &waiting);
     if (waiting == 0) usleep(1000);
   }

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <optional>
 #include <regex>
+#include <stdexcept>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -132,7 +135,7 @@ TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
       wide.feed(session.received().substr(session.receivedBeforeLastAnswer()));
       mismatch = screenMismatch(wide, chart.cells, display::AmbiguousWidth::wide);
       return mismatch.empty() && wide.cursorRow() == chart.cursor.row && wide.cursorColumn() == chart.cursor.column;
-    }, 5s);
+    });
     EXPECT_TRUE(right) << mismatch;
   }
 }
@@ -185,11 +188,16 @@ TEST(Program, ReportAfterTheLateAnswerChangesNothing) {
   PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = 250ms});
   ASSERT_TRUE(showsEventually(session, preface()));
   ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1; }));
-  session.waitUntil([] { return false; }, 200ms);  // the redraw in the measured form
+  // Keys are read in the order sent: once a key's echo has come, so has all the program
+  // wrote for what came before it (here the redraw in the measured form). A pause would
+  // not do on a loaded machine.
+  session.send("a");
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
   const std::size_t mark = session.received().size();
   session.send("\x1b[1;2R");
-  session.waitUntil([] { return false; }, 300ms);
-  EXPECT_EQ(session.received().substr(mark), "");
+  session.send("b");
+  ASSERT_TRUE(showsEventually(session, runGameOn("ab").lastFrame));
+  EXPECT_EQ(session.received().substr(mark), "b");  // the echo alone: the report drew nothing
 }
 
 TEST(Program, NarrowOptionDoesNotAsk) {
@@ -399,7 +407,7 @@ TEST(Program, SizeNoticeFitsNarrowWindows) {
            {24, 58}, {20, 45}, {10, 30}, {8, 24}, {6, 20}, {1, 40}, {2, 20}, {40, 79}}) {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
     session.resize(rows, columns);
-    EXPECT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }, 5s))
+    EXPECT_TRUE(session.waitUntil([&] { return noticeSays(session, rows, columns); }))
         << session.terminal().rowText(1, columns) << "\n" << session.terminal().rowText(2, columns);
   }
 }
@@ -418,6 +426,8 @@ TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
 }
 
 // A terminal that takes its time, or grows a dimension at a time: still no notice.
+// The program gives it 400 ms; the slowest here has grown 200 ms after this side read
+// the request, the rest being the headroom for a loaded machine's slowness on both sides.
 TEST(Program, TerminalThatGrowsLateOrInStepsStartsWithoutTheNotice) {
   for (const auto& [rows, columns, delay, steps] : std::vector<std::tuple<int, int, std::chrono::milliseconds, bool>>{
            {24, 80, 150ms, false}, {24, 79, 100ms, true}, {20, 70, 60ms, true}}) {
@@ -551,6 +561,62 @@ TEST(Program, BytesForThePrefaceAndOneEchoedKey) {
   std::printf("polity sent %zu bytes to draw the preface and %zu to echo one key\n", prefaceBytes, echo.size());
   RecordProperty("prefaceBytes", static_cast<int>(prefaceBytes));
   EXPECT_EQ(echo, "a");  // the cursor already stands where the key goes
+}
+
+// A key or a signal sent before the program's first byte would race its taking the
+// terminal: the session refuses it every time, not only when the race is lost.
+TEST(ProgramSession, KeysAndSignalsBeforeTheFirstOutputAreRefused) {
+  PtySession session;
+  EXPECT_THROW(session.send("\x03"), std::logic_error);
+  EXPECT_THROW(session.signal(SIGINT), std::logic_error);
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("a");
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
+}
+
+// What is sent counts as taken only once the program has read it: not while it is stopped.
+TEST(ProgramSession, KeysAreTakenOnlyOnceTheProgramReadsThem) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.signal(SIGSTOP);
+  ASSERT_TRUE(session.waitForStop());
+  session.send("a");
+  EXPECT_FALSE(session.waitUntilTaken(300ms));
+  session.signal(SIGCONT);
+  EXPECT_TRUE(session.waitUntilTaken());
+  ASSERT_TRUE(showsEventually(session, runGameOn("a").lastFrame));
+}
+
+// A program that ends while a stop is awaited still gives its status to the wait for its end.
+TEST(ProgramSession, AnEndWhileAStopIsAwaitedIsKept) {
+  PtySession session;
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("\x03");
+  EXPECT_FALSE(session.waitForStop(2s));
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status) << "the end was lost";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// A machine whose sound device opens (here the null device, as the machine's own
+// configuration) does not take the tones the tests count as bells.
+TEST(ProgramSession, TheMachinesSoundDeviceIsNotTheProgramsOwn) {
+  const char wrong = wrongFirstAnswer();
+  ASSERT_NE(wrong, 0);
+  const std::string typed = std::string("\r") + wrong + "\r";
+  const char* found = std::getenv("ALSA_CONFIG_PATH");
+  const std::optional<std::string> machines = found ? std::optional<std::string>(found) : std::nullopt;
+  setenv("ALSA_CONFIG_PATH", POLITY_NULL_SOUND_DEVICE, 1);
+  PtySession session;
+  if (machines) {
+    setenv("ALSA_CONFIG_PATH", machines->c_str(), 1);
+  } else {
+    unsetenv("ALSA_CONFIG_PATH");
+  }
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send(typed);
+  ASSERT_TRUE(showsEventually(session, runGameOn(typed).lastFrame));
+  EXPECT_EQ(session.terminal().bells(), 2);
 }
 
 // ---- Without a terminal ----
