@@ -107,11 +107,12 @@ function shownResult(block) {
 
 // Plays the golden level with `press`, English on: at each read the screen is the golden
 // one and the companion shows the English of what it shows.
-async function playWithEnglish(page, where, press, { onQuestionChart } = {}) {
+async function playWithEnglish(page, where, press, { onQuestionChart, startedAt } = {}) {
   const results = [];
   await replayGolden(page, golden, {
     where,
     press,
+    startedAt,
     async atScreen({ block, index: i, where: at }) {
       const shown = await companion(page);
       assert.ok(shown.visible, `${at}: the companion is not shown`);
@@ -160,13 +161,14 @@ async function phonePortrait() {
   const where = 'phone portrait';
   const context = await suite.browser.newContext({ ...PORTRAIT, bypassCSP: true });
   const page = await open(context);
-  await waitForRead(page, 0);
+  const startedAt = await waitForRead(page, 0);
   assert.ok(!(await companion(page)).visible, `${where}: the companion is shown before the toggle`);
   const gridAlone = await page.locator('#screen').boundingBox();
   await page.locator('#english-toggle').tap();
   assert.ok(await page.getAttribute('#english-toggle', 'aria-pressed') === 'true', `${where}: the toggle does not show it is on`);
   assert.ok(await page.evaluate(() => document.activeElement?.id === 'screen'), `${where}: the toggle kept the focus`);
   await playWithEnglish(page, where, (key) => page.locator(`#keypad [data-key="${key}"]`).tap(), {
+    startedAt,
     onQuestionChart: async () => {
       await checkLayout(page, `${where}, question chart`, PORTRAIT.viewport, 'below', gridAlone);
       const file = join(opts.out, 'companion_phone_portrait.png');

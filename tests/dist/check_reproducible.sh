@@ -17,6 +17,9 @@ command -v node >/dev/null 2>&1 || skip "no Node.js (Debian package nodejs)"
 git -C "$src" diff --quiet HEAD -- web/package-lock.json ||
   skip "web/package-lock.json has uncommitted changes: commit them to compare HEAD's builds"
 
+# Every time in the files is then the commit's, as checked below; a SOURCE_DATE_EPOCH of
+# the builder's (a packaging environment sets one) would stand in for it in the page's.
+unset SOURCE_DATE_EPOCH
 commit=$(git -C "$src" rev-parse HEAD)
 version=$(sed -n 's/^project(polity VERSION \([0-9][0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
 name=polity-$version

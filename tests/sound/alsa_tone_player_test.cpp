@@ -132,6 +132,7 @@ int fakePrepare(snd_pcm_t* pcm) {
   device.runs.emplace_back();
   device.prepared = true;
   device.lastCallEnded = now();
+  device.changed.notify_all();
   return 0;
 }
 snd_pcm_sframes_t fakeWritei(snd_pcm_t* pcm, const void* buffer, snd_pcm_uframes_t size) {
@@ -163,9 +164,12 @@ int fakeWait(snd_pcm_t* pcm, int timeout) {
     std::lock_guard lock(device.mutex);
     check(pcm);
     ++device.calls;
-    if (device.refuseSamples) left = timeout * 1'000'000LL;
-    const auto over = device.queued(now()) - static_cast<snd_pcm_sframes_t>(bufferFrames - periodFrames);
-    left = over > 0 ? over * 1'000'000'000 / rate : 0;
+    if (device.refuseSamples) {
+      left = timeout * 1'000'000LL;
+    } else {
+      const auto over = device.queued(now()) - static_cast<snd_pcm_sframes_t>(bufferFrames - periodFrames);
+      left = over > 0 ? over * 1'000'000'000 / rate : 0;
+    }
   }
   std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<Nanos>(left, timeout * 1'000'000LL)));
   std::lock_guard lock(device.mutex);
@@ -434,7 +438,14 @@ TEST_F(AlsaTonePlayer, ADeviceThatStopsTakingSamplesIsNoticedAndClosed) {
     device.refuseSamples = true;
   }
   ASSERT_TRUE(player->play(console::beepTone, now()));
-  std::this_thread::sleep_for(1500ms);
+  // The stall limit runs from the stream's start, which a loaded machine may hold up.
+  {
+    std::unique_lock lock(device.mutex);
+    ASSERT_TRUE(device.changed.wait_for(lock, 10s, [] { return !device.runs.empty(); }));
+  }
+  // The stall limit (a second and a buffer), one wait on the device, and room for the
+  // player's thread to be late from that wait.
+  std::this_thread::sleep_for(1600ms);
   EXPECT_FALSE(player->play(console::beepTone, now()));
   const Nanos closeFrom = now();
   player->drain();

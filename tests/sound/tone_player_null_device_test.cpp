@@ -56,7 +56,10 @@ TEST(TonePlayerOnNullDevice, PlaysDrainsAndClosesQuietly) {
   ASSERT_EQ(run.outcome, ChildRun::Outcome::finished);
   ASSERT_EQ(run.fields.size(), 9u) << run.fields.at(0);
   EXPECT_EQ(run.fields[1], "yes");
-  EXPECT_LT(std::stoll(run.fields[2]), 2'000'000);  // play() does not wait for the sound
+  // play() does not wait for the sound: it returns long before the tone could be over. Half
+  // the tone, not a tight figure: a loaded machine may hold the thread up for milliseconds
+  // between its two looks at the clock (4 ms seen with a 2 ms limit).
+  EXPECT_LT(std::stoll(run.fields[2]), console::toneNanos(console::beepTone) / 2);
   EXPECT_EQ(run.fields[3], "yes");
   // The null device has no clock and takes the stream as fast as it is made, so when the
   // tones are heard cannot be told here; returning well before drain's give-up time

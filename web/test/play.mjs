@@ -8,10 +8,15 @@ import { snapshot } from './snapshot.mjs';
 
 export const WAIT = { polling: 10, timeout: 20000 };
 
+// Each resolves with the page's own clock (performance.now()) when the condition was seen
+// to hold: a time between two of them is the page's, without the round trips to the
+// browser, which a loaded machine holds up for a second or more.
+const seenAt = async (handle) => (await handle).jsonValue();
 // The game waits for a key with none typed ahead, having taken `keysTaken` keys.
-export const waitForRead = (page, keysTaken) =>
-  page.waitForFunction((n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n, keysTaken, WAIT);
-export const waitForEnd = (page) => page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, WAIT);
+export const waitForRead = (page, keysTaken) => seenAt(page.waitForFunction(
+  (n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n && performance.now(), keysTaken, WAIT));
+export const waitForEnd = (page) => seenAt(page.waitForFunction(
+  () => window.polityPage && !window.polityPage.running && performance.now(), null, WAIT));
 
 // What an open page reports going wrong from here on: its console errors and warnings,
 // and errors it does not catch.
@@ -59,17 +64,18 @@ export const typeKey = (page, key) => (key.length === 1 ? page.keyboard.type(key
 // Hooks: press(key) sends one key (default: typeKey); atScreen({ block, index, shot,
 // where }) checks more once a screen matches; typeAhead(index) true sends the next
 // read's keys with this one's, while the game is still busy (that read is not checked).
-// Returns the number of keys the game took.
+// startedAt: when the caller saw the first block's read (what waitForRead gave), if it did
+// more at that screen before the replay. Returns the number of keys the game took.
 export async function replayGolden(page, blocks, { where: name = 'golden', press = (key) => typeKey(page, key),
-  atScreen = async () => {}, typeAhead = () => false, keysTaken = 0 } = {}) {
+  atScreen = async () => {}, typeAhead = () => false, keysTaken = 0, startedAt = null } = {}) {
   let gameStart = 0;
   for (let i = 0; i < blocks.length; i++) {
     const block = blocks[i];
     const where = `${name} ${block.kind === 'read' ? `read ${block.n}` : 'end'} (line ${block.line})`;
-    await (block.kind === 'read' ? waitForRead(page, keysTaken) : waitForEnd(page));
-    const now = performance.now();
+    const now = await (block.kind === 'read' ? waitForRead(page, keysTaken) : waitForEnd(page));
     // A game's time runs from its first screen: the page's first, or the one after "Y".
-    if (i === 0 || (block.kind === 'read' && blocks[i - 1].rows.some((r) => r.includes('TRY AGAIN?')))) gameStart = now;
+    if (i === 0) gameStart = startedAt ?? now;
+    if (i > 0 && block.kind === 'read' && blocks[i - 1].rows.some((r) => r.includes('TRY AGAIN?'))) gameStart = now;
     const shot = await snapshot(page);
     const differences = screenDifferences(where, block.rows, shot.rows, (now - gameStart) / 1000);
     differences.push(...shot.problems.slice(0, 5).map((p) => `${where}: ${p}`));
