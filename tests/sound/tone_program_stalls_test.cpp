@@ -126,41 +126,11 @@ void PrintTo(const LateSignal& s, std::ostream* os) { *os << s.name; }
 
 class StuckSoundDeviceEnding : public ::testing::TestWithParam<LateSignal> {};
 
-// The program puts back the action it found for the signal, and inherits it from this
-// process: run in the background of a script (SIGINT ignored) or under nohup (SIGHUP
-// ignored), the late signal would do nothing. The program starts here as a foreground
-// job does, with the default action and the signal unblocked.
-class DefaultActionFor {
- public:
-  explicit DefaultActionFor(int signal) : signal_(signal) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_, &action, &saved_);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal_);
-    pthread_sigmask(SIG_UNBLOCK, &set, &savedMask_);
-  }
-  ~DefaultActionFor() {
-    sigaction(signal_, &saved_, nullptr);
-    pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
-  }
-  DefaultActionFor(const DefaultActionFor&) = delete;
-  DefaultActionFor& operator=(const DefaultActionFor&) = delete;
-
- private:
-  int signal_;
-  struct sigaction saved_ {};
-  sigset_t savedMask_{};
-};
-
 TEST_P(StuckSoundDeviceEnding, ASignalWhileTheSoundFinishesEndsTheProgram) {
   if (!sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
   const LateSignal& late = GetParam();
   UnreadPipe pipe;
   ASSERT_TRUE(pipe.ready());
-  const DefaultActionFor inherited(late.signal);
   PtySession session(onUnreadPipe(pipe));
   ASSERT_TRUE(threeWrongAnswers(session));
   session.send("\x03");

@@ -107,6 +107,15 @@ pid_t startChild(const ChildStart& start) {
 
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // As a shell starts a foreground job: every signal at its default action and none
+  // blocked, whatever the suite inherited (from a script's background SIGINT comes
+  // ignored, under nohup SIGHUP), since the tests count on a signal's default end.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  for (int s = 1; s < NSIG; ++s) sigaction(s, &byDefault, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   int tty = -1;
   if (!start.controllingTerminal.empty()) {
     setsid();

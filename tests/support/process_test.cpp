@@ -81,6 +81,35 @@ TEST(StartChild, GivesDescriptorsAndClosesTheRest) {
   for (int fd : {a[0], b[0], stray[0]}) close(fd);
 }
 
+// Started from a script's background or under nohup, the suite inherits ignored and
+// blocked signals; its children must not, or a test's signal would do nothing.
+TEST(StartChild, StartsTheChildWithNoSignalIgnoredOrBlocked) {
+  struct sigaction ignore {}, savedInt {}, savedHup {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &savedInt);
+  sigaction(SIGHUP, &ignore, &savedHup);
+  sigset_t term, savedMask;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &term, &savedMask);
+  int out[2];
+  const bool piped = pipe(out) == 0;
+  pid_t pid = -1;
+  if (piped) {
+    pid = startChild({.argv = {"grep", "-E", "^Sig(Ign|Blk):", "/proc/self/status"},
+                      .descriptors = {{STDOUT_FILENO, out[1]}}});
+    close(out[1]);
+  }
+  sigaction(SIGINT, &savedInt, nullptr);
+  sigaction(SIGHUP, &savedHup, nullptr);
+  pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+  ASSERT_TRUE(piped);
+  const std::string said = readToEnd(out[0]);
+  close(out[0]);
+  ASSERT_TRUE(waitForExit(pid, 10s));
+  EXPECT_EQ(said, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
 TEST(StartChild, AProgramThatCannotRunEndsWith127) {
   const pid_t pid = startChild({.argv = {"/nonexistent/polity-process-test"}});
   const auto status = waitForExit(pid, 10s);
