@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -107,7 +108,22 @@ TEST(StartChild, StartsTheChildWithNoSignalIgnoredOrBlocked) {
   const std::string said = readToEnd(out[0]);
   close(out[0]);
   ASSERT_TRUE(waitForExit(pid, 10s));
-  EXPECT_EQ(said, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  // The C library keeps a few signals to itself (glibc: 32 and 33); whatever a parent
+  // left on those, no program can change. Every other one must be clear.
+  const auto unsettable = [](int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) != 0;
+  };
+  for (const char* line : {"SigBlk:\t", "SigIgn:\t"}) {
+    const std::size_t at = said.find(line);
+    ASSERT_NE(at, std::string::npos) << said;
+    const unsigned long long bits = std::stoull(said.substr(at + std::strlen(line), 16), nullptr, 16);
+    for (int signal = 1; signal <= 64; ++signal) {
+      if ((bits >> (signal - 1)) & 1) {
+        EXPECT_TRUE(unsettable(signal)) << line << "signal " << signal;
+      }
+    }
+  }
 }
 
 TEST(StartChild, AProgramThatCannotRunEndsWith127) {
