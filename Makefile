@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 # cmake --build runs make beneath this one: no "Entering directory" lines before the game.
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+CONFIGURE = cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
 
@@ -15,44 +15,45 @@ all: build
 
 build:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@cmake --build "$(BUILD)" -j$(JOBS)
 
 # The game alone: none of the tests, fuzz targets or benchmarks, nor what they need.
 play:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target polity
-	@./$(BUILD)/polity
+	@cmake --build "$(BUILD)" -j$(JOBS) --target polity
+	@"./$(BUILD)/polity"
 
 # PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=$PWD/stage
 install:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
+	@DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 
 # As install, the program without its symbols (GNU's install-strip).
 install-strip:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
+	@DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)" --strip
 
 # What install put in place, with the same PREFIX and DESTDIR.
 uninstall:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
-	@scripts/uninstall $(BUILD) "$(PREFIX)"
+	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
+	@scripts/uninstall "$(BUILD)" "$(PREFIX)"
 
 # $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb.
 # libstdc++ shared, as Debian has it, even where an earlier configure of $(BUILD) asked
-# for the portable program (CMAKE_FLAGS may still ask for it).
+# for the portable program (CMAKE_FLAGS may still ask for it). cpack's archives hold a
+# name that is not ASCII (the build folder's) only under a UTF-8 locale.
 package:
 	@$(CONFIGURE) -DPOLITY_LINKS_STATIC_LIBSTDCXX=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target polity_installable
-	@cd $(BUILD) && cpack -G DEB
+	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
+	@cd "$(BUILD)" && LC_ALL=C.UTF-8 cpack -G DEB
 
 # build/dist/: the source archive, the served folder as a zip, the one-file page, their
 # SHA-256 sums; byte for byte the same from any clone of the same commit.
 dist:
-	@WEB_OUT=$(WEB_OUT) scripts/dist $(BUILD)/dist
+	@WEB_OUT="$(WEB_OUT)" scripts/dist "$(BUILD)/dist"
 
 # The suite, then each fuzz target for a bounded time, then the whole suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -60,18 +61,18 @@ test:
 	@scripts/install-deps
 	@scripts/install-web-deps
 	@$(CONFIGURE) -DPOLITY_WERROR=ON -DPOLITY_REQUIRE_TESTS=ON -DPOLITY_SOAK_SECONDS=$(SOAK_SECONDS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
-	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@cmake --build "$(BUILD)" -j$(JOBS)
+	@ctest --test-dir "$(BUILD)" --output-on-failure -j$(JOBS)
 	@scripts/fuzz $(FUZZ_SECONDS)
 	@JOBS=$(JOBS) scripts/test-sanitized
 
 bench:
-	@scripts/bench --build-dir $(BUILD)
+	@scripts/bench --build-dir "$(BUILD)"
 
 fuzz:
 	@scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-web
+	rm -rf "$(BUILD)" build-asan build-fuzz build-web
 
 -include web/web.mk

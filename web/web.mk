@@ -19,16 +19,16 @@ web:
 	@command -v emcmake >/dev/null || { echo "make web needs Emscripten (Debian package emscripten)" >&2; exit 1; }
 	@[ -n "$(WEB_PYTHON)" ] || { echo "make web needs python3 with fontTools (Debian package python3-fonttools)" >&2; exit 1; }
 	@scripts/install-web-deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLITY_WERROR=ON $(WEB_CMAKE_FLAGS) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(or $(JOBS),2) --target polity_site
-	@mkdir -p $(WEB_BUILD)/icons
-	@$(WEB_PYTHON) web/draw_icon.py --require-png --svg $(WEB_BUILD)/icons/icon.svg \
-	  --png 192 $(WEB_BUILD)/icons/icon-192.png --png 512 $(WEB_BUILD)/icons/icon-512.png
-	@node web/make_site.mjs --from $(WEB_BUILD)/site --icons $(WEB_BUILD)/icons --out $(WEB_OUT)
+	@$(WEB_ENV) emcmake cmake -S . -B "$(WEB_BUILD)" -DCMAKE_BUILD_TYPE=Release -DPOLITY_WERROR=ON $(WEB_CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) cmake --build "$(WEB_BUILD)" -j$(or $(JOBS),2) --target polity_site
+	@mkdir -p "$(WEB_BUILD)/icons"
+	@$(WEB_PYTHON) web/draw_icon.py --require-png --svg "$(WEB_BUILD)/icons/icon.svg" \
+	  --png 192 "$(WEB_BUILD)/icons/icon-192.png" --png 512 "$(WEB_BUILD)/icons/icon-512.png"
+	@node web/make_site.mjs --from "$(WEB_BUILD)/site" --icons "$(WEB_BUILD)/icons" --out "$(WEB_OUT)"
 	@echo "web: $(WEB_OUT)/ and $(WEB_OUT)/polity.html"
 
 web-play: web
-	@node web/serve.mjs $(WEB_OUT) $(WEB_PORT)
+	@node web/serve.mjs "$(WEB_OUT)" $(WEB_PORT)
 
 # Lighthouse (pinned in web/lighthouse/package-lock.json, installed there on first use)
 # against the served folder, LIGHTHOUSE_RUNS fresh runs, medians printed. Not part of
@@ -37,7 +37,7 @@ LIGHTHOUSE_RUNS ?= 3
 web-lighthouse: web
 	@cd web/lighthouse && node -e 'process.exit(require("./node_modules/lighthouse/package.json").version === require("./package-lock.json").packages["node_modules/lighthouse"].version ? 0 : 1)' 2>/dev/null \
 	  || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
-	@CHROME_PATH=$${CHROME_PATH:-$$(command -v chromium)} node web/lighthouse/run.mjs $(WEB_OUT) $(LIGHTHOUSE_RUNS)
+	@CHROME_PATH=$${CHROME_PATH:-$$(command -v chromium)} node web/lighthouse/run.mjs "$(WEB_OUT)" $(LIGHTHOUSE_RUNS)
 
 # The game's first screen and first key against a floor page (the same screen as static
 # text in the same font), three throttled profiles, FIRSTSCREEN_RUNS loads of each in turn,

@@ -162,6 +162,9 @@ hardening)
   ;;
 lintian)
   # Any warning or error fails; each remaining note is named in the packaging notes.
+  # lintian misreads its own unpacked files under a temporary folder whose name is not
+  # ASCII: such a TMPDIR is left for the system's default.
+  if printf '%s' "${TMPDIR-}" | LC_ALL=C grep -q '[^ -~]'; then unset TMPDIR; fi
   lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb" "$dbgsym"
   ;;
 *)

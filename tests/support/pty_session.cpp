@@ -67,10 +67,11 @@ PtySession::PtySession(SessionOptions options)
   if (options.closedDescriptor >= 0) start.closed = {options.closedDescriptor};
   // The same sound wherever the suite runs: no device (a machine's sound card or server
   // would take the tones the tests count as bells, and play them aloud), and the choice
-  // made as at the machine itself, not over SSH. A session's own setting wins.
+  // made as at the machine itself, not over SSH. The window's size is the terminal's
+  // alone: COLUMNS and LINES would override it. A session's own setting wins.
   start.environment = {{"TERM", "xterm-256color"}, {"ALSA_CONFIG_PATH", POLITY_NO_SOUND_DEVICE}};
   start.environment.insert(start.environment.end(), options.environment.begin(), options.environment.end());
-  start.unset = {"NO_COLOR", "SSH_CONNECTION", "SSH_TTY"};
+  start.unset = {"NO_COLOR", "SSH_CONNECTION", "SSH_TTY", "COLUMNS", "LINES"};
   start.unset.insert(start.unset.end(), options.unset.begin(), options.unset.end());
   pid_ = startChild(start);
   if (pid_ < 0) throw std::runtime_error("no process");

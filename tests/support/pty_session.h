@@ -33,7 +33,7 @@ struct SessionOptions {
   bool ambiguousWide = false;
   // Set in the program's environment, over the session's own: TERM, and an ALSA
   // configuration with no device (so no machine's sound takes the tones the tests count
-  // as bells); SSH_CONNECTION, SSH_TTY and NO_COLOR are taken out.
+  // as bells); SSH_CONNECTION, SSH_TTY, NO_COLOR, COLUMNS and LINES are taken out.
   std::vector<std::pair<std::string, std::string>> environment = {};
   std::vector<std::string> unset = {};  // taken out of it
   // Answers reach the program this much later, as over a slow link.

@@ -619,6 +619,28 @@ TEST(ProgramSession, TheMachinesSoundDeviceIsNotTheProgramsOwn) {
   EXPECT_EQ(session.terminal().bells(), 2);
 }
 
+// The session's window is the program's size, whatever COLUMNS and LINES the suite
+// inherited: curses takes them over the terminal's own (the benchmarks' replay drew a
+// 10-row screen so), and the glossary takes COLUMNS where the terminal gives no width.
+TEST(ProgramSession, TheSuitesColumnsAndLinesAreNotTheProgramsOwn) {
+  const char* names[] = {"COLUMNS", "LINES"};
+  std::optional<std::string> inherited[2];
+  for (int i = 0; i < 2; ++i) {
+    if (const char* v = std::getenv(names[i])) inherited[i] = v;
+    setenv(names[i], i == 0 ? "40" : "10", 1);
+  }
+  PtySession session(SessionOptions{.command = {"/bin/sh", "-c", "echo \"[${COLUMNS-none} ${LINES-none}]\""}});
+  for (int i = 0; i < 2; ++i) {
+    if (inherited[i]) {
+      setenv(names[i], inherited[i]->c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
+  ASSERT_TRUE(session.waitForExit());
+  EXPECT_NE(session.received().find("[none none]"), std::string::npos) << session.received();
+}
+
 // ---- Without a terminal ----
 
 TEST(ProgramCommandLine, NotATerminalIsRefused) {

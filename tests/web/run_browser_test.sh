@@ -29,6 +29,10 @@ esac
 
 # Every test drives the browser with playwright-core; the page and companion tests run axe-core too.
 [ -d "$src/web/node_modules/playwright-core" ] || skip "playwright-core not installed (scripts/install-web-deps)"
+# Chromium, under a locale that is not UTF-8, cannot use a profile (made in TMPDIR)
+# whose path is not ASCII: the page's storage fails. Such a TMPDIR is left for the
+# system's default.
+if printf '%s' "${TMPDIR-}" | LC_ALL=C grep -q '[^ -~]'; then unset TMPDIR; fi
 golden=$src/tests/game/golden
 out=$(dirname "$site")/web-test
 cd "$src/web"
