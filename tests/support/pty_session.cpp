@@ -78,7 +78,7 @@ PtySession::PtySession(SessionOptions options)
 }
 
 PtySession::~PtySession() {
-  if (pid_ > 0 && !reaped_) killGroup(pid_);
+  if (pid_ > 0 && !endStatus_) killGroup(pid_);
   if (errors_ >= 0) close(errors_);  // the terminal's two sides close with pty_
 }
 
@@ -195,6 +195,12 @@ void PtySession::hangUp() {
   master_ = -1;
 }
 
+// Still readable once the program has stopped or ended, since the slave is held open here.
+void PtySession::readWhatIsLeft() {
+  while (pump(0ms)) {
+  }
+}
+
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
   if (endStatus_) return endStatus_;  // reaped while waiting for a stop
   const auto status = testing::waitForExit(pid_, timeout, [this] {
@@ -205,29 +211,21 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
     }
   });
   if (!status) return std::nullopt;
-  reaped_ = true;
   endStatus_ = status;
-  while (pump(0ms)) {  // the last bytes: still readable, since the slave is held open here
-  }
+  readWhatIsLeft();
   return status;
 }
 
 bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
-  if (reaped_) return false;
+  if (endStatus_) return false;
   const Deadline deadline(timeout);
   for (;;) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
-      if (!WIFSTOPPED(status)) {  // ended instead: kept for waitForExit, and no group left to kill
-        reaped_ = true;
-        endStatus_ = status;
-        while (pump(0ms)) {
-        }
-        return false;
-      }
-      while (pump(0ms)) {
-      }
-      return true;
+      // Ended instead: kept for waitForExit, and no group left to kill.
+      if (!WIFSTOPPED(status)) endStatus_ = status;
+      readWhatIsLeft();
+      return WIFSTOPPED(status);
     }
     if (deadline.passed()) return false;
     pump(10ms);
@@ -237,10 +235,7 @@ bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
 std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds timeout) {
   if (endStatus_) return endStatus_;
   const auto status = testing::waitForExit(pid_, timeout);
-  if (status) {
-    reaped_ = true;
-    endStatus_ = status;
-  }
+  if (status) endStatus_ = status;
   return status;
 }
 

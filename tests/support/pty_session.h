@@ -116,6 +116,8 @@ class PtySession {
  private:
   // One read, waiting up to `wait`; true when it brought bytes.
   bool pump(std::chrono::milliseconds wait);
+  // Reads until nothing is waiting.
+  void readWhatIsLeft();
   void refuseBeforeFirstOutput(const char* what) const;
   // The bytes to the program, unchecked: answers always follow what they answer.
   void type(std::string_view bytes);
@@ -148,7 +150,6 @@ class PtySession {
   // while nobody reads it.
   int errors_ = -1;
   pid_t pid_ = -1;
-  bool reaped_ = false;
   std::optional<int> endStatus_;  // the wait status, once reaped
   std::string received_;
   Nanos lastReadAt_ = 0;
