@@ -195,7 +195,7 @@ def run_case(source, scratch, spec, machine):
 def play_to_preface(source, build, env, jobs, limit):
     """make play in an 80 x 25 pseudo-terminal, to the preface; then Ctrl+C, which ends the
     game as Ctrl+Break did, with status 0."""
-    command = ["make", "-C", source, "play", "BUILD=" + os.path.relpath(build, source), f"JOBS={jobs}"]
+    command = ["make", "-C", source, "play", "BUILD=" + build, f"JOBS={jobs}"]
     env = dict(env, TERM="xterm-256color")
     pid, fd = pty.fork()
     if pid == 0:
@@ -263,7 +263,7 @@ def run_all_at_once(source, scratch, machine, jobs):
         return [f"make play did not show the preface (status {code})"], screen
     if code != 0:
         return [f"make play ended with status {code} after Ctrl+C"], screen
-    relative = "BUILD=" + os.path.relpath(build, source)
+    folder = "BUILD=" + build
     for target, extra in (("build", []), ("install", ["PREFIX=/usr", "DESTDIR=" + os.path.join(scratch, "stage")])):
         done = subprocess.run(["make", "-C", source, target, relative, f"JOBS={jobs}"] + extra, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
