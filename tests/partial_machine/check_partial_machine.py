@@ -263,7 +263,7 @@ def run_all_at_once(source, scratch, machine, jobs):
         return [f"make play did not show the preface (status {code})"], screen
     if code != 0:
         return [f"make play ended with status {code} after Ctrl+C"], screen
-    folder = "BUILD=" + build
+    build_folder = "BUILD=" + build
     for target, extra in (("build", []), ("install", ["PREFIX=/usr", "DESTDIR=" + os.path.join(scratch, "stage")])):
         done = subprocess.run(["make", "-C", source, target, relative, f"JOBS={jobs}"] + extra, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
