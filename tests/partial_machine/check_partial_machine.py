@@ -265,7 +265,7 @@ def run_all_at_once(source, scratch, machine, jobs):
         return [f"make play ended with status {code} after Ctrl+C"], screen
     build_folder = "BUILD=" + build
     for target, extra in (("build", []), ("install", ["PREFIX=/usr", "DESTDIR=" + os.path.join(scratch, "stage")])):
-        done = subprocess.run(["make", "-C", source, target, relative, f"JOBS={jobs}"] + extra, env=env,
+        done = subprocess.run(["make", "-C", source, target, build_folder, f"JOBS={jobs}"] + extra, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
         if done.returncode != 0:
             return [f"make {target} exited with {done.returncode}"], done.stdout
