@@ -21,7 +21,7 @@ build:
 play:
 	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build "$(BUILD)" -j$(JOBS) --target polity
-	@"./$(BUILD)/polity"
+	@"$(BUILD)/polity"
 
 # PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=$PWD/stage
 install:

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The small icons are drawn for their size, not scaled: each PNG is SIZE x SIZE, every
-pixel is the foreground grey or black (scaled outlines leave in-between greys), and the
-box is one whole ring of pixels with the character inside it, not touching it.
+pixel is the foreground grey, black or wholly transparent (scaled outlines leave
+in-between greys and part-transparent edges), the four corners are transparent and
+nothing else outside the box is, and the box is whole rings of pixels with the character
+inside it, not touching it.
 
 Usage: check_small_icons.py SIZE FILE [SIZE FILE]..."""
 
@@ -15,7 +17,7 @@ BACKGROUND = (0x00, 0x00, 0x00)
 
 
 def decode(path):
-    """Rows of RGB tuples of an 8-bit RGB or RGBA PNG without interlacing."""
+    """Rows of RGBA tuples of an 8-bit RGB or RGBA PNG without interlacing."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
@@ -49,7 +51,8 @@ def decode(path):
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        rows.append([tuple(line[x * channels:x * channels + 3]) + (line[x * channels + 3] if channels == 4 else 255,)
+                     for x in range(width)])
         previous = line
     return width, height, rows
 
@@ -58,20 +61,34 @@ def check(size, path):
     width, height, rows = decode(path)
     if (width, height) != (size, size):
         return f"{width} x {height}, not {size} x {size}"
-    colours = {pixel for row in rows for pixel in row}
-    if not colours <= {FOREGROUND, BACKGROUND}:
-        return f"{len(colours - {FOREGROUND, BACKGROUND})} colours besides the two: scaled, not drawn"
-    on = [[pixel == FOREGROUND for pixel in row] for row in rows]
-    # The box: the outermost ring that has any foreground pixel is whole.
+    opaque = {FOREGROUND + (255,), BACKGROUND + (255,)}
+    colours = {pixel for row in rows for pixel in row if pixel[3] != 0}
+    if not colours <= opaque:
+        return f"{len(colours - opaque)} colours besides the two: scaled, not drawn"
+    clear = [[pixel[3] == 0 for pixel in row] for row in rows]
+    if not (clear[0][0] and clear[0][-1] and clear[-1][0] and clear[-1][-1]):
+        return "a corner is not transparent"
+    on = [[pixel[:3] == FOREGROUND and pixel[3] == 255 for pixel in row] for row in rows]
+
+    def whole_ring(i):
+        far = size - 1 - i
+        return all(on[i][j] and on[far][j] and on[j][i] and on[j][far] for j in range(i, far + 1))
+
+    # The box: the outermost ring that has any foreground pixel is whole, and so is every
+    # ring inside it up to the first that is not.
     inset = next(i for i in range(size // 2) if any(on[i]))
-    near, far = inset, size - 1 - inset
-    ring = [on[near][i] and on[far][i] and on[i][near] and on[i][far] for i in range(near, far + 1)]
-    if not all(ring):
+    if not whole_ring(inset):
         return f"the box at {inset} pixels from the edge is broken"
+    line = next(n for n in range(1, size // 2) if not whole_ring(inset + n))
+    near, far = inset + line - 1, size - 1 - (inset + line - 1)
     outside = [on[y][x] for y in range(size) for x in range(size)
-               if min(x, y) < inset or max(x, y) > far]
+               if min(x, y) < inset or max(x, y) > size - 1 - inset]
     if any(outside):
         return "pixels outside the box"
+    inner_clear = [clear[y][x] for y in range(size) for x in range(size)
+                   if inset <= min(x, y) and max(x, y) <= size - 1 - inset]
+    if any(inner_clear):
+        return "transparent pixels inside the box"
     gap = [on[y][x] for y in range(near + 1, far) for x in range(near + 1, far)
            if min(x, y) == near + 1 or max(x, y) == far - 1]
     if any(gap):

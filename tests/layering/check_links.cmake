@@ -3,7 +3,11 @@
 # alike, are exactly those drawn, and it reads no header of src/ but through what it
 # links. A private link is invisible to the probes, which see only what a library
 # exports, yet it lets the library's own sources include across a layer.
-# cmake -DLIBRARY=NAME -DDRAWN=A|B -DLINKED=A|B|... -DINCLUDES=DIR|... -DSOURCE_DIR=DIR -P check_links.cmake
+# cmake -DLIBRARY=NAME -DDRAWN=A|B -DPRESENT=1|0 -DLINKED=A|B|... -DINCLUDES=DIR|... -DSOURCE_DIR=DIR -P check_links.cmake
+if(PRESENT STREQUAL "0")
+  message(STATUS "${LIBRARY} is not built here: its dependencies are missing")
+  return()
+endif()
 string(REPLACE "|" ";" drawn "${DRAWN}")
 string(REPLACE "|" ";" linked "${LINKED}")
 string(REPLACE "|" ";" includes "${INCLUDES}")

@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The build on a machine that lacks some of the optional dependencies.
+
+Each case configures a fresh build folder as `make play` does, with one optional
+dependency hidden, and expects the configure to succeed and to say in one line what is
+missing and which Debian package brings it. The last case hides all of them at once,
+on a PATH holding only the compilers, cmake, make, python3 and iconv, and runs
+`make play` in a pseudo-terminal to the game's preface, then `make build` and
+`make install` into a staging folder. Only that case builds: hiding any one of the
+others changes which targets exist, not how the game is compiled.
+
+    check_partial_machine.py SOURCE_DIR SCRATCH_DIR [--jobs N] [--only CASE,...]
+"""
+
+import argparse
+import concurrent.futures
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+# The programs a machine with nothing optional still has: the toolchain, cmake, make,
+# python3, and iconv (glibc's own program, which Debian's libc-bin always installs).
+TOOLCHAIN = ["cc", "c++", "gcc", "g++", "as", "ld", "ld.bfd", "ld.gold", "ar", "ranlib", "nm", "objcopy",
+             "objdump", "strip", "readelf", "c++filt"]
+BASE_PROGRAMS = TOOLCHAIN + ["cmake", "make", "iconv"]
+
+WEB_PROGRAMS = ["emcc", "em++", "emcmake", "emconfigure", "node", "nodejs", "npm", "npx", "chromium",
+                "chromium-browser", "google-chrome", "chrome"]
+
+
+def case(name, expect=(), hide_programs=(), hide_pc=(), no_pc=False, cmake=(), no_fonttools=False,
+         no_fonts=False):
+    return dict(name=name, expect=list(expect), hide_programs=list(hide_programs), hide_pc=list(hide_pc),
+                no_pc=no_pc, cmake=list(cmake), no_fonttools=no_fonttools, no_fonts=no_fonts)
+
+
+CASES = [
+    case("googletest", cmake=["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"],
+         expect=[r"GoogleTest \(Debian: libgtest-dev\)"]),
+    case("benchmark", cmake=["-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"],
+         expect=[r"Google Benchmark \(Debian: libbenchmark-dev\)"]),
+    case("libvterm", hide_pc=["vterm"],
+         expect=[r"libvterm \(Debian: libvterm-dev\) not found: the terminal tests",
+                 r"benchmarks are not built, missing: .*libvterm \(Debian: libvterm-dev\)"]),
+    case("ncursesw", hide_pc=["ncursesw"], expect=[r"ncursesw \(Debian: libncurses-dev\)"]),
+    case("alsa", hide_pc=["alsa"], expect=[r"ALSA's headers \(Debian: libasound2-dev\)"]),
+    case("pkg-config-data", no_pc=True,
+         expect=[r"libvterm \(Debian: libvterm-dev\) not found: the terminal tests",
+                 r"ncursesw \(Debian: libncurses-dev\)",
+                 r"ALSA's headers \(Debian: libasound2-dev\)"]),
+    case("pkg-config", hide_programs=["pkg-config", "pkgconf"],
+         expect=[r"pkg-config \(Debian: pkgconf\)"]),
+    case("fonttools", no_fonttools=True, expect=[r"icon .*python3-fonttools"]),
+    case("rsvg-convert", hide_programs=["rsvg-convert"], expect=[r"icon .*librsvg2-bin"]),
+    case("fc-match", hide_programs=["fc-match"], expect=[r"icon .*fontconfig"]),
+    case("noto-cjk-font", no_fonts=True, expect=[r"icon .*fonts-noto-cjk"]),
+    case("mandoc", hide_programs=["mandoc"], expect=[r"mandoc \(Debian: mandoc\)"]),
+    case("lintian", hide_programs=["lintian"], expect=[r"lintian \(Debian: lintian\)"]),
+    case("node", hide_programs=["node", "nodejs"], expect=[r"Node\.js \(Debian: nodejs\)"]),
+    # Their tests skip with a reason when they run; the configure does not look for them.
+    case("emscripten", hide_programs=["emcc", "em++", "emcmake", "emconfigure"]),
+    case("chromium", hide_programs=["chromium", "chromium-browser", "google-chrome", "chrome"]),
+    case("git", hide_programs=["git"]),
+]
+
+# What the configure with nothing optional says, one line each.
+ALL_EXPECT = [r"GoogleTest \(Debian: libgtest-dev\)", r"pkg-config \(Debian: pkgconf\)",
+              r"icon .*python3-fonttools"]
+
+ESCAPE = re.compile(rb"\x1b\[[0-9;?<=>]*[ -/]*[@-~]|\x1b[()*+][0-9A-Za-z]|\x1b[=>78DEHMc]")
+
+
+class Machine:
+    """The scratch folder's stand-ins: PATH folders, pkg-config folders, a fontconfig
+    without fonts, a fontTools that cannot be imported."""
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.path_dirs = [d for d in os.environ.get("PATH", "").split(os.pathsep) if d]
+        # find_program also searches the system's prefixes, not only PATH: those are ignored,
+        # so a program is found only in the PATH folder made for the case.
+        self.ignored = list(dict.fromkeys(self.path_dirs + [p + "/" + b for p in ("", "/usr", "/usr/local")
+                                                              for b in ("bin", "sbin")]))
+        self.pc_dirs = self._pc_dirs()
+        self.empty = self._folder("empty")
+        self.no_fonttools = self._folder("no-fonttools")
+        os.makedirs(os.path.join(self.no_fonttools, "fontTools"), exist_ok=True)
+        with open(os.path.join(self.no_fonttools, "fontTools", "__init__.py"), "w") as f:
+            f.write('raise ImportError("fontTools hidden")\n')
+        self.fonts_conf = os.path.join(scratch, "fonts.conf")
+        with open(self.fonts_conf, "w") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                    f'<fontconfig><cachedir>{self._folder("fc-cache")}</cachedir></fontconfig>\n')
+
+    def _folder(self, name):
+        path = os.path.join(self.scratch, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def _pc_dirs(self):
+        pkg_config = shutil.which("pkg-config")
+        if not pkg_config:
+            return []
+        found = subprocess.run([pkg_config, "--variable", "pc_path", "pkg-config"], capture_output=True,
+                               text=True, check=False).stdout.strip()
+        return [d for d in found.split(os.pathsep) if os.path.isdir(d)]
+
+    def pc_without(self, name, hidden):
+        """A pkg-config folder of every module on the system but the hidden ones."""
+        folder = self._folder(name + "-pkgconfig")
+        for d in self.pc_dirs:
+            for entry in sorted(os.listdir(d)):
+                if entry.endswith(".pc") and entry[:-3] not in hidden:
+                    link = os.path.join(folder, entry)
+                    if not os.path.lexists(link):
+                        os.symlink(os.path.join(d, entry), link)
+        return folder
+
+    def path_without(self, name, hidden):
+        """A PATH folder holding every program of PATH but the hidden ones."""
+        folder = self._folder(name + "-bin")
+        for d in self.path_dirs:
+            if not os.path.isdir(d):
+                continue
+            for entry in os.listdir(d):
+                target = os.path.join(d, entry)
+                link = os.path.join(folder, entry)
+                if entry in hidden or os.path.lexists(link):
+                    continue
+                if os.path.isfile(target) and os.access(target, os.X_OK):
+                    os.symlink(target, link)
+        return folder
+
+    def path_of_only(self, name, programs):
+        folder = self._folder(name + "-bin")
+        for program in programs:
+            found = shutil.which(program)
+            if found:
+                os.symlink(found, os.path.join(folder, program))
+        os.symlink(sys.executable, os.path.join(folder, "python3"))
+        return folder
+
+    def environment(self, spec, path_folder):
+        env = {k: v for k, v in os.environ.items() if k not in ("COLUMNS", "LINES", "MAKEFLAGS", "MFLAGS")}
+        env["PATH"] = path_folder
+        if spec["no_pc"]:
+            env["PKG_CONFIG_LIBDIR"] = self.empty
+        elif spec["hide_pc"]:
+            env["PKG_CONFIG_LIBDIR"] = self.pc_without(spec["name"], spec["hide_pc"])
+        env.pop("PKG_CONFIG_PATH", None)
+        if spec["no_fonttools"]:
+            env["PYTHONPATH"] = self.no_fonttools
+        if spec["no_fonts"]:
+            env["FONTCONFIG_FILE"] = self.fonts_conf
+        return env
+
+    def cmake_ignoring(self):
+        return "-DCMAKE_IGNORE_PATH=" + ";".join(self.ignored)
+
+
+def configure(source, build, env, extra, machine):
+    command = ["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release", machine.cmake_ignoring()] + extra
+    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          check=False)
+    return done.returncode, done.stdout
+
+
+def missing_lines(output, expect):
+    lines = output.splitlines()
+    faults = []
+    for pattern in expect:
+        hits = [line for line in lines if re.search(pattern, line)]
+        if not hits:
+            faults.append(f"expected a line matching /{pattern}/, found none")
+    return faults
+
+
+def run_case(source, scratch, spec, machine):
+    build = os.path.join(scratch, spec["name"])
+    path = machine.path_without(spec["name"], set(spec["hide_programs"]))
+    env = machine.environment(spec, path)
+    code, output = configure(source, build, env, spec["cmake"], machine)
+    faults = [] if code == 0 else [f"configure exited with {code}"]
+    faults += missing_lines(output, spec["expect"])
+    return spec["name"], faults, output
+
+
+def play_to_preface(source, build, env, jobs, limit):
+    """make play in an 80 x 25 pseudo-terminal, to the preface; then Ctrl+C, which ends the
+    game as Ctrl+Break did, with status 0."""
+    command = ["make", "-C", source, "play", "BUILD=" + build, f"JOBS={jobs}"]
+    env = dict(env, TERM="xterm-256color")
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            os.execvpe(command[0], command, env)
+        finally:
+            os._exit(127)
+    seen, shown, deadline = b"", False, time.monotonic() + limit
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([fd], [], [], 0.5)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            seen += chunk
+            text = re.sub(r"\s", "", ESCAPE.sub(b"", seen).decode("utf-8", "replace"))
+            if "前言" in text and "為了配合97年後" in text:
+                shown = True
+                break
+        if shown:
+            os.write(fd, b"\x03")
+            while time.monotonic() < deadline:
+                ready, _, _ = select.select([fd], [], [], 0.5)
+                if ready:
+                    try:
+                        if not os.read(fd, 65536):
+                            break
+                    except OSError:
+                        break
+                elif os.waitpid(pid, os.WNOHANG)[0]:
+                    break
+    finally:
+        try:
+            finished, status = os.waitpid(pid, os.WNOHANG)
+            if not finished:
+                os.kill(pid, signal.SIGKILL)
+                finished, status = os.waitpid(pid, 0)
+        finally:
+            os.close(fd)
+    code = os.waitstatus_to_exitcode(status)
+    shown_text = ESCAPE.sub(b"", seen).decode("utf-8", "replace")
+    return shown, code, shown_text[-3000:]
+
+
+def run_all_at_once(source, scratch, machine, jobs):
+    spec = case("all", no_pc=True, cmake=["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                                           "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"],
+                no_fonttools=True, no_fonts=True)
+    build = os.path.join(scratch, "all")
+    env = machine.environment(spec, machine.path_of_only("all", BASE_PROGRAMS))
+    code, output = configure(source, build, env, spec["cmake"], machine)
+    faults = [] if code == 0 else [f"configure exited with {code}"]
+    faults += missing_lines(output, ALL_EXPECT)
+    if faults:
+        return faults, output
+    # make's own configure keeps what the first put in the cache, the hidden packages too.
+    shown, code, screen = play_to_preface(source, build, env, jobs, limit=600)
+    if not shown:
+        return [f"make play did not show the preface (status {code})"], screen
+    if code != 0:
+        return [f"make play ended with status {code} after Ctrl+C"], screen
+    build_folder = "BUILD=" + build
+    for target, extra in (("build", []), ("install", ["PREFIX=/usr", "DESTDIR=" + os.path.join(scratch, "stage")])):
+        done = subprocess.run(["make", "-C", source, target, build_folder, f"JOBS={jobs}"] + extra, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
+        if done.returncode != 0:
+            return [f"make {target} exited with {done.returncode}"], done.stdout
+        if target == "install":
+            installed = os.path.join(scratch, "stage", "usr", "bin", "polity")
+            if not os.access(installed, os.X_OK):
+                return [f"make install wrote no {installed}"], done.stdout
+            if not re.search(r"icon left out: .*python3-fonttools", done.stdout):
+                return ["make install did not say the icon is left out"], done.stdout
+    return [], output
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("source")
+    parser.add_argument("scratch")
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--only", default="", help="comma-separated case names (all: the whole machine)")
+    args = parser.parse_args()
+    only = set(filter(None, args.only.split(",")))
+    source, scratch = os.path.abspath(args.source), os.path.abspath(args.scratch)
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    machine = Machine(scratch)
+
+    failed = 0
+    started = time.monotonic()
+    cases = [c for c in CASES if not only or c["name"] in only]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for name, faults, output in pool.map(lambda c: run_case(source, scratch, c, machine), cases):
+            print(f"{name}: {'ok' if not faults else 'FAILED'}")
+            print("\n".join("  " + l for l in output.splitlines() if l.startswith("-- polity: ")))
+            if faults:
+                failed += 1
+                print("\n".join("  " + f for f in faults))
+                print("  configure said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
+    if not only or "all" in only:
+        faults, output = run_all_at_once(source, scratch, machine, args.jobs)
+        print(f"all at once: {'ok' if not faults else 'FAILED'}")
+        if faults:
+            failed += 1
+            print("\n".join("  " + f for f in faults))
+            print("  it said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
+    print(f"{len(cases) + (not only or 'all' in only)} cases, {failed} failed, {time.monotonic() - started:.1f} s")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
