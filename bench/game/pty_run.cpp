@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "programs/proportional_set_size.h"
 
 namespace polity::bench {
 
@@ -47,6 +50,24 @@ std::string PtyRun::takeOutput() {
   std::string taken = received.substr(taken_);
   taken_ = received.size();
   return taken;
+}
+
+std::optional<long> PtyRun::programPssKilobytes() const {
+  const std::string launcher = std::to_string(session_->pid());
+  std::ifstream children("/proc/" + launcher + "/task/" + launcher + "/children");
+  pid_t program = 0;
+  if (!(children >> program)) return std::nullopt;
+  return pssKilobytesFrom("/proc/" + std::to_string(program) + "/smaps_rollup");
+}
+
+std::optional<long> reportedPssKilobytes(const std::string& output) {
+  std::istringstream in(output);
+  std::string word;
+  long kilobytes = 0;
+  while (in >> word) {
+    if (word == pssReportWord && in >> kilobytes) return kilobytes;
+  }
+  return std::nullopt;
 }
 
 std::optional<ProcessCost> PtyRun::finish(std::chrono::milliseconds timeout) {

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A process's proportional set size: its resident pages, each shared page counted as its
+// share among the processes that map it, so a shared library's pages are not counted whole
+// in every program that maps it (as resident set size counts them).
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace polity::bench {
+
+// From an smaps_rollup file of /proc ("Pss:  1234 kB"); empty when it cannot be read.
+inline std::optional<long> pssKilobytesFrom(const std::string& smapsRollup) {
+  std::ifstream in(smapsRollup);
+  std::string name;
+  long kilobytes = 0;
+  std::string unit;
+  while (in >> name) {
+    if (name == "Pss:" && in >> kilobytes >> unit && unit == "kB") return kilobytes;
+    in.ignore(4096, '\n');
+  }
+  return std::nullopt;
+}
+
+// How a floor program tells the driver its own figure, on its standard output.
+inline constexpr const char* pssReportWord = "pss";
+
+}  // namespace polity::bench
