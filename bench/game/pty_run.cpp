@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +29,9 @@ PtyRun::PtyRun(const Command& command) {
       .descriptors = {{reportFd, report[1]}},
       .holdTerminal = false,
   };
+  // The session gives its programs a configuration with no sound device; the benchmark's
+  // own, when it has one (a device that always opens, to measure the sound's cost), wins.
+  if (const char* alsaConfig = std::getenv("ALSA_CONFIG_PATH")) options.environment.emplace_back("ALSA_CONFIG_PATH", alsaConfig);
   options.environment.insert(options.environment.end(), command.environment.begin(), command.environment.end());
   options.command.insert(options.command.end(), command.argv.begin(), command.argv.end());
   try {
@@ -58,16 +62,6 @@ std::optional<long> PtyRun::programPssKilobytes() const {
   pid_t program = 0;
   if (!(children >> program)) return std::nullopt;
   return pssKilobytesFrom("/proc/" + std::to_string(program) + "/smaps_rollup");
-}
-
-std::optional<long> reportedPssKilobytes(const std::string& output) {
-  std::istringstream in(output);
-  std::string word;
-  long kilobytes = 0;
-  while (in >> word) {
-    if (word == pssReportWord && in >> kilobytes) return kilobytes;
-  }
-  return std::nullopt;
 }
 
 std::optional<ProcessCost> PtyRun::finish(std::chrono::milliseconds timeout) {

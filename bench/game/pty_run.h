@@ -30,8 +30,6 @@ struct ProcessCost {
   long peakKilobytes = 0;
 };
 
-// The proportional set size a floor program printed ("pss N"), from what it wrote.
-std::optional<long> reportedPssKilobytes(const std::string& output);
 
 struct Command {
   std::vector<std::string> argv;  // argv[0] is the program's path

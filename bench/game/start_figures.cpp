@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "callgrind.h"
+#include "programs/proportional_set_size.h"
 #include "program_figures.h"
 #include "shown_screen.h"
 

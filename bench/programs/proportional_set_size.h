@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace polity::bench {
@@ -23,7 +24,18 @@ inline std::optional<long> pssKilobytesFrom(const std::string& smapsRollup) {
   return std::nullopt;
 }
 
-// How a floor program tells the driver its own figure, on its standard output.
+// How a floor program tells the driver its own figure, on its standard output: "pss N".
 inline constexpr const char* pssReportWord = "pss";
+
+// That figure from what the floor wrote (other lines, a sound library's say, around it).
+inline std::optional<long> reportedPssKilobytes(const std::string& output) {
+  std::istringstream in(output);
+  std::string word;
+  long kilobytes = 0;
+  while (in >> word) {
+    if (word == pssReportWord) return in >> kilobytes ? std::optional<long>(kilobytes) : std::nullopt;
+  }
+  return std::nullopt;
+}
 
 }  // namespace polity::bench
