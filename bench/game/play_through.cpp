@@ -30,6 +30,7 @@ PlayedGame playThrough(const Command& command, const RecordedGame& game, const P
   ShownScreen before = blankScreen();
   const std::size_t last = game.screens.size() - 1;
   for (std::size_t i = 0; i <= last && played.problem.empty(); ++i) {
+    if (i == last) played.pssKilobytes = run.programPssKilobytes();
     if (i > 0) run.send(game.keys[i - 1]);
     if (i < last) {
       const terminal::Frame& frame = game.screens[i].back();

@@ -5,6 +5,7 @@
 // at the key waits into screens.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct ScreenOutput {
 struct PlayedGame {
   std::vector<ScreenOutput> screens;
   ProcessCost cost;
+  std::optional<long> pssKilobytes;  // at the last key wait: the game drawn, the sound open
   std::string problem;  // empty when every screen was shown as recorded
   std::size_t totalBytes() const;
   std::size_t totalLowerBound() const;

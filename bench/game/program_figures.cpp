@@ -80,6 +80,7 @@ GameFigures measureGame(const RecordedGame& game, int runs, bool countInstructio
     note(figures.problem, p.problem);
     figures.programCpu.push_back(p.cost.cpuSeconds);
     figures.programPeakKilobytes.push_back(static_cast<double>(p.cost.peakKilobytes));
+    if (p.pssKilobytes) figures.programPssKilobytes.push_back(static_cast<double>(*p.pssKilobytes));
 
     PlayedGame r = playThrough(renderer, game, options(false, "replay"));
     note(figures.problem, r.problem);

@@ -22,6 +22,7 @@ struct GameFigures {
   std::vector<double> programCpu, rendererCpu, ncursesCpu;
   std::vector<double> rendererDrawCpu, ncursesDrawCpu;
   std::vector<double> programPeakKilobytes;
+  std::vector<double> programPssKilobytes;  // at the last key wait
   // callgrind: the whole program, and the replays' drawing alone.
   std::optional<long long> programInstructions, rendererDrawInstructions, ncursesDrawInstructions;
   std::string problem;

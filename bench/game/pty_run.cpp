@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "programs/proportional_set_size.h"
 
 namespace polity::bench {
 
@@ -25,6 +29,9 @@ PtyRun::PtyRun(const Command& command) {
       .descriptors = {{reportFd, report[1]}},
       .holdTerminal = false,
   };
+  // The session gives its programs a configuration with no sound device; the benchmark's
+  // own, when it has one (a device that always opens, to measure the sound's cost), wins.
+  if (const char* alsaConfig = std::getenv("ALSA_CONFIG_PATH")) options.environment.emplace_back("ALSA_CONFIG_PATH", alsaConfig);
   options.environment.insert(options.environment.end(), command.environment.begin(), command.environment.end());
   options.command.insert(options.command.end(), command.argv.begin(), command.argv.end());
   try {
@@ -47,6 +54,14 @@ std::string PtyRun::takeOutput() {
   std::string taken = received.substr(taken_);
   taken_ = received.size();
   return taken;
+}
+
+std::optional<long> PtyRun::programPssKilobytes() const {
+  const std::string launcher = std::to_string(session_->pid());
+  std::ifstream children("/proc/" + launcher + "/task/" + launcher + "/children");
+  pid_t program = 0;
+  if (!(children >> program)) return std::nullopt;
+  return pssKilobytesFrom("/proc/" + std::to_string(program) + "/smaps_rollup");
 }
 
 std::optional<ProcessCost> PtyRun::finish(std::chrono::milliseconds timeout) {

@@ -30,6 +30,7 @@ struct ProcessCost {
   long peakKilobytes = 0;
 };
 
+
 struct Command {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::vector<std::pair<std::string, std::string>> environment = {};
@@ -58,6 +59,9 @@ class PtyRun {
   // Reads to the hang-up and reaps; empty when the program did not end within `timeout`.
   std::optional<ProcessCost> finish(std::chrono::milliseconds timeout);
   std::string errors() const { return session_->errors(); }  // what the program wrote on standard error
+  // The program's proportional set size now (it is run_measured's child); empty once it
+  // has ended or where /proc does not tell.
+  std::optional<long> programPssKilobytes() const;
 
  private:
   int report_ = -1;  // the read end of run_measured's report

@@ -146,6 +146,8 @@ void printGame(std::ostream& out, const GameFigures& g, const StartFigures& star
   if (!perKey.empty()) row(out, {"instructions per key (game less start-to-preface, over keys)", perKey, "", "", "", ""});
   row(out, {"peak resident memory (median of " + std::to_string(runs) + ")",
             count(static_cast<long long>(median(g.programPeakKilobytes))) + " kB", "", "", "", ""});
+  row(out, {"proportional set size at the last key wait (median of " + std::to_string(runs) + ")",
+            count(static_cast<long long>(median(g.programPssKilobytes))) + " kB", "", "", "", ""});
 }
 
 }  // namespace
@@ -175,33 +177,54 @@ int printTable(std::ostream& out, const AllFigures& f) {
                 format("%.2f ms", ours), format("%.2f ms", empty), format("+%.2f ms", ours - empty),
                 i == 0 ? "≤ +2 ms" : "", i == 0 ? verdict(ours - empty <= 2.0) : ""});
     }
-    const double emptyPeak = median(s.emptyPeakKilobytes);
-    const std::string emptyText = count(static_cast<long long>(emptyPeak)) + " kB";
-    // As played, the program opens the sound device: its yardstick is the ALSA floor.
-    // Without sound it is held to the empty program.
-    const bool hasFloor = !s.alsaFloorPeakKilobytes.empty();
-    const double floorPeak = hasFloor ? median(s.alsaFloorPeakKilobytes) : emptyPeak;
-    const std::string floorText = count(static_cast<long long>(floorPeak)) + " kB";
-    if (hasFloor) {
-      row(out, {std::string("peak resident memory, ALSA floor: the default playback device opened") +
-                    (s.alsaFloorOpened ? "" : " (no device opened here)"),
-                floorText, emptyText, format("%.2f ×", floorPeak / emptyPeak), "", ""});
-    }
-    const std::string floorTarget = hasFloor ? "≤ 1.5 × ALSA floor" : "≤ 1.5 ×";
-    for (const auto& g : f.games) {
-      if (!g.problem.empty()) continue;
-      const double peak = median(g.programPeakKilobytes);
-      row(out, {"peak resident memory, " + g.name + " game", count(static_cast<long long>(peak)) + " kB",
-                hasFloor ? floorText + " (floor)" : emptyText, format("%.2f ×", peak / floorPeak), floorTarget,
-                verdict(peak <= 1.5 * floorPeak)});
-    }
-    for (const auto& v : s.variants) {
-      const double peak = median(v.peakKilobytes);
-      const bool silent = std::find(v.arguments.begin(), v.arguments.end(), "--sound=off") != v.arguments.end();
-      const double yardstick = silent ? emptyPeak : floorPeak;
-      row(out, {"peak resident memory, start to preface, " + v.label, count(static_cast<long long>(peak)) + " kB",
-                silent || !hasFloor ? emptyText : floorText + " (floor)", format("%.2f ×", peak / yardstick),
-                silent ? "≤ 1.5 ×" : "", silent ? verdict(peak <= 1.5 * emptyPeak) : ""});
+    // Each measure of memory against the floors measured the same way: peak resident
+    // memory counts every page of a shared library the program maps; the proportional set
+    // size counts its share of them. As played, the program opens the sound device: its
+    // yardstick is the ALSA floor. Without sound it is held to the empty program.
+    struct Measure {
+      const char* name;
+      const std::vector<double>& empty;
+      const std::vector<double>& floor;
+      std::vector<double> GameFigures::*game;
+      std::vector<double> StartVariant::*variant;
+      const char* gameWhen;
+      const char* variantWhen;
+    };
+    const Measure measures[] = {
+        {"peak resident memory", s.emptyPeakKilobytes, s.alsaFloorPeakKilobytes, &GameFigures::programPeakKilobytes,
+         &StartVariant::peakKilobytes, "", "start to preface"},
+        {"proportional set size", s.emptyPssKilobytes, s.alsaFloorPssKilobytes, &GameFigures::programPssKilobytes,
+         &StartVariant::pssKilobytes, " at its last key wait", "at the preface drawn"},
+    };
+    for (const Measure& m : measures) {
+      const double emptyFigure = median(m.empty);
+      const std::string emptyText = count(static_cast<long long>(emptyFigure)) + " kB";
+      const bool hasFloor = !m.floor.empty();
+      const double floorFigure = hasFloor ? median(m.floor) : emptyFigure;
+      const std::string floorText = count(static_cast<long long>(floorFigure)) + " kB";
+      const std::string name = m.name;
+      if (hasFloor) {
+        row(out, {name + ", ALSA floor: the default playback device opened" +
+                      (s.alsaFloorOpened ? "" : " (no device opened here)"),
+                  floorText, emptyText, format("%.2f ×", floorFigure / emptyFigure), "", ""});
+      }
+      const std::string floorTarget = hasFloor ? "≤ 1.5 × ALSA floor" : "≤ 1.5 ×";
+      for (const auto& g : f.games) {
+        if (!g.problem.empty() || (g.*m.game).empty()) continue;
+        const double ours = median(g.*m.game);
+        row(out, {name + ", " + g.name + " game" + m.gameWhen, count(static_cast<long long>(ours)) + " kB",
+                  hasFloor ? floorText + " (floor)" : emptyText, format("%.2f ×", ours / floorFigure), floorTarget,
+                  verdict(ours <= 1.5 * floorFigure)});
+      }
+      for (const auto& v : s.variants) {
+        if ((v.*m.variant).empty()) continue;
+        const double ours = median(v.*m.variant);
+        const bool silent = std::find(v.arguments.begin(), v.arguments.end(), "--sound=off") != v.arguments.end();
+        const double yardstick = silent ? emptyFigure : floorFigure;
+        row(out, {name + ", " + m.variantWhen + ", " + v.label, count(static_cast<long long>(ours)) + " kB",
+                  silent || !hasFloor ? emptyText : floorText + " (floor)", format("%.2f ×", ours / yardstick),
+                  silent ? "≤ 1.5 ×" : "", silent ? verdict(ours <= 1.5 * emptyFigure) : ""});
+      }
     }
     row(out, {"instructions, exec to preface then Ctrl+C (callgrind)", instructions(s.prefaceInstructions), "", "", "",
               ""});

@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "host/terminal/command_line/glossary.h"
 #include "host/terminal/command_line/options.h"
+#include "host/terminal/sound/broken_pipe.h"
 #include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/terminal_host.h"
@@ -87,6 +88,9 @@ int play(const polity::terminal::Options& options) {
     std::fprintf(stderr, "polity: this terminal (TERM=dumb) cannot place text on the screen, which the game needs\n");
     return exitNotATerminal;
   }
+  // Only the game: the glossary, help and version text into a pipe that closes early
+  // still end quietly by SIGPIPE, as a filter does.
+  polity::sound::catchBrokenPipes();
   // From the first frame until the host is finished, a tone player may hold standard error.
   TerminalHost host(STDIN_FILENO, STDOUT_FILENO, options.width, options.colours, std::move(soundOutput));
   if (!host.start(error)) {
