@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The terminal host's ways through a failing system call, each result injected at its
 // one call: the terminal is two pipes, its modes and size are answered by the test.
+// Divisions: the faked terminal; frames written (EAGAIN, EINTR, short writes, a terminal
+// gone, signals during the wait); the release at the end; start; keys read; the size.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The writer's descriptor, the signal pipe and the last resort through failing system
 // calls, each result injected at its one call.
+// Divisions: the writer's descriptor (its own or the shared one); the signal pipe (set
+// up, its handler, take, stopping the job); the last resort's three steps.
 
 #include <fcntl.h>
 #include <sys/stat.h>

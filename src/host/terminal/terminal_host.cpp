@@ -1,4 +1,12 @@
 // SPDX-License-Identifier: MIT
+// The terminal host, in its divisions:
+//   start and finish   the terminal taken (modes, handlers, width, size) and handed back
+//   The loop           one poll over the signal pipe and the input; keys and signals acted on
+//   Screen             the width probe, the size and the request to grow, frames and the notice
+//   Keys and waits     waitKey, sleepUntil, the clocks, the break flag
+//   Suspend and resume Ctrl+Z and SIGTSTP, SIGCONT
+//   Output             every write: whole, waiting on poll for room, given up on an ending signal
+// Every system call goes through sys::calls (system_calls.h).
 #include "host/terminal/terminal_host.h"
 
 #include <algorithm>
