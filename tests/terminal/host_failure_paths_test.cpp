@@ -90,7 +90,11 @@ class FakedTerminal {
       errno = o.error;
       return -1;
     }
-    return o.limit == 0 ? 0 : real(fd, data, std::min(size, o.limit));
+    if (o.limit == 0) {
+      errno = EAGAIN;  // a call that succeeds leaves errno as an earlier failure set it
+      return 0;
+    }
+    return real(fd, data, std::min(size, o.limit));
   }
 
   Replaced<&sys::Table::write> write_{[this](int fd, const void* data, std::size_t size) -> ssize_t {
@@ -228,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   1,
                   false},
+        WriteCase{"an_error_in_the_wait_is_left_to_the_write_to_tell",
+                  {fails(EAGAIN), fails(EIO)},
+                  {[](pollfd* fds, nfds_t, int) {
+                    fds[0].revents = POLLERR;
+                    fds[1].revents = 0;
+                    return 1;
+                  }},
+                  false,
+                  1,
+                  true},
         WriteCase{"EIO_is_a_terminal_gone_and_ends_the_game", {fails(EIO)}, {}, false, 0, true},
         WriteCase{"EPIPE_is_a_terminal_gone_and_ends_the_game", {fails(EPIPE)}, {}, false, 0, true},
         WriteCase{"nothing_taken_is_a_terminal_gone", {passes(0)}, {}, false, 0, true}),
@@ -391,6 +405,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"EIO_is_the_terminal_hung_up", {fails(EIO)}, {}, std::nullopt},
                       ReadCase{"end_of_file_is_the_terminal_hung_up", {passes(0)}, {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hang-up or an error with no input to read is still read, to learn that it ended.
+TEST(KeyReadHangUp, IsLearntFromTheReadWithoutWaitingAgain) {
+  for (const short revents : {POLLHUP, POLLERR}) {
+    SCOPED_TRACE(revents == POLLHUP ? "POLLHUP" : "POLLERR");
+    FakedTerminal t;
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    t.host.present(screenSaying("HELLO"), true);
+    t.type("a");  // a second poll, which must not be needed, would not block
+    t.pollCalls.clear();
+    t.polls = {[revents](pollfd* fds, nfds_t, int) {
+      fds[0].revents = 0;
+      fds[1].revents = revents;
+      return 1;
+    }};
+    t.reads = {revents == POLLHUP ? passes(0) : fails(EIO)};
+    EXPECT_EQ(t.host.waitKey(), std::nullopt);
+    EXPECT_EQ(t.pollCalls.size(), 1u);
+  }
+}
 
 // ---- The terminal's size ----
 
