@@ -2,13 +2,15 @@
 // The writer's descriptor, the signal pipe and the last resort through failing system
 // calls, each result injected at its one call.
 // Divisions: the writer's descriptor (its own or the shared one); the signal pipe (set
-// up, its handler, take, stopping the job); the last resort's three steps.
+// up, its handler, take, stopping the job); the last resort's three steps and its message.
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "host/terminal/output/terminal_output.h"
 #include "host/terminal/output/vt.h"
 #include "replaced_call.h"
+#include "support/process.h"
 
 namespace polity::terminal {
 namespace {
@@ -351,6 +354,49 @@ INSTANTIATE_TEST_SUITE_P(
         ResortCase{"no_flags_to_put_back", out, -1, 0, 0, {{Step::modes, 1000, TCSANOW}, {Step::release, out, 0}}},
         ResortCase{"no_output", -1, -1, 0, 0, {{Step::modes, 1000, TCSANOW}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What is said on standard error: continued after a short write, left at once when the
+// write fails (a stalled terminal must not hold the abort back).
+TEST(LastResortMessage, IsContinuedOrLeftButNeverWaitedFor) {
+  struct Case {
+    const char* name;
+    int error;  // 0: one byte at a time
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a byte at a time", 0, "polity: ended by an unexpected error\n"},
+      {"would block", EAGAIN, ""},
+      {"gone", EIO, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int errors[2];
+    ASSERT_EQ(::pipe(errors), 0);
+    const testing::ChildRun run = testing::runInChild(
+        [&]() -> std::vector<std::string> {
+          ::dup2(errors[1], STDERR_FILENO);
+          Replaced<&sys::Table::tcsetattr> tcsetattr([](int, int, const termios*) { return 0; });
+          Replaced<&sys::Table::write> write([&](int fd, const void* data, std::size_t size) -> ssize_t {
+            if (fd != STDERR_FILENO) return sys::calls.write.real(fd, data, size);
+            if (c.error != 0) {
+              errno = c.error;
+              return -1;
+            }
+            return sys::calls.write.real(fd, data, 1);
+          });
+          lastResort::arm(1000, termios{}, -1, -1, -1);
+          std::terminate();
+        },
+        std::chrono::seconds(15));
+    ::close(errors[1]);
+    const std::string said = testing::readToEnd(errors[0]);
+    ::close(errors[0]);
+    ASSERT_NE(run.outcome, testing::ChildRun::Outcome::timedOut);
+    ASSERT_TRUE(WIFSIGNALED(run.status));
+    EXPECT_EQ(WTERMSIG(run.status), SIGABRT);
+    EXPECT_EQ(said, c.said);
+  }
+}
 
 }  // namespace
 }  // namespace polity::terminal
