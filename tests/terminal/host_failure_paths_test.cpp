@@ -20,6 +20,7 @@
 #include "console/screen_model.h"
 #include "host/terminal/output/vt.h"
 #include "host/terminal/terminal_host.h"
+#include "pipe_ends.h"
 #include "replaced_call.h"
 #include "support/process.h"
 
@@ -27,23 +28,7 @@ namespace polity::terminal {
 namespace {
 
 using testing::Replaced;
-
-struct Pipe {
-  Pipe() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) == 0) {
-      read = ends[0];
-      write = ends[1];
-    }
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  ~Pipe() {
-    if (read >= 0) ::close(read);
-    if (write >= 0) ::close(write);
-  }
-  int read = -1, write = -1;
-};
+using Pipe = testing::PipeEnds;
 
 // What an injected call does instead of the real one: fail with `error`, or (error 0)
 // pass at most `limit` bytes on to the real call.

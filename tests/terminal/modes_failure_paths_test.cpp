@@ -23,6 +23,7 @@
 #include "host/terminal/modes/signal_pipe.h"
 #include "host/terminal/output/terminal_output.h"
 #include "host/terminal/output/vt.h"
+#include "pipe_ends.h"
 #include "replaced_call.h"
 #include "support/process.h"
 
@@ -30,23 +31,9 @@ namespace polity::terminal {
 namespace {
 
 using testing::Replaced;
+using Pipe = testing::PipeEnds;
 
 bool nonBlocking(int fd) { return (::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
-
-struct Pipe {
-  Pipe() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) == 0) {
-      read = ends[0];
-      write = ends[1];
-    }
-  }
-  ~Pipe() {
-    if (read >= 0) ::close(read);
-    if (write >= 0) ::close(write);
-  }
-  int read = -1, write = -1;
-};
 
 // ---- The writer's descriptor ----
 
