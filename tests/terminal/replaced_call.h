@@ -3,6 +3,11 @@
 // One entry of the host's system-call table replaced for a scope by a function of the
 // test's own, which may capture, and put back at the scope's end. The real call stays
 // at hand as `sys::calls.<entry>.real`. One replacement of an entry at a time.
+// The function is in place before the entry points at it, and the entry is put back
+// before the function goes, so a signal handler that reads the entry in between (the
+// signal pipe's, calling `write`) finds one or the other whole. Such a handler runs the
+// test's function: a test replacing `write` while handlers are installed raises its
+// signals itself, synchronously, or gives a function that is safe in a handler.
 
 #include <cassert>
 #include <functional>
