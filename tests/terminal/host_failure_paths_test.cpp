@@ -31,7 +31,8 @@ using testing::Replaced;
 using Pipe = testing::PipeEnds;
 
 // What an injected call does instead of the real one: fail with `error`, or (error 0)
-// pass at most `limit` bytes on to the real call.
+// pass at most `limit` bytes on to the real call; none is a read's end of file, or a
+// write that took nothing.
 struct Outcome {
   int error = 0;
   std::size_t limit = 0;
@@ -53,7 +54,9 @@ class FakedTerminal {
   }
 
   std::string shown() { return testing::readAvailable(output.read); }
-  void type(const std::string& keys) { ASSERT_EQ(::write(input.write, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(input.write, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   bool outputBlocks() const { return (::fcntl(output.write, F_GETFL) & O_NONBLOCK) == 0; }
 
   std::deque<Outcome> writes, reads;

@@ -24,7 +24,8 @@ extern "C" void onSignal(int signal) {
 
 bool makeNonBlockingCloseOnExec(int fd) {
   const int flags = sys::calls.fcntl(fd, F_GETFL, 0);
-  return flags >= 0 && sys::calls.fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 && sys::calls.fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+  return flags >= 0 && sys::calls.fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+         sys::calls.fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
 }  // namespace

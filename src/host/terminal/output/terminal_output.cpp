@@ -9,7 +9,8 @@ namespace {
 bool sameTerminal(int a, int b) {
   struct stat sa {};
   struct stat sb {};
-  return sys::calls.fstat(a, &sa) == 0 && sys::calls.fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
+  return sys::calls.fstat(a, &sa) == 0 && sys::calls.fstat(b, &sb) == 0 &&
+         S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 }  // namespace
 
