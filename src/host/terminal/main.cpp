@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 // polity: the game in a terminal.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +17,12 @@
 #include "host/terminal/sound/broken_pipe.h"
 #include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/tone_player.h"
+#include "host/terminal/system_calls.h"
 #include "host/terminal/terminal_host.h"
 
 namespace {
+
+namespace sys = polity::terminal::sys;
 
 constexpr int exitUsage = 2;
 constexpr int exitNotATerminal = 1;
@@ -35,11 +35,11 @@ constexpr int exitNoSound = 1;  // --sound=tone and no thread for it
 // that was closed still fails, so `polity --help >&-` is reported, not a silent success.
 void openMissingStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = open("/dev/null", O_RDONLY);  // the lowest free descriptor: this one
+    if (sys::calls.fcntl(fd, F_GETFD, 0) != -1 || errno != EBADF) continue;
+    const int opened = sys::calls.open("/dev/null", O_RDONLY);  // the lowest free descriptor: this one
     if (opened > fd) {
-      dup2(opened, fd);
-      close(opened);
+      sys::calls.dup2(opened, fd);
+      sys::calls.close(opened);
     }
   }
 }
@@ -80,7 +80,7 @@ int play(const polity::terminal::Options& options) {
     std::fprintf(stderr, "polity: %s\n", error.c_str());
     return exitUsage;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!sys::calls.isatty(STDIN_FILENO) || !sys::calls.isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "polity: standard input and standard output must be a terminal\n");
     return exitNotATerminal;
   }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
+// The terminal host, in its divisions:
+//   start and finish   the terminal taken (modes, handlers, width, size) and handed back
+//   The loop           one poll over the signal pipe and the input; keys and signals acted on
+//   Screen             the width probe, the size and the request to grow, frames and the notice
+//   Keys and waits     waitKey, sleepUntil, the clocks, the break flag
+//   Suspend and resume Ctrl+Z and SIGTSTP, SIGCONT
+//   Output             every write: whole, waiting on poll for room, given up on an ending signal
+// Every system call goes through sys::calls (system_calls.h).
 #include "host/terminal/terminal_host.h"
-
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +19,7 @@
 #include "host/terminal/output/cursor_moves.h"
 #include "host/terminal/modes/last_resort.h"
 #include "host/terminal/output/vt.h"
+#include "host/terminal/system_calls.h"
 
 namespace polity::terminal {
 
@@ -140,7 +145,7 @@ void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
   decoder_.expectAnswer(probing_ || (widthAnswerAwaited_ && now < probeSentAt_ + answerHold));
   const auto wakeAt = earliest(deadline, earliest(decoder_.deadline(), sound_->nextDue()));
   pollfd fds[2] = {{signals_->fd(), POLLIN, 0}, {inputEnded_ ? -1 : input_, POLLIN, 0}};
-  const int ready = poll(fds, 2, wakeAt ? millisecondsUntil(*wakeAt, now) : -1);
+  const int ready = sys::calls.poll(fds, 2, wakeAt ? millisecondsUntil(*wakeAt, now) : -1);
   if (ready > 0) {
     if (fds[0].revents & POLLIN) {
       for (int signal : signals_->take()) handleSignal(signal);
@@ -158,7 +163,7 @@ void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
 
 void TerminalHost::readInput() {
   char buffer[4096];
-  const auto n = read(input_, buffer, sizeof buffer);
+  const auto n = sys::calls.read(input_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonicNow(), events_);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -234,7 +239,7 @@ display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
 
 std::optional<TerminalSize> TerminalHost::readSize() const {
   winsize ws{};
-  if (ioctl(output_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+  if (sys::calls.ioctl(output_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
   return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
@@ -392,7 +397,7 @@ void TerminalHost::send(const std::string& bytes) {
 bool TerminalHost::writeAll(const std::string& bytes, std::optional<Nanos> giveUpAt) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const auto n = write(writer_.fd(), bytes.data() + done, bytes.size() - done);
+    const auto n = sys::calls.write(writer_.fd(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -411,7 +416,7 @@ bool TerminalHost::writeAll(const std::string& bytes, std::optional<Nanos> giveU
 bool TerminalHost::waitForRoom(std::optional<Nanos> giveUpAt) {
   for (;;) {
     pollfd fds[2] = {{writer_.fd(), POLLOUT, 0}, {signals_ ? signals_->fd() : -1, POLLIN, 0}};
-    const int ready = poll(fds, 2, giveUpAt ? millisecondsUntil(*giveUpAt, monotonicNow()) : -1);
+    const int ready = sys::calls.poll(fds, 2, giveUpAt ? millisecondsUntil(*giveUpAt, monotonicNow()) : -1);
     if (ready == 0) return false;
     if (ready < 0) {
       if (errno == EINTR) continue;

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/modes/last_resort.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
 #include "host/terminal/output/vt.h"
+#include "host/terminal/system_calls.h"
 
 namespace polity::terminal::lastResort {
 
@@ -30,7 +28,7 @@ volatile std::sig_atomic_t armed = 0;
 
 void say(const char* text) {
   for (std::size_t left = std::strlen(text); left > 0;) {
-    const auto n = write(STDERR_FILENO, text, left);
+    const auto n = sys::calls.write(STDERR_FILENO, text, left);
     if (n <= 0) return;
     text += n;
     left -= static_cast<std::size_t>(n);
@@ -40,7 +38,7 @@ void say(const char* text) {
 [[noreturn]] void onTerminate() {
   restoreTerminal();
   // Standard error may be the same stalled terminal: the message may wait, not for ever.
-  alarm(2);
+  sys::calls.alarm(2);
   say("polity: ended by an unexpected error");
   if (const std::exception_ptr current = std::current_exception()) {
     try {
@@ -69,13 +67,13 @@ void disarm() { armed = 0; }
 void restoreTerminal() {
   if (!armed) return;
   armed = 0;
-  tcsetattr(copy.modeFd, TCSANOW, &copy.saved);
+  sys::calls.tcsetattr(copy.modeFd, TCSANOW, &copy.saved);
   if (copy.outputFd >= 0) {
     // CAN first: it ends any sequence cut short.
     static constexpr auto release = vt::joined<vt::cancel, vt::resetColours, vt::showCursor, newLine>();
-    [[maybe_unused]] const auto written = write(copy.outputFd, release.bytes.data(), release.bytes.size());
+    [[maybe_unused]] const auto written = sys::calls.write(copy.outputFd, release.bytes.data(), release.bytes.size());
   }
-  if (copy.flagsFd >= 0) fcntl(copy.flagsFd, F_SETFL, copy.flags);
+  if (copy.flagsFd >= 0) sys::calls.fcntl(copy.flagsFd, F_SETFL, copy.flags);
 }
 
 }  // namespace polity::terminal::lastResort

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/modes/signal_pipe.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
+
+#include "host/terminal/system_calls.h"
 
 namespace polity::terminal {
 
@@ -19,23 +18,24 @@ extern "C" void onSignal(int signal) {
   const int savedErrno = errno;
   const unsigned char byte = static_cast<unsigned char>(signal);
   // Non-blocking: when the pipe is full the loop already has a wake-up waiting.
-  [[maybe_unused]] const auto written = write(writeEndForHandler, &byte, 1);
+  [[maybe_unused]] const auto written = sys::calls.write(writeEndForHandler, &byte, 1);
   errno = savedErrno;
 }
 
 bool makeNonBlockingCloseOnExec(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+  const int flags = sys::calls.fcntl(fd, F_GETFL, 0);
+  return flags >= 0 && sys::calls.fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+         sys::calls.fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
 }  // namespace
 
 SignalPipe::SignalPipe() {
   int ends[2];
-  if (pipe(ends) != 0) return;
+  if (sys::calls.pipe(ends) != 0) return;
   if (!makeNonBlockingCloseOnExec(ends[0]) || !makeNonBlockingCloseOnExec(ends[1])) {
-    close(ends[0]);
-    close(ends[1]);
+    sys::calls.close(ends[0]);
+    sys::calls.close(ends[1]);
     return;
   }
   readEnd_ = ends[0];
@@ -47,18 +47,18 @@ SignalPipe::SignalPipe() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     struct sigaction old {};
-    if (sigaction(signal, &action, &old) == 0) previous_.emplace_back(signal, old);
+    if (sys::calls.sigaction(signal, &action, &old) == 0) previous_.emplace_back(signal, old);
   }
 }
 
 SignalPipe::~SignalPipe() {
   uninstall();
-  if (readEnd_ >= 0) close(readEnd_);
-  if (writeEnd_ >= 0) close(writeEnd_);
+  if (readEnd_ >= 0) sys::calls.close(readEnd_);
+  if (writeEnd_ >= 0) sys::calls.close(writeEnd_);
 }
 
 void SignalPipe::uninstall() {
-  for (const auto& [signal, old] : previous_) sigaction(signal, &old, nullptr);
+  for (const auto& [signal, old] : previous_) sys::calls.sigaction(signal, &old, nullptr);
   previous_.clear();
 }
 
@@ -67,9 +67,9 @@ void SignalPipe::stopJob() {
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
-  if (sigaction(SIGTSTP, &defaultAction, &ours) != 0) return;
-  kill(0, SIGTSTP);  // delivered to this process before kill returns: stopped here until SIGCONT
-  sigaction(SIGTSTP, &ours, nullptr);
+  if (sys::calls.sigaction(SIGTSTP, &defaultAction, &ours) != 0) return;
+  sys::calls.kill(0, SIGTSTP);  // delivered to this process before kill returns: stopped here until SIGCONT
+  sys::calls.sigaction(SIGTSTP, &ours, nullptr);
 }
 
 std::vector<int> SignalPipe::take() {
@@ -77,7 +77,7 @@ std::vector<int> SignalPipe::take() {
   if (readEnd_ < 0) return signals;
   unsigned char buffer[64];
   for (;;) {
-    const auto n = read(readEnd_, buffer, sizeof buffer);
+    const auto n = sys::calls.read(readEnd_, buffer, sizeof buffer);
     if (n > 0) {
       signals.insert(signals.end(), buffer, buffer + n);
     } else if (n < 0 && errno == EINTR) {
@@ -93,12 +93,12 @@ void dieBySignal(int signal) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  sys::calls.sigaction(signal, &action, nullptr);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
+  sys::calls.sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sys::calls.raise(signal);
   std::_Exit(128 + signal);  // only if the default action did not end the process
 }
 

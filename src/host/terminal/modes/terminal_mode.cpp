@@ -3,13 +3,15 @@
 
 #include <cerrno>
 
+#include "host/terminal/system_calls.h"
+
 namespace polity::terminal {
 
 namespace {
 // tcsetattr can be interrupted by a signal before it takes effect.
 int setAttributes(int fd, int when, const termios& t) {
   int result;
-  do result = tcsetattr(fd, when, &t);
+  do result = sys::calls.tcsetattr(fd, when, &t);
   while (result != 0 && errno == EINTR);
   return result;
 }
@@ -17,7 +19,7 @@ int setAttributes(int fd, int when, const termios& t) {
 
 bool TerminalMode::save() {
   termios t;
-  if (tcgetattr(fd_, &t) != 0) return false;
+  if (sys::calls.tcgetattr(fd_, &t) != 0) return false;
   saved_ = t;
   return true;
 }
@@ -43,7 +45,7 @@ void TerminalMode::restore(bool discardInput, bool afterOutput) {
     setAttributes(fd_, discardInput ? TCSAFLUSH : TCSADRAIN, *saved_);
   } else {
     setAttributes(fd_, TCSANOW, *saved_);
-    if (discardInput) tcflush(fd_, TCIFLUSH);
+    if (discardInput) sys::calls.tcflush(fd_, TCIFLUSH);
   }
   raw_ = false;
 }
