@@ -42,7 +42,7 @@ enum class DecoderState : unsigned char {
   string,            // OSC, DCS, SOS, PM or APC, up to BEL or ST
   stringAfterC2,     // C2 inside a string
   stringEscape,      // ESC inside a string: ST if a backslash follows
-  stay,              // in a row: the state does not change
+  stay,              // in a row: the state does not change. Last, so it counts the states
 };
 
 namespace {
