@@ -13,8 +13,9 @@
 
 #include "display/display.h"
 #include "glossary/glossary.h"
-#include "host/terminal/command_line/glossary.h"
+#include "host/terminal/command_line/print_glossary.h"
 #include "host/terminal/command_line/options.h"
+#include "host/terminal/sound/stderr_capture.h"
 #include "support/process.h"
 
 namespace polity::terminal {
@@ -24,10 +25,12 @@ using glossary::glossaryText;
 
 TEST(GlossaryOption, IsParsedAndNamedInTheHelp) {
   auto parse = [](std::vector<std::string_view> words) { return parseOptions(words, false); };
-  EXPECT_EQ(parse({"--glossary"}).options->action, Options::Action::glossary);
-  EXPECT_EQ(parse({"--glossary", "--help"}).options->action, Options::Action::help);
-  EXPECT_EQ(parse({"--glossary", "--version"}).options->action, Options::Action::version);
-  EXPECT_FALSE(parse({"--glossary=yes"}).options);
+  EXPECT_EQ(parse({"--glossary"})->action, Options::Action::glossary);
+  EXPECT_EQ(parse({"--glossary", "--help"})->action, Options::Action::help);
+  EXPECT_EQ(parse({"--glossary", "--version"})->action, Options::Action::version);
+  sound::StderrCapture capture;
+  EXPECT_FALSE(parse({"--glossary=yes"}));
+  EXPECT_EQ(capture.restore(), "polity: option '--glossary' doesn't allow an argument\n");
   EXPECT_NE(usageText(true).find("  --glossary     "), std::string::npos);
   EXPECT_NE(usageText(true).find("  --width=COLUMNS\n"), std::string::npos);
 }

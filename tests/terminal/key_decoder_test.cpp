@@ -116,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CtrlCInsideACharacter", "\xe4\x03\xb8\xad" "a", {ctrlBreak, ch('a')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where one sequence's state must not outlive it: an Alt prefix ends with its key or
+// with a new ESC, a string's ESC may begin a sequence, and SS3 carries no report.
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, KeyDecoderTable,
+    ::testing::Values(
+        Case{"AltEndsWithItsKey", "\x1b\x1bx\x9b" "D", {esc, ch('x'), left}},
+        Case{"AltEndsWhereANewEscBegins", "\x1b\x1b[1\x1b[D", {left}},
+        Case{"AltEndsWithItsSequence", "\x1b\x1b[1~\x9b" "D", {left}},
+        Case{"EscInsideAStringBeginsASequence", "\x1b]0;t\x1b[D", {left}},
+        Case{"EscEscInsideAStringIsAlt", "\x1b]0;t\x1b\x1b[Dz", {ch('z')}},
+        Case{"Ss3HasNoCursorReport", "\x1bO1;3R\x8f" "1;3R", {}},
+        Case{"ParametersEndWithTheirSequence", "\x1b[1~\x1b[D\x1b[1;3R\x1bOD", {left, InputEvent::cursorAt(1, 3), left}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Pieces read at different times, the last piece followed by every wait running out.
 struct Piece {
   std::string bytes;

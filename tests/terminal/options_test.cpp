@@ -9,10 +9,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "console/screen_model.h"
 #include "host/terminal/sound/bell_sound.h"
 #include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/sound_output.h"
+#include "host/terminal/sound/stderr_capture.h"
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/sound/tone_sound.h"
@@ -22,8 +27,16 @@
 namespace polity::terminal {
 namespace {
 
-ParsedOptions parse(std::vector<std::string_view> arguments, bool noColor = false) {
-  return parseOptions(arguments, noColor);
+// The options read, and what was said on standard error meanwhile.
+struct Parsed {
+  std::optional<Options> options;
+  std::string said;
+};
+
+Parsed parse(std::vector<std::string_view> arguments, bool noColor = false) {
+  sound::StderrCapture capture;
+  auto options = parseOptions(arguments, noColor);
+  return {options, capture.restore()};
 }
 
 TEST(Options, NoArgumentPlaysWithTheDefaults) {
@@ -32,7 +45,7 @@ TEST(Options, NoArgumentPlaysWithTheDefaults) {
   EXPECT_EQ(parsed.options->action, Options::Action::play);
   EXPECT_EQ(parsed.options->width, WidthChoice::automatic);
   EXPECT_EQ(parsed.options->colours, Colours::game);
-  EXPECT_EQ(parsed.options->sound, SoundChoice::automatic);
+  EXPECT_EQ(parsed.options->sound, sound::Choice::automatic);
 }
 
 TEST(Options, EachValue) {
@@ -40,10 +53,10 @@ TEST(Options, EachValue) {
   ASSERT_TRUE(parsed.options);
   EXPECT_EQ(parsed.options->width, WidthChoice::wide);
   EXPECT_EQ(parsed.options->colours, Colours::terminal);
-  EXPECT_EQ(parsed.options->sound, SoundChoice::off);
+  EXPECT_EQ(parsed.options->sound, sound::Choice::off);
   EXPECT_EQ(parse({"--ambiguous-width=narrow"}).options->width, WidthChoice::narrow);
-  EXPECT_EQ(parse({"--sound=bell"}).options->sound, SoundChoice::bell);
-  EXPECT_EQ(parse({"--sound=tone"}).options->sound, SoundChoice::tone);
+  EXPECT_EQ(parse({"--sound=bell"}).options->sound, sound::Choice::bell);
+  EXPECT_EQ(parse({"--sound=tone"}).options->sound, sound::Choice::tone);
   EXPECT_EQ(parse({"--help"}).options->action, Options::Action::help);
   EXPECT_EQ(parse({"-h"}).options->action, Options::Action::help);
   EXPECT_EQ(parse({"--version"}).options->action, Options::Action::version);
@@ -53,6 +66,32 @@ TEST(Options, NoColorMeansTerminalColoursUnlessAskedOtherwise) {
   EXPECT_EQ(parse({}, true).options->colours, Colours::terminal);
   EXPECT_EQ(parse({"--colour=game"}, true).options->colours, Colours::game);
 }
+
+// POSIXLY_CORRECT set or unset while it lives, as it was afterwards.
+class PosixlyCorrect {
+ public:
+  explicit PosixlyCorrect(bool set) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    if (set) {
+      setenv(name, "1", 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~PosixlyCorrect() {
+    if (was_) {
+      setenv(name, was_->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  PosixlyCorrect(const PosixlyCorrect&) = delete;
+  PosixlyCorrect& operator=(const PosixlyCorrect&) = delete;
+
+ private:
+  static constexpr const char* name = "POSIXLY_CORRECT";
+  std::optional<std::string> was_;
+};
 
 std::string joined(const std::vector<std::string_view>& arguments) {
   std::string shown;
@@ -71,10 +110,10 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
   };
   using A = Options::Action;
   const Case cases[] = {
-      {{"--sound", "off"}, {.sound = SoundChoice::off}},
-      {{"--sound=off"}, {.sound = SoundChoice::off}},
-      {{"--so", "of"}, {.sound = SoundChoice::off}},
-      {{"--sound=bell", "--sound", "tone"}, {.sound = SoundChoice::tone}},
+      {{"--sound", "off"}, {.sound = sound::Choice::off}},
+      {{"--sound=off"}, {.sound = sound::Choice::off}},
+      {{"--so", "of"}, {.sound = sound::Choice::off}},
+      {{"--sound=bell", "--sound", "tone"}, {.sound = sound::Choice::tone}},
       {{"--color=terminal"}, {.colours = Colours::terminal}},
       {{"--color", "game"}, {.colours = Colours::game}, true},
       {{"--colo", "terminal"}, {.colours = Colours::terminal}},  // --colour and --color are one option
@@ -87,11 +126,12 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       {{"--gl"}, {.action = A::glossary}},
       {{"--glossary", "--width=40"}, {.action = A::glossary, .glossaryWidth = 40}},
       {{"--wi", "010", "--glossary"}, {.action = A::glossary, .glossaryWidth = 10}},
-      {{"--width=1000"}, {.glossaryWidth = 1000}},
-      {{"--width=0000000000000000000040"}, {.glossaryWidth = 40}},
-      {{"--width=30", "--width", "50"}, {.glossaryWidth = 50}},
+      {{"--width=1000", "--glossary"}, {.action = A::glossary, .glossaryWidth = 1000}},
+      {{"--glossary", "--width=0000000000000000000040"}, {.action = A::glossary, .glossaryWidth = 40}},
+      {{"--width=30", "--glossary", "--width", "50"}, {.action = A::glossary, .glossaryWidth = 50}},
+      {{"--width=40", "--help"}, {.action = A::help}},
       {{"--"}, {}},
-      {{"--sound=bell", "--"}, {.sound = SoundChoice::bell}},
+      {{"--sound=bell", "--"}, {.sound = sound::Choice::bell}},
       {{"--help", "--version"}, {.action = A::help}},
       {{"--version", "--help"}, {.action = A::version}},
       {{"--version", "--bogus", "extra"}, {.action = A::version}},
@@ -102,15 +142,19 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       {{"-hx"}, {.action = A::help}},
       {{"play", "--help"}, {.action = A::help}},  // operands wait until the options are read
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(joined(c.arguments));
-    const auto parsed = parse(c.arguments, c.noColor);
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(parsed.options->action, c.expected.action);
-    EXPECT_EQ(parsed.options->width, c.expected.width);
-    EXPECT_EQ(parsed.options->colours, c.expected.colours);
-    EXPECT_EQ(parsed.options->sound, c.expected.sound);
-    EXPECT_EQ(parsed.options->glossaryWidth, c.expected.glossaryWidth);
+  for (const bool posixlyCorrect : {false, true}) {
+    const PosixlyCorrect environment(posixlyCorrect);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(joined(c.arguments) + (posixlyCorrect ? "(POSIXLY_CORRECT)" : ""));
+      const auto parsed = parse(c.arguments, c.noColor);
+      ASSERT_TRUE(parsed.options) << parsed.said;
+      EXPECT_EQ(parsed.said, "");
+      EXPECT_EQ(parsed.options->action, c.expected.action);
+      EXPECT_EQ(parsed.options->width, c.expected.width);
+      EXPECT_EQ(parsed.options->colours, c.expected.colours);
+      EXPECT_EQ(parsed.options->sound, c.expected.sound);
+      EXPECT_EQ(parsed.options->glossaryWidth, c.expected.glossaryWidth);
+    }
   }
 }
 // Each row: the arguments, and the one line that names what is wrong with them.
@@ -118,7 +162,8 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
   const std::pair<std::vector<std::string_view>, std::string_view> cases[] = {
       {{"--nope"}, "unrecognized option '--nope'"},
       {{"--nope=1"}, "unrecognized option '--nope=1'"},
-      {{"--=x"}, "unrecognized option '--=x'"},
+      {{"--=x"}, "option '--=x' is ambiguous; possibilities: '--ambiguous-width' '--colour' '--color' '--sound' "
+                 "'--glossary' '--width' '--help' '--version'"},
       {{"-x"}, "invalid option -- 'x'"},
       {{"-xh"}, "invalid option -- 'x'"},
       {{"play"}, "extra operand 'play'"},
@@ -152,30 +197,34 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--width=99999999999"}, "invalid argument '99999999999' for '--width'; valid arguments are whole numbers from 10 to 1000"},
       {{"--width="}, "invalid argument '' for '--width'; valid arguments are whole numbers from 10 to 1000"},
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
+      // --width is the glossary's: alone it is refused, once the rest has been read.
+      {{"--width=40"}, "--width needs --glossary"},
+      {{"--width", "40", "--sound=off"}, "--width needs --glossary"},
+      {{"--width=40", "--sound=loud"}, "invalid argument 'loud' for '--sound'; valid arguments are 'auto', 'tone', 'bell', 'off'"},
+      {{"--width=40", "extra"}, "extra operand 'extra'"},
   };
-  for (const auto& [arguments, error] : cases) {
-    SCOPED_TRACE(joined(arguments));
-    const auto parsed = parse(arguments);
-    EXPECT_FALSE(parsed.options);
-    EXPECT_EQ(parsed.error, error);
+  for (const bool posixlyCorrect : {false, true}) {
+    const PosixlyCorrect environment(posixlyCorrect);
+    for (const auto& [arguments, error] : cases) {
+      SCOPED_TRACE(joined(arguments) + (posixlyCorrect ? "(POSIXLY_CORRECT)" : ""));
+      const auto parsed = parse(arguments);
+      EXPECT_FALSE(parsed.options);
+      EXPECT_EQ(parsed.said, "polity: " + std::string(error) + "\n");
+    }
   }
 }
 
-// The option names here share no prefix; the rule shown on a table whose names do.
-TEST(Options, AbbreviationOfSeveralOptionsIsAmbiguousNamingThem) {
-  const LongOptionName table[] = {{"verbose", 1}, {"version", 2}, {"colour", 3}, {"color", 3}, {"col", 4}};
-  const auto ver = matchLongOption("ver", table);
-  EXPECT_FALSE(ver.index);
-  EXPECT_EQ(ver.candidates, (std::vector<std::string_view>{"verbose", "version"}));
-  EXPECT_EQ(matchLongOption("verb", table).index, 0u);
-  EXPECT_EQ(matchLongOption("version", table).index, 1u);
-  EXPECT_EQ(matchLongOption("colo", table).index, 2u);  // two spellings of one option
-  EXPECT_TRUE(matchLongOption("colo", table).candidates.empty());
-  EXPECT_EQ(matchLongOption("col", table).index, 4u);  // a whole name wins over the longer ones it begins
-  EXPECT_EQ(matchLongOption("co", table).candidates, (std::vector<std::string_view>{"colour", "color", "col"}));
-  EXPECT_FALSE(matchLongOption("x", table).index);
-  EXPECT_TRUE(matchLongOption("x", table).candidates.empty());
-  EXPECT_FALSE(matchLongOption("", table).index);
+// The C library keeps its place between calls: each reading starts afresh, even after
+// one that stopped inside a cluster of short options (-hx stops at the h).
+TEST(Options, EachReadingStartsAfresh) {
+  for (const auto& before : {std::vector<std::string_view>{"-hx"}, {"--sound"}, {"-x"}}) {
+    SCOPED_TRACE(joined(before));
+    parse(before);
+    const auto parsed = parse({"--sound=off"});
+    ASSERT_TRUE(parsed.options) << parsed.said;
+    EXPECT_EQ(parsed.options->sound, sound::Choice::off);
+    EXPECT_EQ(parse({"-x"}).said, "polity: invalid option -- 'x'\n");
+  }
 }
 
 TEST(Options, MonochromeTerminalsByName) {
@@ -199,25 +248,15 @@ TEST(Options, VersionInGnuForm) {
 
 TEST(SoundChoice, EachChoiceGivesItsOutput) {
   std::string error;
-  const auto tone = sound::makeSoundOutput(soundOutputChoice(SoundChoice::tone), error);
+  const auto tone = sound::makeSoundOutput(sound::Choice::tone, error);
   if (sound::toneAvailable()) {
     EXPECT_NE(dynamic_cast<sound::ToneSound*>(tone.get()), nullptr);
   } else {
     EXPECT_EQ(tone, nullptr);
     EXPECT_NE(error.find("tone"), std::string::npos);
   }
-  EXPECT_NE(dynamic_cast<sound::BellSound*>(sound::makeSoundOutput(soundOutputChoice(SoundChoice::bell), error).get()), nullptr);
-  EXPECT_NE(dynamic_cast<sound::NoSound*>(sound::makeSoundOutput(soundOutputChoice(SoundChoice::off), error).get()), nullptr);
-}
-
-TEST(SoundChoice, TheOptionNamesTheSameOutput) {
-  for (const auto& [option, output] : std::vector<std::pair<SoundChoice, sound::Choice>>{
-           {SoundChoice::automatic, sound::Choice::automatic},
-           {SoundChoice::tone, sound::Choice::tone},
-           {SoundChoice::bell, sound::Choice::bell},
-           {SoundChoice::off, sound::Choice::off}}) {
-    EXPECT_EQ(soundOutputChoice(option), output) << static_cast<int>(option);
-  }
+  EXPECT_NE(dynamic_cast<sound::BellSound*>(sound::makeSoundOutput(sound::Choice::bell, error).get()), nullptr);
+  EXPECT_NE(dynamic_cast<sound::NoSound*>(sound::makeSoundOutput(sound::Choice::off, error).get()), nullptr);
 }
 
 TEST(SoundChoice, AutomaticIsTheBellOverSsh) {

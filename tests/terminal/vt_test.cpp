@@ -19,8 +19,8 @@ struct Built {
 
 TEST(ControlSequences, BuiltWithTheirDefaultsLeftOut) {
   for (const Built& c : {
-           Built{vt::csi(1, 'C'), "\x1b[C"},
-           Built{vt::csi(12, 'd'), "\x1b[12d"},
+           Built{vt::csi(1, vt::CsiFinal::cursorForward), "\x1b[C"},
+           Built{vt::csi(12, vt::CsiFinal::cursorRow), "\x1b[12d"},
            Built{vt::cup(1, 1), "\x1b[H"},
            Built{std::string(vt::home), "\x1b[H"},  // sent with every fresh frame: no default spelled
            Built{vt::cup(7, 1), "\x1b[7H"},

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <string>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "console/program_end.h"
 #include "game/game.h"
-#include "host/terminal/command_line/glossary.h"
+#include "host/terminal/command_line/print_glossary.h"
 #include "host/terminal/command_line/options.h"
 #include "host/terminal/sound/broken_pipe.h"
 #include "host/terminal/sound/sound_choice.h"
@@ -75,7 +76,7 @@ int play(const polity::terminal::Options& options) {
   // A choice this build cannot have is a usage error wherever the program runs; making
   // the output opens nothing yet.
   std::string error;
-  auto soundOutput = polity::sound::makeSoundOutput(soundOutputChoice(options.sound), error);
+  auto soundOutput = polity::sound::makeSoundOutput(options.sound, error);
   if (!soundOutput) {
     std::fprintf(stderr, "polity: %s\n", error.c_str());
     return exitUsage;
@@ -127,20 +128,20 @@ int main(int argc, char** argv) {
   using namespace polity::terminal;
   openMissingStandardDescriptors();  // before anything opens a descriptor
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const ParsedOptions parsed = parseOptions(arguments, terminalColoursByDefault());
-  if (!parsed.options) {
-    std::fprintf(stderr, "polity: %s\nTry 'polity --help' for more information.\n", parsed.error.c_str());
+  const std::optional<Options> options = parseOptions(arguments, terminalColoursByDefault());
+  if (!options) {  // what is wrong has been said
+    std::fprintf(stderr, "Try 'polity --help' for more information.\n");
     return exitUsage;
   }
-  switch (parsed.options->action) {
+  switch (options->action) {
     case Options::Action::help:
       return printText(usageText(polity::sound::toneAvailable()));
     case Options::Action::version:
       return printText(versionText(POLITY_VERSION));
     case Options::Action::glossary:
-      return printGlossary(stdout, parsed.options->glossaryWidth);
+      return printGlossary(stdout, options->glossaryWidth);
     case Options::Action::play:
       break;
   }
-  return play(*parsed.options);
+  return play(*options);
 }

@@ -1,32 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/command_line/options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <system_error>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 namespace polity::terminal {
 
 namespace {
 
-enum OptionId { ambiguousWidth, colour, sound, glossary, width, help, version };
+constexpr const char* programName = "polity";
 
-constexpr std::array<LongOptionName, 8> longOptions{{
-    {"ambiguous-width", ambiguousWidth},
-    {"colour", colour},
-    {"color", colour},
-    {"sound", sound},
-    {"glossary", glossary},
-    {"width", width},
-    {"help", help},
-    {"version", version},
-}};
+// getopt_long's codes: 'h' for the one short option, the rest past every character.
+enum OptionId : int { operand = 1, help = 'h', ambiguousWidth = 256, colour, sound, glossary, width, version };
 
-bool takesValue(int id) { return id == ambiguousWidth || id == colour || id == sound || id == width; }
+constexpr option longOptions[] = {
+    {"ambiguous-width", required_argument, nullptr, ambiguousWidth},
+    {"colour", required_argument, nullptr, colour},
+    {"color", required_argument, nullptr, colour},  // one option: its prefixes are no ambiguity
+    {"sound", required_argument, nullptr, sound},
+    {"glossary", no_argument, nullptr, glossary},
+    {"width", required_argument, nullptr, width},
+    {"help", no_argument, nullptr, help},
+    {"version", no_argument, nullptr, version},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading '-' hands each operand back in its place (code 1) rather than permuting
+// them, and overrides POSIXLY_CORRECT, under which reading would otherwise stop at the
+// first one: `polity play --help` is help in every environment.
+constexpr const char* shortOptions = "-h";
 
 template <typename Value, std::size_t N>
 using Choices = std::array<std::pair<std::string_view, Value>, N>;
@@ -34,8 +45,10 @@ using Choices = std::array<std::pair<std::string_view, Value>, N>;
 constexpr Choices<WidthChoice, 3> widthNames{{
     {"auto", WidthChoice::automatic}, {"narrow", WidthChoice::narrow}, {"wide", WidthChoice::wide}}};
 constexpr Choices<Colours, 2> colourNames{{{"game", Colours::game}, {"terminal", Colours::terminal}}};
-constexpr Choices<SoundChoice, 4> soundNames{{
-    {"auto", SoundChoice::automatic}, {"tone", SoundChoice::tone}, {"bell", SoundChoice::bell}, {"off", SoundChoice::off}}};
+constexpr Choices<sound::Choice, 4> soundNames{{{"auto", sound::Choice::automatic},
+                                                {"tone", sound::Choice::tone},
+                                                {"bell", sound::Choice::bell},
+                                                {"off", sound::Choice::off}}};
 
 // Messages built by appending: GCC 12's -Wrestrict misreads `"..." + std::string`.
 std::string cat(std::initializer_list<std::string_view> parts) {
@@ -46,10 +59,12 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 
 std::string quoted(std::string_view text) { return cat({"'", text, "'"}); }
 
+// A fault of a value, said as getopt_long says those of the options' form.
+void refuse(const std::string& what) { std::fprintf(stderr, "%s: %s\n", programName, what.c_str()); }
+
 // A value as coreutils' argmatch takes one: the whole word, or a prefix of exactly one.
 template <typename Value, std::size_t N>
-std::optional<Value> choose(std::string_view word, const Choices<Value, N>& choices, std::string_view option,
-                            std::string& error) {
+std::optional<Value> choose(std::string_view word, const Choices<Value, N>& choices, std::string_view option) {
   std::optional<Value> found;
   int prefixOf = 0;
   for (const auto& [name, value] : choices) {
@@ -57,8 +72,9 @@ std::optional<Value> choose(std::string_view word, const Choices<Value, N>& choi
     if (!word.empty() && name.starts_with(word)) found = value, ++prefixOf;
   }
   if (prefixOf == 1) return found;
-  error = cat({"invalid argument ", quoted(word), " for '--", option, "'; valid arguments are"});
+  std::string error = cat({"invalid argument ", quoted(word), " for '--", option, "'; valid arguments are"});
   for (std::size_t i = 0; i < N; ++i) error += cat({i == 0 ? " " : ", ", quoted(choices[i].first)});
+  refuse(error);
   return std::nullopt;
 }
 
@@ -72,110 +88,76 @@ std::optional<int> glossaryWidthValue(std::string_view text) {
   return value;
 }
 
-LongOptionMatch matchLongOption(std::string_view written, std::span<const LongOptionName> table) {
-  LongOptionMatch match;
-  if (written.empty()) return match;
-  std::optional<int> prefixId;
-  bool ambiguous = false;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].name == written) return {i, {}};
-    if (!table[i].name.starts_with(written)) continue;
-    match.candidates.push_back(table[i].name);
-    if (!match.index) {
-      match.index = i;
-      prefixId = table[i].id;
-    } else if (table[i].id != *prefixId) {
-      ambiguous = true;
-    }
-  }
-  if (ambiguous) {
-    match.index.reset();
-  } else {
-    match.candidates.clear();
-  }
-  return match;
-}
+std::optional<Options> parseOptions(std::span<const std::string_view> arguments, bool terminalColoursByDefault) {
+  // getopt_long wants C strings it may reorder, after the name its messages begin with.
+  std::vector<std::string> words{programName};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+  optind = 0;  // glibc's whole restart: a cluster left part-read (-hx) is forgotten too
+  opterr = 1;
 
-ParsedOptions parseOptions(std::span<const std::string_view> arguments, bool terminalColoursByDefault) {
   Options options;
   std::optional<Colours> colours;
-  auto fail = [](std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; };
-  // The program takes no operand. As getopt_long permutes them to the end, one is
-  // reported only once every option has been read: an option's fault, or --help, first.
-  std::optional<std::string_view> operand;
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const std::string_view argument = arguments[at];
-    if (argument == "--") {
-      if (!operand && at + 1 < arguments.size()) operand = arguments[at + 1];
-      break;
-    }
-    if (argument.size() < 2 || argument[0] != '-') {
-      if (!operand) operand = argument;
-      continue;
-    }
-    if (argument[1] != '-') {
-      // Short options, which may share one argument: -h is the only one, and it ends the reading.
-      if (argument[1] == 'h') return ParsedOptions{Options{.action = Options::Action::help}, {}};
-      return fail(cat({"invalid option -- ", quoted(argument.substr(1, 1))}));
-    }
-    const std::string_view body = argument.substr(2);
-    const std::size_t equals = body.find('=');
-    const std::string_view written = body.substr(0, equals);
-    const LongOptionMatch match = matchLongOption(written, longOptions);
-    if (!match.candidates.empty()) {
-      std::string error = cat({"option '--", written, "' is ambiguous; possibilities:"});
-      for (const auto name : match.candidates) error += cat({" '--", name, "'"});
-      return fail(error);
-    }
-    if (!match.index) return fail(cat({"unrecognized option ", quoted(argument)}));
-    const LongOptionName& option = longOptions[*match.index];
-    std::string_view value;
-    if (!takesValue(option.id)) {
-      if (equals != std::string_view::npos) return fail(cat({"option '--", option.name, "' doesn't allow an argument"}));
-    } else if (equals != std::string_view::npos) {
-      value = body.substr(equals + 1);
-    } else if (at + 1 < arguments.size()) {
-      value = arguments[++at];
-    } else {
-      return fail(cat({"option '--", option.name, "' requires an argument"}));
-    }
-    std::string error;
-    // The option's value, one of its choices, into `to`; false with `error` when none.
+  // The program takes no operand; one is reported once every option has been read, so
+  // that an option's fault, or --help, comes first.
+  std::optional<std::string> extra;
+  int index = 0;
+  for (int id; (id = getopt_long(argc, argv.data(), shortOptions, longOptions, &index)) != -1;) {
+    const std::string_view value = optarg != nullptr ? optarg : "";
+    // The option's value, one of its choices, into `to`; false once the fault is said,
+    // naming the option as written in full (--color's fault is --color's).
     const auto chosen = [&](const auto& choices, auto& to) {
-      const auto v = choose(value, choices, option.name, error);
+      const auto v = choose(value, choices, longOptions[index].name);
       if (v) to = *v;
       return v.has_value();
     };
-    switch (option.id) {
+    switch (id) {
+      case '?':
+        return std::nullopt;  // getopt_long has said what
+      case operand:
+        if (!extra) extra = value;
+        break;
       case help:
-        return ParsedOptions{Options{.action = Options::Action::help}, {}};
+        return Options{.action = Options::Action::help};
       case version:
-        return ParsedOptions{Options{.action = Options::Action::version}, {}};
+        return Options{.action = Options::Action::version};
       case glossary:
         options.action = Options::Action::glossary;
         break;
       case ambiguousWidth:
-        if (!chosen(widthNames, options.width)) return fail(error);
+        if (!chosen(widthNames, options.width)) return std::nullopt;
         break;
       case colour:
-        if (!chosen(colourNames, colours)) return fail(error);
+        if (!chosen(colourNames, colours)) return std::nullopt;
         break;
       case sound:
-        if (!chosen(soundNames, options.sound)) return fail(error);
+        if (!chosen(soundNames, options.sound)) return std::nullopt;
         break;
       case width:
         if (const auto columns = glossaryWidthValue(value)) {
           options.glossaryWidth = *columns;
         } else {
-          return fail(cat({"invalid argument ", quoted(value), " for '--width'; valid arguments are whole numbers from ",
-                           std::to_string(minimumGlossaryWidth), " to ", std::to_string(maximumGlossaryWidth)}));
+          refuse(cat({"invalid argument ", quoted(value), " for '--width'; valid arguments are whole numbers from ",
+                      std::to_string(minimumGlossaryWidth), " to ", std::to_string(maximumGlossaryWidth)}));
+          return std::nullopt;
         }
         break;
     }
   }
-  if (operand) return fail(cat({"extra operand ", quoted(*operand)}));
+  if (!extra && optind < argc) extra = argv[static_cast<std::size_t>(optind)];  // after `--`
+  if (extra) {
+    refuse(cat({"extra operand ", quoted(*extra)}));
+    return std::nullopt;
+  }
+  if (options.glossaryWidth != 0 && options.action != Options::Action::glossary) {
+    refuse("--width needs --glossary");
+    return std::nullopt;
+  }
   options.colours = colours.value_or(terminalColoursByDefault ? Colours::terminal : Colours::game);
-  return {options, {}};
+  return options;
 }
 
 bool monochromeTerminal(std::string_view term) {
@@ -210,8 +192,9 @@ std::string usageText(bool toneAvailable) {
          std::string(toneAvailable ? "" : "                 (this build has no tone: only bell and off)\n") +
          "  --glossary     print every Chinese text of the game with its English, and exit\n"
          "  --width=COLUMNS\n"
-         "                 the glossary's width, 10 to 1000 (without it: the terminal's\n"
-         "                 when printing to one, else COLUMNS, else 80)\n"
+         "                 the glossary's width, 10 to 1000; with --glossary only\n"
+         "                 (by default the terminal's when printing to one, else\n"
+         "                 COLUMNS, else 80)\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"
@@ -226,20 +209,6 @@ std::string versionText(std::string_view version) {
          "License MIT <https://opensource.org/licenses/MIT>\n"
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n";
-}
-
-sound::Choice soundOutputChoice(SoundChoice choice) {
-  switch (choice) {
-    case SoundChoice::automatic:
-      return sound::Choice::automatic;
-    case SoundChoice::tone:
-      return sound::Choice::tone;
-    case SoundChoice::bell:
-      return sound::Choice::bell;
-    case SoundChoice::off:
-      return sound::Choice::off;
-  }
-  return sound::Choice::automatic;
 }
 
 }  // namespace polity::terminal

@@ -3,6 +3,8 @@
 // Turns the bytes a terminal sends into the keys the console knows. Pure and
 // incremental: the caller feeds bytes with the time they were read and tells it
 // when time has passed, so a lone Esc can be told from the start of a sequence.
+// Each state reads a byte by a table of byte ranges, each range with what is done and
+// the state it leads to, so a terminal's quirk is one row of a table.
 
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ inline constexpr Nanos escapeTimeout = 50'000'000;
 // answer from the terminal is expected, a lone ESC waits this long too.
 inline constexpr Nanos sequenceTimeout = 1'000'000'000;
 
+// Where the decoder stands between bytes; the states are defined with their tables.
+enum class DecoderState : unsigned char;
+
 class KeyDecoder {
  public:
   // Decodes `bytes` read at `now`, appending what they complete to `out`.
@@ -50,38 +55,15 @@ class KeyDecoder {
   void expectAnswer(bool expected) { answerExpected_ = expected; }
 
  private:
-  enum class State {
-    ground,
-    utf8,            // inside a multi-byte UTF-8 character
-    escape,          // ESC seen
-    csi,             // ESC [, or CSI in either 8-bit form
-    linuxFunction,   // ESC [ [: the Linux console's F1-F5, one more byte
-    mouse,           // ESC [ M: an X10 mouse report, three more bytes of any value
-    ss3,             // ESC O
-    string,          // OSC, DCS, SOS, PM or APC, up to BEL or ST
-    stringEscape,    // ESC inside a string: ST if a backslash follows
-  };
+  void step(unsigned char b, std::vector<InputEvent>& out);
+  void collect(unsigned char b);
+  void dispatch(bool csi, unsigned char final, std::vector<InputEvent>& out);
 
-  void byte(unsigned char b, std::vector<InputEvent>& out);
-  void ground(unsigned char b, std::vector<InputEvent>& out);
-  void continueUtf8(unsigned char b, std::vector<InputEvent>& out);
-  void c1(unsigned char b);
-  void afterEscape(unsigned char b, std::vector<InputEvent>& out);
-  void begin(State sequence);
-  void inSequence(unsigned char b, std::vector<InputEvent>& out);
-  void finish(unsigned char final, std::vector<InputEvent>& out);
-  void startEscape();
-  void clearParameters();
-
-  State state_ = State::ground;
+  DecoderState state_{};       // ground
   bool altPrefixed_ = false;   // ESC ESC: the sequence in progress is Alt+something, no key
   bool answerExpected_ = false;
-  std::string parameters_;     // CSI parameter and intermediate bytes, the first 16 of them
+  std::string parameters_;     // CSI and SS3 parameter and intermediate bytes, the first 16 of them
   bool parametersCut_ = false; // more came than were kept: no report reads from them
-  bool sawIntermediate_ = false;  // among all of them, kept or not (rxvt's $ comes before any)
-  int mouseBytesLeft_ = 0;
-  int utf8BytesLeft_ = 0;
-  unsigned char utf8Lead_ = 0;
   Nanos now_ = 0;              // when the bytes being decoded were read
   Nanos lastByteAt_ = 0;
   Nanos sequenceBegan_ = 0;

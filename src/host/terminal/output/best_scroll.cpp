@@ -47,7 +47,7 @@ int roughCost(const std::uint8_t* from, const std::uint8_t* to) {
 void appendScroll(const Scroll& s, std::string& out) {
   // An explicit region even for rows 1-25: the terminal may have more rows than the game.
   out += vt::decstbm(s.top, s.bottom);
-  out += s.by > 0 ? vt::csi(s.by, 'S') : vt::csi(-s.by, 'T');  // SU, SD
+  out += s.by > 0 ? vt::csi(s.by, vt::CsiFinal::scrollUp) : vt::csi(-s.by, vt::CsiFinal::scrollDown);
   out += vt::wholeScrollRegion;
 }
 

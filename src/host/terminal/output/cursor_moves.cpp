@@ -16,13 +16,13 @@ std::string shortestMove(std::optional<Position> from, Position to) {
   if (from && from->row == to.row) {
     if (to.column == 1) consider("\r");
     if (to.column == from->column - 1) consider("\b");
-    consider(vt::csi(to.column, 'G'));  // CHA
-    if (to.column > from->column) consider(vt::csi(to.column - from->column, 'C'));
-    if (to.column < from->column) consider(vt::csi(from->column - to.column, 'D'));
+    consider(vt::csi(to.column, vt::CsiFinal::cursorColumn));
+    if (to.column > from->column) consider(vt::csi(to.column - from->column, vt::CsiFinal::cursorForward));
+    if (to.column < from->column) consider(vt::csi(from->column - to.column, vt::CsiFinal::cursorBack));
   } else if (from && from->column == to.column) {
-    consider(vt::csi(to.row, 'd'));  // VPA
-    if (to.row > from->row) consider(vt::csi(to.row - from->row, 'B'));
-    if (to.row < from->row) consider(vt::csi(from->row - to.row, 'A'));
+    consider(vt::csi(to.row, vt::CsiFinal::cursorRow));
+    if (to.row > from->row) consider(vt::csi(to.row - from->row, vt::CsiFinal::cursorDown));
+    if (to.row < from->row) consider(vt::csi(from->row - to.row, vt::CsiFinal::cursorUp));
   }
   return best;
 }

@@ -131,7 +131,7 @@ BlankRunDrawing drawBlankRun(const RowChange& change, int first, bool eraseBelow
   // before the first clear.
   const std::string ed = toStart + std::string(eraseBelow);
   const std::string el = toStart + std::string(eraseToRowEnd);
-  const std::string ech = toStart + vt::csi(wanted[last].column - start.column + 1, 'X');
+  const std::string ech = toStart + vt::csi(wanted[last].column - start.column + 1, vt::CsiFinal::eraseCharacters);
 
   if (toRowEnd && eraseBelowToo) return {ed, start, last, true};  // this row's end and every row below at once
   if (toRowEnd && shorter(el)) return {el, start, last};           // to the row's end

@@ -25,12 +25,28 @@ inline constexpr std::string_view gameColours = "\x1b[0;37;40m";
 inline constexpr std::string_view wholeScrollRegion = "\x1b[r";  // DECSTBM with no rows; homes the cursor
 inline constexpr std::string_view askCursorPosition = "\x1b[6n";  // DSR 6, answered by ESC [ row ; column R
 
+// The final bytes of the sequences csi() builds, and of those the key decoder reads.
+enum class CsiFinal : char {
+  cursorUp = 'A',         // CUU
+  cursorDown = 'B',       // CUD
+  cursorForward = 'C',    // CUF
+  cursorBack = 'D',       // CUB; as input, the Left key (ESC [ D, and ESC O D)
+  cursorColumn = 'G',     // CHA: to a column of this row
+  cursorRow = 'd',        // VPA: to a row, in this column
+  scrollUp = 'S',         // SU
+  scrollDown = 'T',       // SD
+  eraseCharacters = 'X',  // ECH: from the cursor on, the cursor left where it is
+  positionReport = 'R',   // CPR, the answer to askCursorPosition: ESC [ row ; column R
+};
+
+constexpr unsigned char byteOf(CsiFinal final) { return static_cast<unsigned char>(final); }
+
 // ESC [ n final, the count left out when it is 1, which every one-number sequence built
-// here (CUU, CUD, CUF, CUB, CHA, VPA, SU, SD) takes as its default.
-inline std::string csi(int n, char final) {
+// here takes as its default.
+inline std::string csi(int n, CsiFinal final) {
   std::string s = "\x1b[";
   if (n != 1) s += std::to_string(n);
-  s += final;
+  s += static_cast<char>(final);
   return s;
 }
 

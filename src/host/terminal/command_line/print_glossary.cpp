@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal/command_line/glossary.h"
+#include "host/terminal/command_line/print_glossary.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
