@@ -1,37 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The English of every Chinese text on the game's screens. Chinese texts are written as
-// the screen shows them (FA 42 as 金); a '\n' separates the pieces of one text that the
-// screen breaks over several places. Names are the official English of the time.
+// The English of the narratives, the chart texts and the mainstream table, each beside the
+// Chinese it translates, quoted from the screen's lines as the screen shows them (FA 42 as
+// 金); a '\n' separates the pieces of one text that the screen breaks over several places.
+// A level's title, candidates and score line, the marks and the report's label carry their
+// English where they are defined (levels.cpp, texts.h); the table takes it from there.
+// Names are the official English of the time.
 #include "content/english.h"
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
+#include "content/levels.h"
 #include "content/screen_keys.h"
+#include "content/shared_names.h"
+#include "content/texts.h"
 
 namespace polity::english {
 
 namespace {
 
-// Names that more than one chart uses, so that they read the same everywhere.
-constexpr std::string_view appoints = "appoints";
-constexpr std::string_view nominates = "nominates";
-constexpr std::string_view theQueen = "The Queen";
-constexpr std::string_view governor = "Governor";
-constexpr std::string_view chiefSecretary = "Chief Secretary";
-constexpr std::string_view executiveCouncil = "Executive Council";
-constexpr std::string_view legislativeCouncilMembers = "Members of the Legislative Council";
-constexpr std::string_view functionalConstituencies = "Functional constituencies";
-// Hong Kong's highest court until 1997 was called the Supreme Court. The United Kingdom's
-// court of that name dates from 2009; its chart names the Law Lords instead.
-constexpr std::string_view hongKongSupremeCourtJudges = "Judges of the Supreme Court";
-constexpr std::string_view judgesOfAllCourts = "Judges of the courts at all levels";
-constexpr std::string_view civilServantsOfAllGrades = "Civil servants of all grades";
-constexpr std::string_view chiefExecutive = "Chief Executive";
-constexpr std::string_view principalOfficials = "Principal officials";
-constexpr std::string_view centralAuthorities = "Central Authorities";
-constexpr std::string_view armedForces = "Armed forces";
-constexpr std::string_view goodLuck = "Good luck!";
+using namespace content::names;
 
 constexpr Rendering prefaceTexts[] = {
     {"前 言", "Preface"},
@@ -50,8 +40,7 @@ constexpr Rendering prefaceTexts[] = {
     {"『 v e z u 』與 『 v i r i 』編 委 會", "The editorial board of \"vezu\" and \"viri\""},
 };
 
-constexpr Rendering hongKong1989Texts[] = {
-    {"香港政制(1989)", "Hong Kong's political system (1989)"},
+constexpr Rendering hongKong1989ChartTexts[] = {
     {"委 任", appoints},
     {"立 法 局 議 員", legislativeCouncilMembers},
     {"20 名 委 任", "20 appointed members"},
@@ -60,22 +49,9 @@ constexpr Rendering hongKong1989Texts[] = {
     {"12 名 民 選", "12 elected members"},
     {"功 能 團 體", functionalConstituencies},
     {"全 港 市 民 直 選", "Direct election by all the people of Hong Kong"},
-    {"/80 分", "/80 points"},
-};
-constexpr Candidate hongKong1989Candidates[] = {
-    {1, {"14 名 民 選", "14 elected members"}},
-    {2, {"各 政 府 部 門", "Government departments"}},
-    {3, {"10 名 官 守", "10 official members"}},
-    {4, {"功 能 團 體", functionalConstituencies}},
-    {5, {"英 女 皇", theQueen}},
-    {6, {"各 級 法 院 法 官", judgesOfAllCourts}},
-    {7, {"港  督", governor}},
-    {8, {"布 政 司", chiefSecretary}},
-    {9, {"選 舉 團", "Electoral college"}},
 };
 
-constexpr Rendering hongKong1991Texts[] = {
-    {"香港政制(1991)", "Hong Kong's political system (1991)"},
+constexpr Rendering hongKong1991ChartTexts[] = {
     {"委 任", appoints},
     {"立 法 局 議 員", legislativeCouncilMembers},
     {"20 名 委 任", "20 appointed members"},
@@ -85,18 +61,6 @@ constexpr Rendering hongKong1991Texts[] = {
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"區 域 市 政 局", "Regional Council"},
     {"全港市民分區直選", "Direct elections in geographical constituencies, by all Hong Kong people"},
-    {"/90 分", "/90 points"},
-};
-constexpr Candidate hongKong1991Candidates[] = {
-    {1, {"14 議員", "14 members"}},
-    {2, {"2 議員", "2 members"}},
-    {3, {"10 名 官 守", "10 official members"}},
-    {4, {"功能團體", functionalConstituencies}},
-    {5, {"英 女 皇", theQueen}},
-    {6, {"最 高 法 院 法 官", hongKongSupremeCourtJudges}},
-    {7, {"港  督", governor}},
-    {8, {"布 政 司", chiefSecretary}},
-    {9, {"行 政 局", executiveCouncil}},
 };
 
 constexpr Rendering foreignInterludeTexts[] = {
@@ -110,8 +74,7 @@ constexpr Rendering foreignInterludeTexts[] = {
     {"祝 你 好 運 !", goodLuck},
 };
 
-constexpr Rendering unitedStatesTexts[] = {
-    {"( 美國政制)", "(The political system of the United States)"},
+constexpr Rendering unitedStatesChartTexts[] = {
     {"國 會", "Congress"},
     {"委 員 會 制", "Committee system"},
     {"委 任", appoints},
@@ -120,56 +83,23 @@ constexpr Rendering unitedStatesTexts[] = {
      "Direct election by district, by all the people of the nation (about 1 seat per 500,000 people)"},
     {"全 國 人 民\n分 州 直 選\n(每 州 2 席)", "Direct election by state, by all the people of the nation (2 seats per state)"},
     {"全 國 人 民 分 州 直 選", "Direct election by state, by all the people of the nation"},
-    {"/70 分", "/70 points"},
-};
-constexpr Candidate unitedStatesCandidates[] = {
-    {1, {"眾 議 院", "House of Representatives"}},
-    {2, {"總 統", "President"}},
-    {3, {"聯 邦 法 院 法 官", "Judges of the federal courts"}},
-    {4, {"選 舉 人 團", "Electoral College"}},
-    {5, {"參 議 院", "Senate"}},
-    {6, {"各 政 府 部 門 首 長", "Heads of the executive departments"}},
-    {7, {"各 級 公 務 員", civilServantsOfAllGrades}},
 };
 
-constexpr Rendering unitedKingdomTexts[] = {
-    {"(英國政制)", "(The political system of the United Kingdom)"},
+constexpr Rendering unitedKingdomChartTexts[] = {
     {"下 議 院", "House of Commons"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"各 政 府 部 門 首 長", "Heads of government departments"},
     {"全 國 人 民 分 區 直 選", "Direct election by constituency, by all the people of the nation"},
-    {"/60 分", "/60 points"},
-};
-constexpr Candidate unitedKingdomCandidates[] = {
-    {1, {"各 級 公 務 員", civilServantsOfAllGrades}},
-    {2, {"內 閣 成 員", "Members of the Cabinet"}},
-    {3, {"英 女 皇", theQueen}},
-    {4, {"首 相", "Prime Minister"}},
-    {5, {"上 議 院", "House of Lords"}},
-    {6, {"最 高 法 院 法 官", "Senior judges (the Law Lords)"}},
 };
 
-constexpr Rendering chinaTexts[] = {
-    {"(中國政制)", "(The political system of China)"},
+constexpr Rendering chinaChartTexts[] = {
     {"全 國 人 民 代 表 大 會", "National People's Congress"},
     {"最 高 檢 察 院", "Supreme People's Procuratorate"},
     {"最 高 人\n民 法 院", "Supreme People's Court"},
     {"地 方 人 大", "Local people's congresses"},
-    {"/80 分", "/80 points"},
-};
-constexpr Candidate chinaCandidates[] = {
-    {1, {"國 家 軍 委 會", "Central Military Commission"}},
-    {2, {"總 理", "Premier"}},
-    {3, {"國 務 院", "State Council"}},
-    {4, {"地 方 檢 察 院", "Local people's procuratorates"}},
-    {5, {"國 家 主 席", "President of the People's Republic of China"}},
-    {6, {"地 方 政 府", "Local people's governments"}},
-    {7, {"地 方 人 民 法 院", "Local people's courts"}},
-    {8, {"人 大 常 委 會", "Standing Committee of the National People's Congress"}},
 };
 
-constexpr Rendering franceTexts[] = {
-    {"法 國 政 制 方 案", "Scheme of the French political system"},
+constexpr Rendering franceChartTexts[] = {
     {"監\n察", "oversees"},
     {"任\n免", "appoints and dismisses"},
     {"國 會", "Parliament"},
@@ -178,13 +108,6 @@ constexpr Rendering franceTexts[] = {
     {"直\n選\n產\n生", "directly elected"},
     {"各 級 地 方 議 會", "Local councils at all levels"},
     {"選 民", "Voters"},
-    {"/80 分", "/80 points"},
-};
-constexpr Candidate franceCandidates[] = {
-    {1, {"上 議 院", "Senate"}},
-    {2, {"國 民 議 會", "National Assembly"}},
-    {3, {"總 統", "President of the Republic"}},
-    {4, {"各 級 法 院 法 官", judgesOfAllCourts}},
 };
 
 constexpr Rendering interlude1997Texts[] = {
@@ -201,8 +124,7 @@ constexpr Rendering interlude1997Texts[] = {
      "they are?"},
 };
 
-constexpr Rendering proposal89Texts[] = {
-    {"89 人 方 案", "The Group of 89 proposal"},
+constexpr Rendering proposal89ChartTexts[] = {
     {"中央", centralAuthorities},
     {"任\n命", appoints},
     {"委\n任", appoints},
@@ -217,18 +139,9 @@ constexpr Rendering proposal89Texts[] = {
     {"600 人 大 選 舉 團", "600-member Grand Electoral College"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
     {"全 港 市 民 一 人一 票 直 選", "Direct election, one person one vote, by all the people of Hong Kong"},
-    {"/100 分", "/100 points"},
-};
-constexpr Candidate proposal89Candidates[] = {
-    {1, {"法定團體", "Statutory bodies"}},
-    {2, {"行政會議", executiveCouncil}},
-    {3, {"軍 隊", armedForces}},
-    {4, {"行 政 首 長", chiefExecutive}},
-    {5, {"公 務 員", "Civil servants"}},
 };
 
-constexpr Rendering proposal190Texts[] = {
-    {"190 方 案", "The Group of 190 proposal"},
+constexpr Rendering proposal190ChartTexts[] = {
     {"任 命", appoints},
     {"行 政 首 長", chiefExecutive},
     {"不少於50%", "Not less than 50%"},
@@ -238,14 +151,6 @@ constexpr Rendering proposal190Texts[] = {
     {"軍隊", armedForces},
     {"全 港 市 民 一 人 一 票", "One person one vote, by all the people of Hong Kong"},
     {"各 級 法 院 法 官", judgesOfAllCourts},
-    {"/100 分", "/100 points"},
-};
-constexpr Candidate proposal190Candidates[] = {
-    {1, {"功 能 團 體", functionalConstituencies}},
-    {2, {"行政會議", executiveCouncil}},
-    {3, {"各主要官員", principalOfficials}},
-    {4, {"中  央", centralAuthorities}},
-    {5, {"各 級 公 務 員", civilServantsOfAllGrades}},
 };
 
 constexpr Rendering mainstreamTitleTexts[] = {
@@ -295,38 +200,90 @@ constexpr Rendering conclusionTexts[] = {
 };
 
 constexpr Rendering marksTexts[] = {
-    {"對", "Right"},
-    {"錯", "Wrong"},
+    {content::rightMark.chinese, content::rightMark.english},
+    {content::wrongMark.chinese, content::wrongMark.english},
 };
 
 constexpr Rendering reportTexts[] = {
-    {"總 分 =", "Total score ="},
+    {content::totalScoreLabel.chinese, content::totalScoreLabel.english},
 };
 
 using enum ScreenKind;
 namespace keys = content::keys;
 
-// A narrative's heading is its title; the mainstream table, whose title is the screen
-// before it, has a name of its own. The table's first two rows (the notes column's
-// heading among them) scroll off the top as its last rows are written.
-constexpr std::array<ScreenEnglish, 16> screenTable{{
-    {keys::preface, narrative, prefaceTexts[0].english, prefaceTexts, {}},
-    {keys::hongKong1989, level, "Hong Kong, 1989", hongKong1989Texts, hongKong1989Candidates},
-    {keys::hongKong1991, level, "Hong Kong, 1991", hongKong1991Texts, hongKong1991Candidates},
-    {keys::foreignInterlude, narrative, foreignInterludeTexts[0].english, foreignInterludeTexts, {}},
-    {keys::unitedStates, level, "United States", unitedStatesTexts, unitedStatesCandidates},
-    {keys::unitedKingdom, level, "United Kingdom", unitedKingdomTexts, unitedKingdomCandidates},
-    {keys::china, level, "China", chinaTexts, chinaCandidates},
-    {keys::france, level, "France", franceTexts, franceCandidates},
-    {keys::interlude1997, narrative, interlude1997Texts[0].english, interlude1997Texts, {}},
-    {keys::proposal89, level, "The Group of 89 proposal", proposal89Texts, proposal89Candidates},
-    {keys::proposal190, level, "The Group of 190 proposal", proposal190Texts, proposal190Candidates},
-    {keys::mainstreamTitle, narrative, mainstreamTitleTexts[0].english, mainstreamTitleTexts, {}},
-    {keys::mainstreamTable, labels, "The mainstream proposal", mainstreamTableTexts, {}, 1},
-    {keys::conclusion, narrative, conclusionTexts[0].english, conclusionTexts, {}},
-    {keys::marks, labels, "Marks written while a chart is answered", marksTexts, {}},
-    {keys::report, labels, "Final report", reportTexts, {}},
-}};
+// A screen as written here. A level's heading, title, candidates and score line are its
+// catalogue entry's, around the chart texts written here.
+struct Written {
+  std::string_view key;
+  ScreenKind kind;
+  std::string_view heading;  // a narrative's is its title: its first text's English
+  std::span<const Rendering> texts;
+  std::size_t scrolledAway = 0;
+};
+
+// The mainstream table, whose title is the screen before it, has a name of its own. The
+// table's first two rows (the notes column's heading among them) scroll off the top as
+// its last rows are written.
+constexpr auto written = std::to_array<Written>({
+    {keys::preface, narrative, {}, prefaceTexts},
+    {keys::hongKong1989, level, {}, hongKong1989ChartTexts},
+    {keys::hongKong1991, level, {}, hongKong1991ChartTexts},
+    {keys::foreignInterlude, narrative, {}, foreignInterludeTexts},
+    {keys::unitedStates, level, {}, unitedStatesChartTexts},
+    {keys::unitedKingdom, level, {}, unitedKingdomChartTexts},
+    {keys::china, level, {}, chinaChartTexts},
+    {keys::france, level, {}, franceChartTexts},
+    {keys::interlude1997, narrative, {}, interlude1997Texts},
+    {keys::proposal89, level, {}, proposal89ChartTexts},
+    {keys::proposal190, level, {}, proposal190ChartTexts},
+    {keys::mainstreamTitle, narrative, {}, mainstreamTitleTexts},
+    {keys::mainstreamTable, labels, "The mainstream proposal", mainstreamTableTexts, 1},
+    {keys::conclusion, narrative, {}, conclusionTexts},
+    {keys::marks, labels, "Marks written while a chart is answered", marksTexts},
+    {keys::report, labels, "Final report", reportTexts},
+});
+
+// Every screen with its level's parts in place, made once.
+struct Table {
+  std::vector<std::vector<Rendering>> levelTexts;
+  std::vector<std::vector<Candidate>> levelCandidates;
+  std::vector<ScreenEnglish> screens;
+};
+
+ScreenEnglish levelScreen(const Written& screen, Table& table) {
+  const content::LevelSpec* spec = content::findLevel(screen.key);
+  if (!spec) throw std::logic_error("no level in the catalogue for " + std::string(screen.key));
+  auto& texts = table.levelTexts.emplace_back();
+  texts.push_back({spec->chartTitle, spec->chartTitleEnglish});
+  texts.insert(texts.end(), screen.texts.begin(), screen.texts.end());
+  texts.push_back({spec->scoreSuffix.chinese, spec->scoreSuffix.english});
+  // The listed slots, 1 to candidatesListed: a label past them is never shown.
+  auto& candidates = table.levelCandidates.emplace_back();
+  for (const auto& label : spec->candidateLabels.first(static_cast<std::size_t>(spec->candidatesListed))) {
+    candidates.push_back({label.slot, {label.chinese, label.english}});
+  }
+  return {screen.key, level, spec->englishName, texts, candidates, screen.scrolledAway};
+}
+
+Table made() {
+  Table table;
+  table.levelTexts.reserve(written.size());
+  table.levelCandidates.reserve(written.size());
+  for (const auto& screen : written) {
+    if (screen.kind == level) {
+      table.screens.push_back(levelScreen(screen, table));
+    } else {
+      const auto heading = screen.heading.empty() ? screen.texts.front().english : screen.heading;
+      table.screens.push_back({screen.key, screen.kind, heading, screen.texts, {}, screen.scrolledAway});
+    }
+  }
+  return table;
+}
+
+const Table& table() {
+  static const Table made_ = made();
+  return made_;
+}
 
 }  // namespace
 
@@ -353,12 +310,12 @@ std::vector<Rendering> distinctTexts(std::span<const Rendering> texts) {
   return out;
 }
 
-std::span<const ScreenEnglish> screens() { return screenTable; }
+std::span<const ScreenEnglish> screens() { return table().screens; }
 
 const ScreenEnglish* findScreen(std::string_view key) {
-  const auto it = std::find_if(screenTable.begin(), screenTable.end(),
-                               [key](const ScreenEnglish& screen) { return screen.key == key; });
-  return it == screenTable.end() ? nullptr : &*it;
+  const auto all = screens();
+  const auto it = std::ranges::find(all, key, &ScreenEnglish::key);
+  return it == all.end() ? nullptr : &*it;
 }
 
 }  // namespace polity::english

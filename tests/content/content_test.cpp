@@ -83,7 +83,7 @@ TEST(Content, EachLevelReadsExactlyItsOwnKey) {
     }
     EXPECT_EQ(level.answerKey[level.answerKey.size() - 3], endMarker);
   }
-  EXPECT_EQ(reader.position(), answerKeyValues);
+  EXPECT_EQ(reader.position(), 180u);
   EXPECT_FALSE(reader.readBlank());
   reader.rewindKeys();
   EXPECT_EQ(reader.readBlank()->column, 41);
@@ -109,7 +109,7 @@ TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
     std::string suffix = std::to_string(static_cast<int>(blanks) * level.pointsPerRight);
     suffix.insert(0, 1, '/');
     suffix.append(" 分");
-    EXPECT_EQ(level.scoreSuffix, big5Bytes(suffix));
+    EXPECT_EQ(level.scoreSuffix.text, big5Bytes(suffix));
   }
 }
 

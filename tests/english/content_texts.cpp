@@ -48,7 +48,7 @@ ScreenContent level(const content::LevelSpec& levelSpec) {
   addLines(screen.texts, levelSpec.questionChart.lines);
   addLines(screen.texts, levelSpec.answerChart.lines);
   for (const auto& label : levelSpec.candidateLabels) screen.texts.push_back(asShown(label.text));
-  screen.texts.push_back(asShown(levelSpec.scoreSuffix));
+  screen.texts.push_back(asShown(levelSpec.scoreSuffix.text));
   return screen;
 }
 
@@ -74,8 +74,8 @@ std::vector<ScreenContent> contentScreens() {
       narrative(content::mainstreamTitle),
       narrative(content::mainstreamTable.key, content::mainstreamTable.lines),
       narrative(content::conclusion),
-      {std::string(content::keys::marks), {asShown(content::rightMark), asShown(content::wrongMark)}},
-      {std::string(content::keys::report), {asShown(content::totalScoreLabel)}},
+      {std::string(content::keys::marks), {asShown(content::rightMark.text), asShown(content::wrongMark.text)}},
+      {std::string(content::keys::report), {asShown(content::totalScoreLabel.text)}},
   };
 }
 
