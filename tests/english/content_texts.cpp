@@ -10,7 +10,7 @@
 #include "content/screen_texts.h"
 #include "content/texts.h"
 #include "display/display.h"
-#include "utf8/utf8.h"
+#include "support/utf8_strings.h"
 
 namespace polity::english::testing {
 
@@ -94,7 +94,7 @@ std::vector<std::string_view> pieces(std::string_view text) {
 }
 
 std::u32string compact(std::string_view utf8) {
-  std::u32string out = utf8::decodeUtf8(utf8);
+  std::u32string out = test_utf8::decodeUtf8(utf8);
   std::erase(out, U' ');
   return out;
 }
@@ -128,7 +128,7 @@ bool occursIn(std::string_view piece, const std::vector<std::string>& texts) {
 }
 
 std::vector<std::u32string> chineseRuns(std::string_view line) {
-  const std::u32string text = utf8::decodeUtf8(line);
+  const std::u32string text = test_utf8::decodeUtf8(line);
   std::vector<std::u32string> runs;
   std::u32string run;
   auto close = [&] {
