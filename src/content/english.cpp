@@ -5,6 +5,13 @@
 // A level's title, candidates and score line, the marks and the report's label carry their
 // English where they are defined (levels.cpp, texts.h); the table takes it from there.
 // Names are the official English of the time.
+//
+// In this file, in order:
+//   the screens' texts in the order the game shows them: each narrative's, each level's
+//     chart texts, the mainstream title and table, the conclusion, the marks, the report;
+//   `written`: every screen's key, kind and texts, in that order;
+//   `made()`: the table, each level's entry completed from its catalogue entry, once;
+//   sameText and distinctTexts; screens() and findScreen().
 #include "content/english.h"
 
 #include <algorithm>

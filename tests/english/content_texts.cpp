@@ -52,8 +52,10 @@ ScreenContent level(const content::LevelSpec& levelSpec) {
   return screen;
 }
 
-const content::LevelSpec& atPosition(int playPosition) {
-  return content::LevelCatalogue[static_cast<std::size_t>(playPosition - 1)];
+ScreenContent level(std::string_view key) {
+  const content::LevelSpec* levelSpec = content::findLevel(key);
+  if (!levelSpec) return {std::string(key), {}};  // no texts: every check of the screen fails by its key
+  return level(*levelSpec);
 }
 
 }  // namespace
@@ -61,16 +63,16 @@ const content::LevelSpec& atPosition(int playPosition) {
 std::vector<ScreenContent> contentScreens() {
   return {
       narrative(content::preface),
-      level(atPosition(1)),
-      level(atPosition(2)),
+      level(content::keys::hongKong1989),
+      level(content::keys::hongKong1991),
       narrative(content::foreignInterlude),
-      level(atPosition(3)),
-      level(atPosition(4)),
-      level(atPosition(5)),
-      level(atPosition(6)),
+      level(content::keys::unitedStates),
+      level(content::keys::unitedKingdom),
+      level(content::keys::china),
+      level(content::keys::france),
       narrative(content::interlude1997),
-      level(atPosition(7)),
-      level(atPosition(8)),
+      level(content::keys::proposal89),
+      level(content::keys::proposal190),
       narrative(content::mainstreamTitle),
       narrative(content::mainstreamTable.key, content::mainstreamTable.lines),
       narrative(content::conclusion),

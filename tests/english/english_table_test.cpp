@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: MIT
+// The English table against the content. In this file, in order: the coverage helper's own
+// test; every screen present in the game's order; every Chinese character covered and every
+// entry found on its screen; the levels' titles and candidates; chosen texts as reviewed;
+// every candidate's official name; the texts written once in both forms; the headings.
 #include <gtest/gtest.h>
 
 #include <iostream>
