@@ -321,7 +321,7 @@ std::span<const ScreenEnglish> screens() { return table().screens; }
 
 const ScreenEnglish* findScreen(std::string_view key) {
   const auto all = screens();
-  const auto it = std::ranges::find(all, key, &ScreenEnglish::key);
+  const auto it = std::find_if(all.begin(), all.end(), [key](const ScreenEnglish& screen) { return screen.key == key; });
   return it == all.end() ? nullptr : &*it;
 }
 

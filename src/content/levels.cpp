@@ -224,7 +224,8 @@ constexpr bool keyIsWhole(const LevelSpec& level) {
   }
   return key[key.size() - 3] == endMarker && key[key.size() - 2] == endMarker && key.back() == endMarker;
 }
-static_assert(std::ranges::all_of(levelsAsWritten, keyIsWhole), "a level's key is not whole blanks and one end marker");
+static_assert(std::all_of(std::begin(levelsAsWritten), std::end(levelsAsWritten), keyIsWhole),
+              "a level's key is not whole blanks and one end marker");
 
 constexpr std::size_t storedValues = [] {
   std::size_t values = 0;
@@ -260,7 +261,7 @@ constinit const std::span<const int> AnswerKeyStore{store};
 constinit const std::span<const LevelSpec> LevelCatalogue{catalogue};
 
 const LevelSpec* findLevel(std::string_view key) {
-  const auto it = std::ranges::find(catalogue, key, &LevelSpec::key);
+  const auto it = std::find_if(catalogue.begin(), catalogue.end(), [key](const LevelSpec& level) { return level.key == key; });
   return it == catalogue.end() ? nullptr : &*it;
 }
 

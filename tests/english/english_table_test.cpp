@@ -2,7 +2,8 @@
 // The English table against the content. In this file, in order: the coverage helper's own
 // test; every screen present in the game's order; every Chinese character covered and every
 // entry found on its screen; the levels' titles and candidates; chosen texts as reviewed;
-// every candidate's official name; the texts written once in both forms; the headings.
+// every candidate's official name; the texts written once in both forms; every screen's
+// heading.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -290,6 +291,35 @@ TEST(English, EveryTranslatedTextQuotesWhatItsScreenShows) {
   expectShown(content::rightMark);
   expectShown(content::wrongMark);
   expectShown(content::totalScoreLabel);
+}
+
+// What the companion and the glossary head each screen with: a narrative's title, a level's
+// name, and for the screens without a title a name of their own.
+TEST(English, EveryScreenHasItsHeading) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"preface", "Preface"},
+      {"hong-kong-1989", "Hong Kong, 1989"},
+      {"hong-kong-1991", "Hong Kong, 1991"},
+      {"foreign-interlude", "Foreign political systems"},
+      {"united-states", "United States"},
+      {"united-kingdom", "United Kingdom"},
+      {"china", "China"},
+      {"france", "France"},
+      {"interlude-1997", "Proposals for the political system after 1997"},
+      {"proposal-89", "The Group of 89 proposal"},
+      {"proposal-190", "The Group of 190 proposal"},
+      {"mainstream-title", "The mainstream proposal for the political system, adopted in 1989 by the plenary "
+                           "session of the Basic Law Drafting Committee after amendment"},
+      {"mainstream-table", "The mainstream proposal"},
+      {"conclusion", "Conclusion"},
+      {"marks", "Marks written while a chart is answered"},
+      {"report", "Final report"},
+  };
+  ASSERT_EQ(screens().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(screens()[i].key, cases[i].first);
+    EXPECT_EQ(screens()[i].heading, cases[i].second) << cases[i].first;
+  }
 }
 
 TEST(English, TheProposalsAreHeadedByTheGroupsThatMadeThem) {
