@@ -227,6 +227,20 @@ constexpr bool keyIsWhole(const LevelSpec& level) {
 static_assert(std::all_of(std::begin(levelsAsWritten), std::end(levelsAsWritten), keyIsWhole),
               "a level's key is not whole blanks and one end marker");
 
+// Slots 1, 2, ... in order, all within the CandidateList, the listed ones among them: level
+// play writes the chosen slot's label unchecked, and the companion lists the first ones.
+constexpr bool labelsFitTheList(const LevelSpec& level) {
+  const auto& labels = level.candidateLabels;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].slot != static_cast<int>(i) + 1) return false;
+  }
+  return labels.size() <= static_cast<std::size_t>(candidateSlots) && level.candidatesListed >= 1 &&
+         level.candidatesListed <= static_cast<int>(labels.size()) && level.maxAnswer >= 1 &&
+         level.maxAnswer <= static_cast<int>(labels.size());
+}
+static_assert(std::all_of(std::begin(levelsAsWritten), std::end(levelsAsWritten), labelsFitTheList),
+              "a level's labels are not slots 1, 2, ... within the list, or it accepts a slot it has no label for");
+
 constexpr std::size_t storedValues = [] {
   std::size_t values = 0;
   for (const auto& level : levelsAsWritten) values += level.answerKey.size();
