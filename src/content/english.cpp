@@ -258,18 +258,18 @@ struct Table {
 };
 
 ScreenEnglish levelScreen(const Written& screen, Table& table) {
-  const content::LevelSpec* spec = content::findLevel(screen.key);
-  if (!spec) throw std::logic_error("no level in the catalogue for " + std::string(screen.key));
+  const content::LevelSpec* entry = content::findLevel(screen.key);
+  if (!entry) throw std::logic_error("no level in the catalogue for " + std::string(screen.key));
   auto& texts = table.levelTexts.emplace_back();
-  texts.push_back({spec->chartTitle, spec->chartTitleEnglish});
+  texts.push_back({entry->chartTitle, entry->chartTitleEnglish});
   texts.insert(texts.end(), screen.texts.begin(), screen.texts.end());
-  texts.push_back({spec->scoreSuffix.chinese, spec->scoreSuffix.english});
+  texts.push_back({entry->scoreSuffix.chinese, entry->scoreSuffix.english});
   // The listed slots, 1 to candidatesListed: a label past them is never shown.
   auto& candidates = table.levelCandidates.emplace_back();
-  for (const auto& label : spec->candidateLabels.first(static_cast<std::size_t>(spec->candidatesListed))) {
+  for (const auto& label : entry->candidateLabels.first(static_cast<std::size_t>(entry->candidatesListed))) {
     candidates.push_back({label.slot, {label.chinese, label.english}});
   }
-  return {screen.key, level, spec->englishName, texts, candidates, screen.scrolledAway};
+  return {screen.key, level, entry->englishName, texts, candidates, screen.scrolledAway};
 }
 
 Table made() {
