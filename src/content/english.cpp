@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The English of the narratives, the chart texts and the mainstream table, each beside the
-// Chinese it translates, quoted from the screen's lines as the screen shows them (FA 42 as
-// 金); a '\n' separates the pieces of one text that the screen breaks over several places.
-// A level's title, candidates and score line, the marks and the report's label carry their
-// English where they are defined (levels.cpp, texts.h); the table takes it from there.
-// Names are the official English of the time.
+// The English of the chart texts and the mainstream table, each beside the Chinese it
+// translates, quoted from the screen's lines as the screen shows them (FA 42 as 金); a '\n'
+// separates the pieces of one text that the screen breaks over several places. The other
+// texts carry their English where they are defined: a level's title, candidates and score
+// line in levels.cpp, the narratives' in narratives.cpp, the marks and the report's label
+// in texts.h; the table takes it from there. Names are the official English of the time.
 //
 // In this file, in order:
-//   the screens' texts in the order the game shows them: each narrative's, each level's
-//     chart texts, the mainstream title and table, the conclusion, the marks, the report;
-//   `written`: every screen's key, kind and texts, in that order;
-//   `made()`: the table, each level's entry completed from its catalogue entry, once;
+//   each level's chart texts, the mainstream table's, the marks', the report's;
+//   `written`: every screen's key, kind and texts, in the order the game shows them;
+//   `made()`: the table, each level's entry completed from its catalogue entry and each
+//     narrative's quoted from its lines, once;
 //   sameText and distinctTexts; screens() and findScreen().
 #include "content/english.h"
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
 #include "content/levels.h"
 #include "content/screen_keys.h"
+#include "content/screen_texts.h"
 #include "content/shared_names.h"
 #include "content/texts.h"
 
@@ -30,22 +32,6 @@ namespace {
 
 using namespace content::names;
 
-constexpr Rendering prefaceTexts[] = {
-    {"前 言", "Preface"},
-    {"為 了 配 合 97 年 後 『 一 國 兩 制 』, 本 港 由 現 在 至 97 年 間 的\n"
-     "過 度 期 內 , 政 制 將 面 臨 不 少 的 改 變 . 作 為 市 民 的 一 份 子\n"
-     ", 你 對 本 港 現 行 的 政 制 有 多 少 認 識 ?",
-     "In step with \"one country, two systems\" after 1997, Hong Kong's political system will "
-     "undergo many changes in the transition period from now to 1997. As a citizen, how much "
-     "do you know of Hong Kong's present political system?"},
-    {"你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?",
-     "Do you know how to draw up a democratic and free political system?"},
-    {"你 認 識 世 界 上 一 些 主 要 國 家 的 政 制 嗎 ?",
-     "Do you know the political systems of some of the world's major countries?"},
-    {"本 遊 戲 可 協 助 你 達 至 上 述 的 目 的 , 你 願 意 接 受 挑 戰 嗎 ?",
-     "This game can help you reach these aims. Will you take up the challenge?"},
-    {"『 v e z u 』與 『 v i r i 』編 委 會", "The editorial board of \"vezu\" and \"viri\""},
-};
 
 constexpr Rendering hongKong1989ChartTexts[] = {
     {"委 任", appoints},
@@ -70,16 +56,6 @@ constexpr Rendering hongKong1991ChartTexts[] = {
     {"全港市民分區直選", "Direct elections in geographical constituencies, by all Hong Kong people"},
 };
 
-constexpr Rendering foreignInterludeTexts[] = {
-    {"外 國 政 制", "Foreign political systems"},
-    {"恭 喜 你 跨 越 本 港 的 政 制 問 題 , 但 你 面 臨 更 大 的 挑 戰\n"
-     "----- 併 合 世 界 上 主 要 國 家 的 政 制 . 願 你 從 中 明 白 民 主 的\n"
-     "政 制 模 式 .",
-     "Congratulations on getting past the questions on Hong Kong's political system. A "
-     "greater challenge lies ahead: putting together the political systems of the world's "
-     "major countries. May it help you understand the democratic model of government."},
-    {"祝 你 好 運 !", goodLuck},
-};
 
 constexpr Rendering unitedStatesChartTexts[] = {
     {"國 會", "Congress"},
@@ -117,19 +93,6 @@ constexpr Rendering franceChartTexts[] = {
     {"選 民", "Voters"},
 };
 
-constexpr Rendering interlude1997Texts[] = {
-    {"97 政 制 方 案", "Proposals for the political system after 1997"},
-    {"恭 喜 你 進 八 97 政 制 方 案 此 部 份 中 !",
-     "Congratulations on reaching the part on the proposals for the political system after "
-     "1997!"},
-    {"97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治\n"
-     "港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要\n"
-     "的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?",
-     "After 1997 the Basic Law will be the foundation of Hong Kong's rule of law, and its "
-     "political system will rest on \"Hong Kong people ruling Hong Kong\". People in Hong "
-     "Kong now hold three main proposals for the future political system; do you know what "
-     "they are?"},
-};
 
 constexpr Rendering proposal89ChartTexts[] = {
     {"中央", centralAuthorities},
@@ -160,11 +123,6 @@ constexpr Rendering proposal190ChartTexts[] = {
     {"各 級 法 院 法 官", judgesOfAllCourts},
 };
 
-constexpr Rendering mainstreamTitleTexts[] = {
-    {"89年經修政後經草委全體大會通過之主流政制方案",
-     "The mainstream proposal for the political system, adopted in 1989 by the plenary "
-     "session of the Basic Law Drafting Committee after amendment"},
-};
 
 constexpr Rendering mainstreamTableTexts[] = {
     {"* 註 釋", "* Notes"},
@@ -197,14 +155,6 @@ constexpr Rendering mainstreamTableTexts[] = {
      "figures\"."},
 };
 
-constexpr Rendering conclusionTexts[] = {
-    {"結 語", "Conclusion"},
-    {"恭 喜 你 順 利 完 成 所 有 難 關 , 請 把 你 的 時 間 與 大 會 的 標\n"
-     "準 比 較 . 如 符 合 標 準 , 你 將 有 神 秘 禮 品 一 份 !",
-     "Congratulations on clearing every stage. Compare your time with the organisers' "
-     "standard: if you meet it, a mystery gift is yours!"},
-    {"祝 你 好 運 !", goodLuck},
-};
 
 constexpr Rendering marksTexts[] = {
     {content::rightMark.chinese, content::rightMark.english},
@@ -219,33 +169,34 @@ using enum ScreenKind;
 namespace keys = content::keys;
 
 // A screen as written here. A level's heading, title, candidates and score line are its
-// catalogue entry's, around the chart texts written here.
+// catalogue entry's, around the chart texts written here; a narrative's texts are its own.
 struct Written {
   std::string_view key;
   ScreenKind kind;
   std::string_view heading;  // a narrative's is its title: its first text's English
   std::span<const Rendering> texts;
   std::size_t scrolledAway = 0;
+  const content::NarrativeScreen* source = nullptr;  // a narrative: the screen whose texts these are
 };
 
 // The mainstream table, whose title is the screen before it, has a name of its own. The
 // table's first two rows (the notes column's heading among them) scroll off the top as
 // its last rows are written.
 constexpr auto written = std::to_array<Written>({
-    {keys::preface, narrative, {}, prefaceTexts},
+    {keys::preface, narrative, {}, {}, 0, &content::preface},
     {keys::hongKong1989, level, {}, hongKong1989ChartTexts},
     {keys::hongKong1991, level, {}, hongKong1991ChartTexts},
-    {keys::foreignInterlude, narrative, {}, foreignInterludeTexts},
+    {keys::foreignInterlude, narrative, {}, {}, 0, &content::foreignInterlude},
     {keys::unitedStates, level, {}, unitedStatesChartTexts},
     {keys::unitedKingdom, level, {}, unitedKingdomChartTexts},
     {keys::china, level, {}, chinaChartTexts},
     {keys::france, level, {}, franceChartTexts},
-    {keys::interlude1997, narrative, {}, interlude1997Texts},
+    {keys::interlude1997, narrative, {}, {}, 0, &content::interlude1997},
     {keys::proposal89, level, {}, proposal89ChartTexts},
     {keys::proposal190, level, {}, proposal190ChartTexts},
-    {keys::mainstreamTitle, narrative, {}, mainstreamTitleTexts},
+    {keys::mainstreamTitle, narrative, {}, {}, 0, &content::mainstreamTitle},
     {keys::mainstreamTable, labels, "The mainstream proposal", mainstreamTableTexts, 1},
-    {keys::conclusion, narrative, {}, conclusionTexts},
+    {keys::conclusion, narrative, {}, {}, 0, &content::conclusion},
     {keys::marks, labels, "Marks written while a chart is answered", marksTexts},
     {keys::report, labels, "Final report", reportTexts},
 });
@@ -254,8 +205,33 @@ constexpr auto written = std::to_array<Written>({
 struct Table {
   std::vector<std::vector<Rendering>> levelTexts;
   std::vector<std::vector<Candidate>> levelCandidates;
+  std::vector<std::vector<Rendering>> narrativeTexts;
+  std::deque<std::string> narrativeChinese;  // a deque: the texts' views stay where they point
   std::vector<ScreenEnglish> screens;
 };
+
+// A narrative's text as the companion quotes it: its lines without the spaces that place
+// them on the screen, one piece a line.
+std::string_view quoted(const content::NarrativeScreen& screen, const content::TranslatedRows& rows,
+                        Table& table) {
+  std::string& chinese = table.narrativeChinese.emplace_back();
+  for (const auto& line : screen.lines) {
+    if (line.row < rows.firstRow || line.row > rows.lastRow) continue;
+    if (!chinese.empty()) chinese += '\n';
+    const auto start = std::min(line.chinese.find_first_not_of(' '), line.chinese.size());
+    chinese += line.chinese.substr(start);
+  }
+  return chinese;
+}
+
+ScreenEnglish narrativeScreen(const Written& screen, Table& table) {
+  auto& texts = table.narrativeTexts.emplace_back();
+  for (const auto& rows : screen.source->translations) {
+    texts.push_back({quoted(*screen.source, rows, table), rows.english});
+  }
+  if (texts.empty()) throw std::logic_error("no English for " + std::string(screen.key));
+  return {screen.key, narrative, texts.front().english, texts, {}, screen.scrolledAway};
+}
 
 ScreenEnglish levelScreen(const Written& screen, Table& table) {
   const content::LevelSpec* entry = content::findLevel(screen.key);
@@ -276,9 +252,12 @@ Table made() {
   Table table;
   table.levelTexts.reserve(written.size());
   table.levelCandidates.reserve(written.size());
+  table.narrativeTexts.reserve(written.size());
   for (const auto& screen : written) {
     if (screen.kind == level) {
       table.screens.push_back(levelScreen(screen, table));
+    } else if (screen.source) {
+      table.screens.push_back(narrativeScreen(screen, table));
     } else {
       const auto heading = screen.heading.empty() ? screen.texts.front().english : screen.heading;
       table.screens.push_back({screen.key, screen.kind, heading, screen.texts, {}, screen.scrolledAway});
