@@ -2,7 +2,8 @@
 #pragma once
 // Content texts are written in the source as UTF-8 literals with the suffix _big5 and kept
 // as their Big5 bytes, encoded at compile time: the game writes them to the screen as they
-// are. A text with a character that has no Big5 form does not compile.
+// are. A text with a character that has no Big5 form does not compile. The suffix _text
+// keeps the literal's UTF-8 beside its Big5, for a text that also carries its English.
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,18 @@ inline constexpr auto big5Bytes = [] {
 template <literal::Utf8Literal utf8>
 constexpr std::string_view operator""_big5() {
   return {literal::big5Bytes<utf8>.data(), literal::big5Bytes<utf8>.size()};
+}
+
+// One literal in both forms: the Big5 bytes the screen is given and the UTF-8 it was
+// written in.
+struct ScreenText {
+  std::string_view big5;
+  std::string_view utf8;
+};
+
+template <literal::Utf8Literal utf8>
+constexpr ScreenText operator""_text() {
+  return {operator""_big5<utf8>(), utf8.view()};
 }
 
 }  // namespace polity::content

@@ -1,50 +1,92 @@
 // SPDX-License-Identifier: MIT
 // The four narrative screens and the mainstream table: one literal per screen row. Every
-// space is part of the screen; the content tests check each line's width.
+// space is part of the screen; the content tests check each line's width. Each narrative's
+// English follows its lines, text by text, by the rows the text is written on.
 #include "content/big5_literal.h"
 #include "content/screen_keys.h"
 #include "content/screen_texts.h"
+#include "content/shared_names.h"
 
 namespace polity::content {
 
 namespace {
 
 constexpr TextLine prefaceLines[] = {
-    {5, 7, "  前 言"_big5},
-    {6, 71, "  為 了 配 合 97 年 後 『 一 國 兩 制 』, 本 港 由 現 在 至 97 年 間 的"_big5},
-    {7, 71, "  過 度 期 內 , 政 制 將 面 臨 不 少 的 改 變 . 作 為 市 民 的 一 份 子"_big5},
-    {8, 47, "  , 你 對 本 港 現 行 的 政 制 有 多 少 認 識 ?"_big5},
-    {9, 53, "    你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?"_big5},
-    {10, 53, "    你 認 識 世 界 上 一 些 主 要 國 家 的 政 制 嗎 ?"_big5},
-    {11, 71, "  本 遊 戲 可 協 助 你 達 至 上 述 的 目 的 , 你 願 意 接 受 挑 戰 嗎 ?"_big5},
-    {12, 38, " 『 v e z u 』與 『 v i r i 』編 委 會"_big5},  // the editorial board's credit
+    {5, 7, "  前 言"_text},
+    {6, 71, "  為 了 配 合 97 年 後 『 一 國 兩 制 』, 本 港 由 現 在 至 97 年 間 的"_text},
+    {7, 71, "  過 度 期 內 , 政 制 將 面 臨 不 少 的 改 變 . 作 為 市 民 的 一 份 子"_text},
+    {8, 47, "  , 你 對 本 港 現 行 的 政 制 有 多 少 認 識 ?"_text},
+    {9, 53, "    你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?"_text},
+    {10, 53, "    你 認 識 世 界 上 一 些 主 要 國 家 的 政 制 嗎 ?"_text},
+    {11, 71, "  本 遊 戲 可 協 助 你 達 至 上 述 的 目 的 , 你 願 意 接 受 挑 戰 嗎 ?"_text},
+    {12, 38, " 『 v e z u 』與 『 v i r i 』編 委 會"_text},  // the editorial board's credit
+};
+constexpr TranslatedRows prefaceEnglish[] = {
+    {5, 5, "Preface"},
+    {6, 8,
+     "In step with \"one country, two systems\" after 1997, Hong Kong's political system will "
+     "undergo many changes in the transition period from now to 1997. As a citizen, how much "
+     "do you know of Hong Kong's present political system?"},
+    {9, 9, "Do you know how to draw up a democratic and free political system?"},
+    {10, 10, "Do you know the political systems of some of the world's major countries?"},
+    {11, 11, "This game can help you reach these aims. Will you take up the challenge?"},
+    {12, 12, "The editorial board of \"vezu\" and \"viri\""},
 };
 
 constexpr TextLine foreignInterludeLines[] = {
-    {5, 12, " 外 國 政 制"_big5},
-    {6, 71, "       恭 喜 你 跨 越 本 港 的 政 制 問 題 , 但 你 面 臨 更 大 的 挑 戰"_big5},
-    {7, 71, " ----- 併 合 世 界 上 主 要 國 家 的 政 制 . 願 你 從 中 明 白 民 主 的"_big5},
-    {8, 14, " 政 制 模 式 ."_big5},
-    {9, 20, "       祝 你 好 運 !"_big5},
+    {5, 12, " 外 國 政 制"_text},
+    {6, 71, "       恭 喜 你 跨 越 本 港 的 政 制 問 題 , 但 你 面 臨 更 大 的 挑 戰"_text},
+    {7, 71, " ----- 併 合 世 界 上 主 要 國 家 的 政 制 . 願 你 從 中 明 白 民 主 的"_text},
+    {8, 14, " 政 制 模 式 ."_text},
+    {9, 20, "       祝 你 好 運 !"_text},
+};
+constexpr TranslatedRows foreignInterludeEnglish[] = {
+    {5, 5, "Foreign political systems"},
+    {6, 8,
+     "Congratulations on getting past the questions on Hong Kong's political system. A "
+     "greater challenge lies ahead: putting together the political systems of the world's "
+     "major countries. May it help you understand the democratic model of government."},
+    {9, 9, names::goodLuck},
 };
 
 constexpr TextLine interlude1997Lines[] = {
-    {3, 16, "  97 政 制 方 案"_big5},
-    {4, 45, "  恭 喜 你 進 八 97 政 制 方 案 此 部 份 中 !"_big5},
-    {5, 72, "  97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治"_big5},
-    {6, 73, "  港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要"_big5},
-    {7, 39, "  的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?"_big5},
+    {3, 16, "  97 政 制 方 案"_text},
+    {4, 45, "  恭 喜 你 進 八 97 政 制 方 案 此 部 份 中 !"_text},
+    {5, 72, "  97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治"_text},
+    {6, 73, "  港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要"_text},
+    {7, 39, "  的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?"_text},
+};
+constexpr TranslatedRows interlude1997English[] = {
+    {3, 3, "Proposals for the political system after 1997"},
+    {4, 4, "Congratulations on reaching the part on the proposals for the political system after 1997!"},
+    {5, 7,
+     "After 1997 the Basic Law will be the foundation of Hong Kong's rule of law, and its "
+     "political system will rest on \"Hong Kong people ruling Hong Kong\". People in Hong "
+     "Kong now hold three main proposals for the future political system; do you know what "
+     "they are?"},
 };
 
 constexpr TextLine conclusionLines[] = {
-    {4, 7, "  結 語"_big5},
-    {6, 69, "  恭 喜 你 順 利 完 成 所 有 難 關 , 請 把 你 的 時 間 與 大 會 的 標"_big5},
-    {7, 58, "  準 比 較 . 如 符 合 標 準 , 你 將 有 神 秘 禮 品 一 份 !"_big5},
-    {9, 21, "        祝 你 好 運 !"_big5},
+    {4, 7, "  結 語"_text},
+    {6, 69, "  恭 喜 你 順 利 完 成 所 有 難 關 , 請 把 你 的 時 間 與 大 會 的 標"_text},
+    {7, 58, "  準 比 較 . 如 符 合 標 準 , 你 將 有 神 秘 禮 品 一 份 !"_text},
+    {9, 21, "        祝 你 好 運 !"_text},
+};
+constexpr TranslatedRows conclusionEnglish[] = {
+    {4, 4, "Conclusion"},
+    {6, 7,
+     "Congratulations on clearing every stage. Compare your time with the organisers' "
+     "standard: if you meet it, a mystery gift is yours!"},
+    {9, 9, names::goodLuck},
 };
 
 constexpr TextLine mainstreamTitleLines[] = {
-    {5, 56, "            89年經修政後經草委全體大會通過之主流政制方案"_big5},
+    {5, 56, "            89年經修政後經草委全體大會通過之主流政制方案"_text},
+};
+constexpr TranslatedRows mainstreamTitleEnglish[] = {
+    {5, 5,
+     "The mainstream proposal for the political system, adopted in 1989 by the plenary "
+     "session of the Basic Law Drafting Committee after amendment"},
 };
 
 constexpr TextLine mainstreamTableLines[] = {
@@ -77,11 +119,11 @@ constexpr TextLine mainstreamTableLines[] = {
 
 }  // namespace
 
-const NarrativeScreen preface{keys::preface, prefaceLines};
-const NarrativeScreen foreignInterlude{keys::foreignInterlude, foreignInterludeLines};
-const NarrativeScreen interlude1997{keys::interlude1997, interlude1997Lines};
-const NarrativeScreen conclusion{keys::conclusion, conclusionLines};
-const NarrativeScreen mainstreamTitle{keys::mainstreamTitle, mainstreamTitleLines};
+const NarrativeScreen preface{keys::preface, prefaceLines, prefaceEnglish};
+const NarrativeScreen foreignInterlude{keys::foreignInterlude, foreignInterludeLines, foreignInterludeEnglish};
+const NarrativeScreen interlude1997{keys::interlude1997, interlude1997Lines, interlude1997English};
+const NarrativeScreen conclusion{keys::conclusion, conclusionLines, conclusionEnglish};
+const NarrativeScreen mainstreamTitle{keys::mainstreamTitle, mainstreamTitleLines, mainstreamTitleEnglish};
 const TableScreen mainstreamTable{keys::mainstreamTable, mainstreamTableLines};
 
 }  // namespace polity::content

@@ -7,18 +7,33 @@
 #include <span>
 #include <string_view>
 
+#include "content/big5_literal.h"
+
 namespace polity::content {
 
 struct TextLine {
+  constexpr TextLine(int row, int width, std::string_view text) : row(row), width(width), text(text) {}
+  // A line the companion translates keeps the UTF-8 it was written in.
+  constexpr TextLine(int row, int width, ScreenText written)
+      : row(row), width(width), text(written.big5), chinese(written.utf8) {}
+
   int row;  // the row the line is written on
   int width;
   std::string_view text;
+  std::string_view chinese;  // UTF-8, for the companion; empty on a chart's lines
+};
+
+// The English of a narrative's text: the lines of rows firstRow to lastRow, read as one.
+struct TranslatedRows {
+  int firstRow, lastRow;
+  std::string_view english;
 };
 
 // A narrative screen: written after clearScreen, one text or empty line per row.
 struct NarrativeScreen {
   std::string_view key;  // content/screen_keys.h
   std::span<const TextLine> lines;
+  std::span<const TranslatedRows> translations;  // the companion's, in reading order
 };
 
 // A table screen: written after clearScreen, its lines one after another from row 1.

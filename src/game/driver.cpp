@@ -1,44 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include <array>
 #include <variant>
 
 #include "content/levels.h"
-#include "content/screen_texts.h"
 #include "game/final_report.h"
 #include "game/game.h"
 #include "game/level_play.h"
 #include "game/screen_drawing.h"
+#include "game/stage_table.h"
 
 namespace polity::game {
 
 namespace {
-
-struct Narrative {
-  const content::NarrativeScreen* screen;
-};
-struct Level {
-  int playPosition;
-};
-struct MainstreamTable {};
-
-// One step of the fixed sequence; only level stages can end the game early.
-using Stage = std::variant<Narrative, Level, MainstreamTable>;
-
-const std::array<Stage, 13> stageTable{
-    Narrative{&content::preface},
-    Level{1},  // Hong Kong 1989
-    Level{2},  // Hong Kong 1991
-    Narrative{&content::foreignInterlude},
-    Level{3},  // United States
-    Level{4},  // United Kingdom
-    Level{5},  // China
-    Level{6},  // France
-    Narrative{&content::interlude1997},
-    Level{7},  // 89-person proposal
-    Level{8},  // 190 proposal
-    MainstreamTable{},
-    Narrative{&content::conclusion},
-};
 
 struct StageRunner {
   console::Console& console;
@@ -50,8 +22,10 @@ struct StageRunner {
     return StageEnd::goOn;
   }
   StageEnd operator()(const Level& stage) const {
-    return playLevel(console, state,
-                     content::LevelCatalogue[static_cast<std::size_t>(stage.playPosition - 1)], observer);
+    // A stage naming no level is a fault of the build, which the catalogue's tests catch.
+    const content::LevelSpec* level = content::findLevel(stage.key);
+    if (!level) console.stopOnFault(console::faultBadData);
+    return playLevel(console, state, *level, observer);
   }
   StageEnd operator()(const MainstreamTable&) const {
     return showMainstreamTable(console, state, observer);
@@ -71,7 +45,7 @@ void playGames(console::Console& console, ContentObserver& observer) {
   for (;;) {
     console.clearScreen();
     state.startTime = console.clockText();
-    for (const Stage& stage : stageTable) {
+    for (const Stage& stage : stageTable()) {
       if (std::visit(StageRunner{console, state, observer}, stage) == StageEnd::gameOver) break;
     }
     finalReport(console, state, observer);

@@ -57,7 +57,7 @@ void finalReport(console::Console& console, GameState& state, ContentObserver& o
   }
 
   console.moveCursor(12, 9);
-  console.writeText(content::totalScoreLabel);
+  console.writeText(content::totalScoreLabel.text);
   console.writeNumberLine(state.totalScore);
 
   console.moveCursor(14, 9);

@@ -38,7 +38,7 @@ void writeScoreLine(console::Console& console, const GameState& state,
   console.writeLine(content::scoreLineBlank);
   console.moveCursor(2, 1);
   console.writeNumber(state.levelScore);
-  console.writeLine(level.scoreSuffix);
+  console.writeLine(level.scoreSuffix.text);
 }
 
 void quizStep(console::Console& console, GameState& state, const content::LevelSpec& level,
@@ -59,11 +59,11 @@ void quizStep(console::Console& console, GameState& state, const content::LevelS
     if (right) {
       state.levelScore += level.pointsPerRight;
       console.moveCursor(3, 1);
-      console.writeLine(content::rightMark);
+      console.writeLine(content::rightMark.text);
     } else {
       console.beep(2);
       console.moveCursor(3, 1);
-      console.writeLine(content::wrongMark);
+      console.writeLine(content::wrongMark.text);
     }
     writeScoreLine(console, state, level);
     observer.contentShown(

@@ -42,13 +42,6 @@ constexpr char32_t nextCharacter(std::string_view text, std::size_t& at) {
   return U'\uFFFD';
 }
 
-// Every character of `text`, read by nextCharacter.
-inline std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  for (std::size_t at = 0; at < text.size();) out += nextCharacter(text, at);
-  return out;
-}
-
 // How many bytes the UTF-8 form of `c` takes.
 constexpr std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
@@ -69,13 +62,6 @@ inline void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
-}
-
-// The UTF-8 form of `text`.
-inline std::string encodeUtf8(std::u32string_view text) {
-  std::string out;
-  for (const char32_t c : text) appendUtf8(out, c);
-  return out;
 }
 
 }  // namespace polity::utf8

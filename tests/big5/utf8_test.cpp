@@ -4,10 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "support/utf8_strings.h"
 #include "utf8/utf8.h"
 
 namespace polity::utf8 {
 namespace {
+
+using test_utf8::decodeUtf8;
+using test_utf8::encodeUtf8;
 
 TEST(Utf8, EveryLengthsEdgesRoundTrip) {
   for (const char32_t c : {U'\0', U'\x7F', U'\x80', U'\x7FF', U'\x800', U'─', U'\xFFFF', U'\U00010000',

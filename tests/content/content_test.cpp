@@ -43,6 +43,26 @@ TEST(Content, EveryLineHasItsStatedWidth) {
   }
 }
 
+// A narrative's English goes by rows: each line in exactly one text, the texts in order.
+TEST(Content, EveryNarrativeLineHasOneTranslation) {
+  for (const NarrativeScreen* screen : {&preface, &foreignInterlude, &interlude1997, &conclusion, &mainstreamTitle}) {
+    SCOPED_TRACE(std::string(screen->key));
+    for (std::size_t t = 0; t < screen->translations.size(); ++t) {
+      const auto& rows = screen->translations[t];
+      EXPECT_LE(rows.firstRow, rows.lastRow);
+      EXPECT_FALSE(rows.english.empty());
+      if (t == 0) continue;
+      EXPECT_LT(screen->translations[t - 1].lastRow, rows.firstRow) << "in reading order";
+    }
+    for (const auto& line : screen->lines) {
+      int texts = 0;
+      for (const auto& rows : screen->translations) texts += line.row >= rows.firstRow && line.row <= rows.lastRow;
+      EXPECT_EQ(texts, 1) << "row " << line.row;
+      EXPECT_FALSE(line.chinese.empty()) << "row " << line.row << " keeps its UTF-8 for the companion";
+    }
+  }
+}
+
 TEST(Content, NoScreenLineIsWiderThanSeventyNineColumns) {
   for (const auto& level : LevelCatalogue) {
     for (const auto* chart : {&level.questionChart, &level.answerChart}) {
@@ -83,7 +103,7 @@ TEST(Content, EachLevelReadsExactlyItsOwnKey) {
     }
     EXPECT_EQ(level.answerKey[level.answerKey.size() - 3], endMarker);
   }
-  EXPECT_EQ(reader.position(), answerKeyValues);
+  EXPECT_EQ(reader.position(), 180u);
   EXPECT_FALSE(reader.readBlank());
   reader.rewindKeys();
   EXPECT_EQ(reader.readBlank()->column, 41);
@@ -109,7 +129,7 @@ TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
     std::string suffix = std::to_string(static_cast<int>(blanks) * level.pointsPerRight);
     suffix.insert(0, 1, '/');
     suffix.append(" 分");
-    EXPECT_EQ(level.scoreSuffix, big5Bytes(suffix));
+    EXPECT_EQ(level.scoreSuffix.text, big5Bytes(suffix));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "big5/big5_bytes.h"
 #include "display/display.h"
+#include "support/utf8_strings.h"
 #include "utf8/utf8.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ Bytes rowWith(std::string_view text, int column = 1) {
   return row;
 }
 
-using utf8::encodeUtf8;
+using test_utf8::encodeUtf8;
 
 // --- Pairing: a row written from column 1 and the text it shows (the rest is spaces). ---
 

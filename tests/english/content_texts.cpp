@@ -10,7 +10,7 @@
 #include "content/screen_texts.h"
 #include "content/texts.h"
 #include "display/display.h"
-#include "utf8/utf8.h"
+#include "support/utf8_strings.h"
 
 namespace polity::english::testing {
 
@@ -48,12 +48,14 @@ ScreenContent level(const content::LevelSpec& levelSpec) {
   addLines(screen.texts, levelSpec.questionChart.lines);
   addLines(screen.texts, levelSpec.answerChart.lines);
   for (const auto& label : levelSpec.candidateLabels) screen.texts.push_back(asShown(label.text));
-  screen.texts.push_back(asShown(levelSpec.scoreSuffix));
+  screen.texts.push_back(asShown(levelSpec.scoreSuffix.text));
   return screen;
 }
 
-const content::LevelSpec& atPosition(int playPosition) {
-  return content::LevelCatalogue[static_cast<std::size_t>(playPosition - 1)];
+ScreenContent level(std::string_view key) {
+  const content::LevelSpec* levelSpec = content::findLevel(key);
+  if (!levelSpec) return {std::string(key), {}};  // no texts: every check of the screen fails by its key
+  return level(*levelSpec);
 }
 
 }  // namespace
@@ -61,21 +63,21 @@ const content::LevelSpec& atPosition(int playPosition) {
 std::vector<ScreenContent> contentScreens() {
   return {
       narrative(content::preface),
-      level(atPosition(1)),
-      level(atPosition(2)),
+      level(content::keys::hongKong1989),
+      level(content::keys::hongKong1991),
       narrative(content::foreignInterlude),
-      level(atPosition(3)),
-      level(atPosition(4)),
-      level(atPosition(5)),
-      level(atPosition(6)),
+      level(content::keys::unitedStates),
+      level(content::keys::unitedKingdom),
+      level(content::keys::china),
+      level(content::keys::france),
       narrative(content::interlude1997),
-      level(atPosition(7)),
-      level(atPosition(8)),
+      level(content::keys::proposal89),
+      level(content::keys::proposal190),
       narrative(content::mainstreamTitle),
       narrative(content::mainstreamTable.key, content::mainstreamTable.lines),
       narrative(content::conclusion),
-      {std::string(content::keys::marks), {asShown(content::rightMark), asShown(content::wrongMark)}},
-      {std::string(content::keys::report), {asShown(content::totalScoreLabel)}},
+      {std::string(content::keys::marks), {asShown(content::rightMark.text), asShown(content::wrongMark.text)}},
+      {std::string(content::keys::report), {asShown(content::totalScoreLabel.text)}},
   };
 }
 
@@ -94,7 +96,7 @@ std::vector<std::string_view> pieces(std::string_view text) {
 }
 
 std::u32string compact(std::string_view utf8) {
-  std::u32string out = utf8::decodeUtf8(utf8);
+  std::u32string out = test_utf8::decodeUtf8(utf8);
   std::erase(out, U' ');
   return out;
 }
@@ -128,7 +130,7 @@ bool occursIn(std::string_view piece, const std::vector<std::string>& texts) {
 }
 
 std::vector<std::u32string> chineseRuns(std::string_view line) {
-  const std::u32string text = utf8::decodeUtf8(line);
+  const std::u32string text = test_utf8::decodeUtf8(line);
   std::vector<std::u32string> runs;
   std::u32string run;
   auto close = [&] {

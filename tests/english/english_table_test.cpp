@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
+// The English table against the content. In this file, in order: the coverage helper's own
+// test; every screen present in the game's order; every Chinese character covered and every
+// entry found on its screen; the levels' titles and candidates; chosen texts as reviewed;
+// every candidate's official name; the texts written once in both forms; every screen's
+// heading.
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/english.h"
 #include "content/levels.h"
+#include "content/texts.h"
 #include "display/display.h"
 #include "english/content_texts.h"
 
@@ -194,6 +202,124 @@ TEST(English, ChosenTextsReadAsExpected) {
        "figures\"."},
   };
   for (const auto& c : cases) EXPECT_EQ(englishOf(c.key, c.chinese), c.english) << c.key << ": " << c.chinese;
+}
+
+// The official English of every candidate, reviewed name by name against the Chinese: a
+// name given to the wrong label fails here.
+TEST(English, EveryCandidateHasItsOfficialName) {
+  struct Row {
+    std::string_view key;
+    int slot;
+    std::string_view chinese, english;
+  };
+  const Row rows[] = {
+      {"hong-kong-1989", 1, "14 名 民 選", "14 elected members"},
+      {"hong-kong-1989", 2, "各 政 府 部 門", "Government departments"},
+      {"hong-kong-1989", 3, "10 名 官 守", "10 official members"},
+      {"hong-kong-1989", 4, "功 能 團 體", "Functional constituencies"},
+      {"hong-kong-1989", 5, "英 女 皇", "The Queen"},
+      {"hong-kong-1989", 6, "各 級 法 院 法 官", "Judges of the courts at all levels"},
+      {"hong-kong-1989", 7, "港  督", "Governor"},
+      {"hong-kong-1989", 8, "布 政 司", "Chief Secretary"},
+      {"hong-kong-1989", 9, "選 舉 團", "Electoral college"},
+      {"hong-kong-1991", 1, "14 議員", "14 members"},
+      {"hong-kong-1991", 2, "2 議員", "2 members"},
+      {"hong-kong-1991", 3, "10 名 官 守", "10 official members"},
+      {"hong-kong-1991", 4, "功能團體", "Functional constituencies"},
+      {"hong-kong-1991", 5, "英 女 皇", "The Queen"},
+      {"hong-kong-1991", 6, "最 高 法 院 法 官", "Judges of the Supreme Court"},
+      {"hong-kong-1991", 7, "港  督", "Governor"},
+      {"hong-kong-1991", 8, "布 政 司", "Chief Secretary"},
+      {"hong-kong-1991", 9, "行 政 局", "Executive Council"},
+      {"united-states", 1, "眾 議 院", "House of Representatives"},
+      {"united-states", 2, "總 統", "President"},
+      {"united-states", 3, "聯 邦 法 院 法 官", "Judges of the federal courts"},
+      {"united-states", 4, "選 舉 人 團", "Electoral College"},
+      {"united-states", 5, "參 議 院", "Senate"},
+      {"united-states", 6, "各 政 府 部 門 首 長", "Heads of the executive departments"},
+      {"united-states", 7, "各 級 公 務 員", "Civil servants of all grades"},
+      {"united-kingdom", 1, "各 級 公 務 員", "Civil servants of all grades"},
+      {"united-kingdom", 2, "內 閣 成 員", "Members of the Cabinet"},
+      {"united-kingdom", 3, "英 女 皇", "The Queen"},
+      {"united-kingdom", 4, "首 相", "Prime Minister"},
+      {"united-kingdom", 5, "上 議 院", "House of Lords"},
+      {"united-kingdom", 6, "最 高 法 院 法 官", "Senior judges (the Law Lords)"},
+      {"china", 1, "國 家 軍 委 會", "Central Military Commission"},
+      {"china", 2, "總 理", "Premier"},
+      {"china", 3, "國 務 院", "State Council"},
+      {"china", 4, "地 方 檢 察 院", "Local people's procuratorates"},
+      {"china", 5, "國 家 主 席", "President of the People's Republic of China"},
+      {"china", 6, "地 方 政 府", "Local people's governments"},
+      {"china", 7, "地 方 人 民 法 院", "Local people's courts"},
+      {"china", 8, "人 大 常 委 會", "Standing Committee of the National People's Congress"},
+      {"france", 1, "上 議 院", "Senate"},
+      {"france", 2, "國 民 議 會", "National Assembly"},
+      {"france", 3, "總 統", "President of the Republic"},
+      {"france", 4, "各 級 法 院 法 官", "Judges of the courts at all levels"},
+      {"proposal-89", 1, "法定團體", "Statutory bodies"},
+      {"proposal-89", 2, "行政會議", "Executive Council"},
+      {"proposal-89", 3, "軍 隊", "Armed forces"},
+      {"proposal-89", 4, "行 政 首 長", "Chief Executive"},
+      {"proposal-89", 5, "公 務 員", "Civil servants"},
+      {"proposal-190", 1, "功 能 團 體", "Functional constituencies"},
+      {"proposal-190", 2, "行政會議", "Executive Council"},
+      {"proposal-190", 3, "各主要官員", "Principal officials"},
+      {"proposal-190", 4, "中  央", "Central Authorities"},
+      {"proposal-190", 5, "各 級 公 務 員", "Civil servants of all grades"},
+  };
+  std::vector<std::tuple<std::string_view, int, std::string_view, std::string_view>> listed, reviewed;
+  for (const auto& row : rows) reviewed.emplace_back(row.key, row.slot, row.chinese, row.english);
+  for (const auto& screen : screens()) {
+    for (const auto& candidate : screen.candidates) {
+      listed.emplace_back(screen.key, candidate.slot, candidate.label.chinese, candidate.label.english);
+    }
+  }
+  EXPECT_EQ(listed, reviewed);
+}
+
+// A text written once gives both forms: its UTF-8 is what its Big5 shows.
+TEST(English, EveryTranslatedTextQuotesWhatItsScreenShows) {
+  const auto expectShown = [](const content::TranslatedText& text) {
+    EXPECT_EQ(text.chinese, testing::asShown(text.text));
+  };
+  for (const auto& level : content::LevelCatalogue) {
+    for (const auto& label : level.candidateLabels) {
+      EXPECT_EQ(label.chinese, testing::asShown(label.text)) << level.key << " slot " << label.slot;
+    }
+    expectShown(level.scoreSuffix);
+  }
+  expectShown(content::rightMark);
+  expectShown(content::wrongMark);
+  expectShown(content::totalScoreLabel);
+}
+
+// What the companion and the glossary head each screen with: a narrative's title, a level's
+// name, and for the screens without a title a name of their own.
+TEST(English, EveryScreenHasItsHeading) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"preface", "Preface"},
+      {"hong-kong-1989", "Hong Kong, 1989"},
+      {"hong-kong-1991", "Hong Kong, 1991"},
+      {"foreign-interlude", "Foreign political systems"},
+      {"united-states", "United States"},
+      {"united-kingdom", "United Kingdom"},
+      {"china", "China"},
+      {"france", "France"},
+      {"interlude-1997", "Proposals for the political system after 1997"},
+      {"proposal-89", "The Group of 89 proposal"},
+      {"proposal-190", "The Group of 190 proposal"},
+      {"mainstream-title", "The mainstream proposal for the political system, adopted in 1989 by the plenary "
+                           "session of the Basic Law Drafting Committee after amendment"},
+      {"mainstream-table", "The mainstream proposal"},
+      {"conclusion", "Conclusion"},
+      {"marks", "Marks written while a chart is answered"},
+      {"report", "Final report"},
+  };
+  ASSERT_EQ(screens().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(screens()[i].key, cases[i].first);
+    EXPECT_EQ(screens()[i].heading, cases[i].second) << cases[i].first;
+  }
 }
 
 TEST(English, TheProposalsAreHeadedByTheGroupsThatMadeThem) {

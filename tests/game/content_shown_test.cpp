@@ -73,14 +73,11 @@ TEST(ContentShown, AGameLostAtTheFirstLevelNamesEachScreenAndEachMark) {
   replies.push_back("N\r");
   const RecordingHost host = playRecorded(replies);
 
-  std::vector<std::string> expected{"preface", "hong-kong-1989 question"};
-  const std::size_t blanks = level.answerKey.size() / 3 - 1;
-  expected.push_back("hong-kong-1989 right " + std::to_string(level.pointsPerRight));
-  for (std::size_t b = 1; b < blanks; ++b) {
-    expected.push_back("hong-kong-1989 wrong " + std::to_string(level.pointsPerRight));
-  }
+  // Eight blanks, ten points for the one right answer.
+  std::vector<std::string> expected{"preface", "hong-kong-1989 question", "hong-kong-1989 right 10"};
+  for (int b = 2; b <= 8; ++b) expected.push_back("hong-kong-1989 wrong 10");
   expected.push_back("hong-kong-1989 answer");
-  expected.push_back("report " + std::to_string(level.pointsPerRight));
+  expected.push_back("report 10");
   EXPECT_EQ(describeAll(host.notes), expected);
 }
 

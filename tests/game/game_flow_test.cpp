@@ -25,33 +25,56 @@ TEST(GameFlow, PerfectGameIsCompleteWithSixHundredSixty) {
   EXPECT_EQ(reportLine(o, 5), "        TOTAL TIME USED  0  HOUR  0  MIN  0  SEC");
 }
 
+// Each level with a pass mark, played perfectly up to it: the right answers its pass mark
+// needs, the level number the report gives, and the totals one answer short of the mark
+// (the game over there) and at the mark (the game goes on, perfect to the end).
+struct PassMarkCase {
+  std::size_t position;
+  int rightToPass;
+  const char* reported;  // the number text brings its own leading space: "LEVEL", a space, " 1 "
+  int totalWhenShort, totalAtTheMark;
+};
+const PassMarkCase passMarkCases[] = {
+    {1, 5, "  1", 40, 630},   // Hong Kong 1989: 45 of 80
+    {2, 4, "  2", 110, 610},  // Hong Kong 1991: 35 of 90
+    {3, 3, "  3", 190, 620},  // United States: 25 of 70
+    {4, 3, "  4", 260, 630},  // United Kingdom: 25 of 60
+    {5, 4, "  6", 330, 620},  // China: 35 of 80
+    {6, 2, "  5", 400, 620},  // France: 40 of 80
+};
+
+std::vector<std::vector<Reply>> perfectUpTo(std::size_t position) {
+  std::vector<std::vector<Reply>> levels;
+  for (std::size_t p = 1; p < position; ++p) levels.push_back(perfectLevel(LevelCatalogue[p - 1]));
+  return levels;
+}
+
 TEST(GameFlow, GameOverAtEachLevelWithAPassMark) {
-  struct Case {
-    std::size_t failedPosition;
-    const char* reported;
-  };
-    // The number text brings its own leading space: "LEVEL", a space, then " 1 ".
-  const Case cases[] = {{1, "  1"}, {2, "  2"}, {3, "  3"}, {4, "  4"}, {5, "  6"}, {6, "  5"}};
-  for (const auto& c : cases) {
-    std::vector<std::vector<Reply>> levels;
-    double total = 0;
-    for (std::size_t p = 1; p < c.failedPosition; ++p) {
-      levels.push_back(perfectLevel(LevelCatalogue[p - 1]));
-      const auto& l = LevelCatalogue[p - 1];
-      total += static_cast<double>((l.answerKey.size() / 3 - 1) * static_cast<std::size_t>(l.pointsPerRight));
-    }
+  for (const auto& c : passMarkCases) {
+    auto levels = perfectUpTo(c.position);
     // One right answer fewer than the pass mark needs; its points still count.
-    const auto& failed = LevelCatalogue[c.failedPosition - 1];
-    const int right = (*failed.passMark + failed.pointsPerRight - 1) / failed.pointsPerRight - 1;
-    levels.push_back(levelWithRight(failed, right));
-    total += right * failed.pointsPerRight;
+    levels.push_back(levelWithRight(LevelCatalogue[c.position - 1], c.rightToPass - 1));
     auto replies = wholeGame(levels);
     replies.push_back("N\r");
     const Outcome o = play(replies);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(reportLine(o, 10), std::string("        GAME OVER AT LEVEL") + c.reported) << c.failedPosition;
-    EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " " + std::to_string(static_cast<int>(total)))
-        << c.failedPosition;
+    EXPECT_EQ(reportLine(o, 10), std::string("        GAME OVER AT LEVEL") + c.reported) << c.position;
+    EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " " + std::to_string(c.totalWhenShort))
+        << c.position;
+  }
+}
+
+TEST(GameFlow, TheRightAnswersEachPassMarkNeedsGoOn) {
+  for (const auto& c : passMarkCases) {
+    auto levels = perfectUpTo(c.position);
+    levels.push_back(levelWithRight(LevelCatalogue[c.position - 1], c.rightToPass));
+    for (std::size_t p = c.position + 1; p <= 8; ++p) levels.push_back(perfectLevel(LevelCatalogue[p - 1]));
+    auto replies = wholeGame(levels);
+    replies.push_back("N\r");
+    const Outcome o = play(replies);
+    EXPECT_EQ(reportLine(o, 10), "        COMPLETE") << c.position;
+    EXPECT_EQ(reportLine(o, 12), "        " + big5Bytes("總 分 =") + " " + std::to_string(c.totalAtTheMark))
+        << c.position;
   }
 }
 

@@ -45,7 +45,7 @@ TEST(LevelPlay, OutOfRangeAnswersAreAskedAgainSilently) {
     EXPECT_EQ(rowBytes(s, blank.first, blank.second - 2, blank.second + 1 + static_cast<int>(std::string(c.answer).size()) - 2),
               std::string("? ") + c.answer)
         << "the old answer stays visible under the new prompt";
-    EXPECT_EQ(rowTrimmed(s, 2).find(level.scoreSuffix), std::string::npos) << "no score line yet";
+    EXPECT_EQ(rowTrimmed(s, 2).find(level.scoreSuffix.text), std::string::npos) << "no score line yet";
   }
 }
 

@@ -51,7 +51,7 @@ void GameModel::startLevel() {
 
 void GameModel::readBlank() {
   // The reader must never pass the last stored value.
-  if (keyAt_ + 3 > content::answerKeyValues) throw std::logic_error("the answer keys are used up");
+  if (keyAt_ + 3 > content::AnswerKeyStore.size()) throw std::logic_error("the answer keys are used up");
   blankRow_ = content::AnswerKeyStore[keyAt_];
   blankColumn_ = content::AnswerKeyStore[keyAt_ + 1];
   blankCorrect_ = content::AnswerKeyStore[keyAt_ + 2];
@@ -95,7 +95,7 @@ bool GameModel::complete(const std::string& line) {
       j.label = slots_[static_cast<std::size_t>(std::nearbyint(answer)) - 1];
       j.right = answer == static_cast<float>(blankCorrect_);
       if (j.right) levelScore_ += level.pointsPerRight;
-      j.scoreLine = *console::numberText(levelScore_) + std::string(level.scoreSuffix);
+      j.scoreLine = *console::numberText(levelScore_) + std::string(level.scoreSuffix.text);
       judged_ = j;
       readBlank();
       return true;

@@ -166,7 +166,7 @@ void SoakHost::beginRead() {
     }
   }
   if (next.kind == NextRead::Kind::report) readsThisGame_ = 0, checkReport();
-  if (model_.keyValuesRead() > content::answerKeyValues) fail("the answer keys read past the last value");
+  if (model_.keyValuesRead() > content::AnswerKeyStore.size()) fail("the answer keys read past the last value");
 
   line_.clear();
   std::vector<SoakKey> keys;
@@ -215,7 +215,7 @@ void SoakHost::checkAfterAnswer() {
   }
   if (bytesAt(2, 1, j.scoreLine.size()) != j.scoreLine) fail("score line shows [" + bytesAt(2, 1, 12) + "]");
   if (next.kind == NextRead::Kind::blank) {
-    const std::string_view mark = j.right ? content::rightMark : content::wrongMark;
+    const std::string_view mark = j.right ? content::rightMark.text : content::wrongMark.text;
     if (bytesAt(3, 1, mark.size()) != mark) fail("the wrong mark");
   }
   if (tonesSinceEnter() != (j.right ? 0 : 2)) fail(std::to_string(tonesSinceEnter()) + " tones after an answer");
@@ -224,7 +224,7 @@ void SoakHost::checkAfterAnswer() {
 void SoakHost::checkReport() {
   const double total = model_.totalScore();
   if (total < 0 || total > 660 || std::fmod(total, 10) != 0) fail("total score " + std::to_string(total));
-  const std::string label(content::totalScoreLabel);
+  const std::string label(content::totalScoreLabel.text);
   const std::string expected = label + *console::numberText(total);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (at(shown_, 12, 9 + static_cast<int>(i)) != static_cast<std::uint8_t>(expected[i])) {

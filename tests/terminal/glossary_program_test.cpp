@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "glossary/glossary.h"
+#include "glossary/glossary_text.h"
 #include "host/terminal/command_line/print_glossary.h"
 #include "host/terminal/command_line/options.h"
 #include "host/terminal/sound/stderr_capture.h"

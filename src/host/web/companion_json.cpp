@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "content/english.h"
-#include "content/screen_keys.h"
+#include "content/texts.h"
 
 namespace polity::web {
 
@@ -69,15 +69,10 @@ std::string_view partName(Part part) {
   return "";
 }
 
-// The English table's mark, found by the Chinese the quiz writes.
-const english::Rendering* mark(bool right) {
-  const english::ScreenEnglish* marks = english::findScreen(content::keys::marks);
-  if (!marks) return nullptr;
-  const std::string_view chinese = right ? "對" : "錯";
-  for (const auto& r : marks->texts) {
-    if (r.chinese == chinese) return &r;
-  }
-  return nullptr;
+// The mark the quiz writes, with its English.
+english::Rendering mark(bool right) {
+  const content::TranslatedText& written = right ? content::rightMark : content::wrongMark;
+  return {written.chinese, written.english};
 }
 
 }  // namespace
@@ -106,11 +101,9 @@ std::string companionJson(const game::ContentShown& content) {
   if (content.part == Part::answered) {
     // The page styles the result by this, not by the mark's text.
     out += content.right ? "\"right\":true," : "\"right\":false,";
-    if (const auto* m = mark(content.right)) {
-      out += "\"mark\":";
-      appendRendering(out, *m);
-      out += ',';
-    }
+    out += "\"mark\":";
+    appendRendering(out, mark(content.right));
+    out += ',';
   }
   out += "\"texts\":[";
   const auto texts = companionTexts(content);

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "glossary/glossary.h"
+#include "glossary/glossary_text.h"
 #include "host/terminal/command_line/options.h"
 
 namespace polity::terminal {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "glossary/glossary.h"
+#include "glossary/glossary_text.h"
 
 #include <algorithm>
 #include <string_view>
