@@ -183,23 +183,30 @@ lintian)
   echo "lintian --pedantic -I -E: nothing to say"
   ;;
 autopkgtest)
-  # With POLITY_AUTOPKGTEST=1, as root with autopkgtest, the package's own test through
-  # autopkgtest on this machine (the null server: it installs the package, purged after
-  # unless it was there before, and at its end refreshes apt's lists from the network,
-  # which the suite otherwise never reaches); else the test itself, run directly against
-  # the program from the package.
+  # As root with autopkgtest, the package's own test as autopkgtest runs it from the source
+  # package, on this machine (the null server): the package is installed for it with dpkg
+  # and purged after, under a lock that every copy of the suite on the machine shares.
+  # autopkgtest is given no binaries: given some, it would refresh apt's lists from the
+  # network at its end. Not root, without autopkgtest, with POLITY_AUTOPKGTEST=0, or with
+  # polity installed already (which is left alone): the test itself, run directly
+  # against the program from the package.
+  packages=$7
   test=$source/debian/tests/preface-and-glossary
-  if [ "${POLITY_AUTOPKGTEST-}" = 1 ] && [ "$(id -u)" = 0 ] && command -v autopkgtest >/dev/null; then
-    was=$(dpkg-query -W -f='${Status}' polity 2>/dev/null || true)
-    rm -rf "$scratch" && mkdir -p "$scratch"
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  if [ "${POLITY_AUTOPKGTEST-1}" != 0 ] && [ "$(id -u)" = 0 ] && command -v autopkgtest >/dev/null &&
+     ! dpkg-query -W -f='${Status}' polity 2>/dev/null | grep -q ' installed$'; then
     status=0
-    autopkgtest --output-dir "$scratch/out" "$deb" "$source" -- null || status=$?
-    case $was in *" installed") ;; *) dpkg --purge polity >/dev/null 2>&1 || true ;; esac
-    [ $status = 0 ] || { echo "autopkgtest: status $status"; exit 1; }
-    grep -q '^preface-and-glossary *PASS' "$scratch/out/summary" || { cat "$scratch/out/summary"; exit 1; }
+    flock /run/lock/polity-autopkgtest sh -ec '
+      dpkg -i "$1" >/dev/null
+      status=0
+      (cd "$2" && autopkgtest --output-dir "$3" --no-built-binaries polity_"$4".dsc -- null) || status=$?
+      dpkg --purge polity >/dev/null
+      exit $status' sh "$deb" "$packages" "$scratch/out" "$version" || status=$?
+    [ $status = 0 ] || { echo "autopkgtest: status $status"; cat "$scratch/out/summary" 2>/dev/null; exit 1; }
+    grep -q '^preface-and-glossary *PASS$' "$scratch/out/summary" || { cat "$scratch/out/summary"; exit 1; }
+    cat "$scratch/out/summary"
   else
-    echo "the autopkgtest's test run directly (POLITY_AUTOPKGTEST=1, as root, runs it through autopkgtest)"
-    rm -rf "$scratch" && mkdir -p "$scratch"
+    echo "the autopkgtest's test run directly: autopkgtest runs it only as root, with polity not installed"
     dpkg -x "$deb" "$scratch"
     POLITY=$scratch/usr/games/polity /usr/bin/python3 "$test" >"$scratch/out" || { cat "$scratch/out"; exit 1; }
     grep -q '^the preface is drawn$' "$scratch/out" || { cat "$scratch/out"; exit 1; }
