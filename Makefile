@@ -41,14 +41,12 @@ uninstall:
 	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
 	@scripts/uninstall "$(BUILD)" "$(PREFIX)"
 
-# $(BUILD)/polity_VERSION_ARCH.deb, and its symbols in $(BUILD)/polity-dbgsym_VERSION_ARCH.ddeb.
-# libstdc++ shared, as Debian has it, even where an earlier configure of $(BUILD) asked
-# for the portable program (CMAKE_FLAGS may still ask for it). cpack's archives hold a
-# name that is not ASCII (the build folder's) only under a UTF-8 locale.
+# The Debian packages, built by dpkg-buildpackage from a clean copy of the tree under
+# $(BUILD): $(BUILD)/polity_VERSION_ARCH.deb, its symbols in
+# $(BUILD)/polity-dbgsym_VERSION_ARCH.deb, and the source package beside them.
+# DEB_BUILD_OPTIONS=nocheck leaves the build-time tests out.
 package:
-	@$(CONFIGURE) -DPOLITY_LINKS_STATIC_LIBSTDCXX=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
-	@cd "$(BUILD)" && LC_ALL=C.UTF-8 cpack -G DEB
+	@JOBS=$(JOBS) scripts/package "$(BUILD)"
 
 # build/dist/: the source archive, the served folder as a zip, the one-file page, their
 # SHA-256 sums; byte for byte the same from any clone of the same commit.

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The hardening Debian builds its packages with, for the optimised builds (Release,
-# RelWithDebInfo): stack protector, fortified C library calls, control-flow protection,
+# RelWithDebInfo, and None, the build type dh gives with dpkg-buildflags' own -O2 -g and
+# -ffile-prefix-map; nothing here names a path, so that mapping still holds): stack protector, fortified C library calls, control-flow protection,
 # a read-only global offset table bound at start, and a position-independent program.
 # Sanitizer and fuzzing builds leave it out: their run-times replace the same functions
 # the fortified calls check.
@@ -10,7 +11,7 @@ include(CheckLinkerFlag)
 include(CheckPIESupported)
 
 function(polity_harden)
-  set(optimised "$<CONFIG:Release,RelWithDebInfo>")
+  set(optimised "$<CONFIG:Release,RelWithDebInfo,None>")
   set(compile_flags -fstack-protector-strong -Wformat -Werror=format-security)
 
   # Level 3 where the compiler and C library give it; the C library's own headers say

@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Debian packages that `make package` writes, polity and polity-dbgsym: their
-# fields, files and modes, a program that runs from them and is hardened, lintian.
-# Usage: check_package.sh fields|contents|modes|dbgsym|runs|hardening|lintian DEB DBGSYM VERSION SCRATCH
-#        SOURCE_DIR [RECOMMENDS | BUILT_PROGRAM CXX]
+# fields, files and modes, a program that runs from them and is hardened, lintian on
+# them and the source package, the autopkgtest, the same program from another folder.
+# Usage: check_package.sh fields|contents|modes|dbgsym|runs|hardening|lintian|autopkgtest|reproducible
+#        DEB DBGSYM VERSION SCRATCH SOURCE_DIR [CXX | PACKAGES_DIR | OTHER_DEB]
 set -eu
 what=$1 deb=$2 dbgsym=$3 version=$4 scratch=$5 source=$6
 [ -f "$deb" ] || { echo "no package $deb"; exit 1; }
@@ -17,7 +18,8 @@ expect_field() {
 
 case $what in
 fields)
-  recommends=${7-}
+  # The Recommends debian/control gives (the tone's sound library).
+  recommends=$(sed -n 's/^Recommends: *//p' "$source/debian/control")
   dpkg-deb --info "$deb"
   expect_field Package polity
   expect_field Version "$version"
@@ -74,10 +76,9 @@ contents)
   packaged=$scratch/root/usr/share/doc/polity/$readme
   case $readme in *.gz) gzip -dc "$packaged" >"$scratch/README.md" ;; *) cp "$packaged" "$scratch/README.md" ;; esac
   cmp "$scratch/README.md" "$source/README.md" || { echo "the packaged README is not README.md"; exit 1; }
-  # The copyright file says of the reproduced texts exactly what the project says.
-  sentence="The texts and charts the game shows reproduce those of the original 1990 program, for preservation and study. The project claims no copyright in them; where any rights subsist they stay with their authors."
-  tr -s ' \n' '  ' <"$scratch/root/usr/share/doc/polity/copyright" | grep -qF "$sentence" ||
-    { echo "the copyright file lacks: $sentence"; exit 1; }
+  # The one copyright file: the source package's own.
+  cmp "$scratch/root/usr/share/doc/polity/copyright" "$source/debian/copyright" ||
+    { echo "the packaged copyright file is not debian/copyright"; exit 1; }
   ;;
 modes)
   # Folders 0755, files 0644, the program 0755: whatever the builder's umask was.
@@ -139,9 +140,14 @@ runs)
   echo "polity $version runs from the package"
   ;;
 hardening)
-  built=$7 cxx=$8
-  rm -rf "$scratch" && mkdir -p "$scratch"
+  cxx=$7
+  rm -rf "$scratch" && mkdir -p "$scratch/debug"
   dpkg -x "$deb" "$scratch"
+  dpkg -x "$dbgsym" "$scratch/debug"
+  program=$scratch/usr/games/polity
+  # The stripped program's main, found by the symbol table its debug file keeps.
+  main=$(readelf -sW "$(find "$scratch/debug" -name '*.debug' | head -n 1)" | awk '$8 == "main" { print $2; exit }')
+  [ -n "$main" ] || { echo "no main in the debug file's symbols"; exit 1; }
   # The ELF note that tells of control-flow protection is there only when every object
   # linked in carries it, the C library's start files too; where they do not, the
   # program's own code is checked for the branch-target markers instead.
@@ -153,19 +159,70 @@ hardening)
     else
       cf=--nocfprotection
       echo "$start_file lacks the IBT and SHSTK note: control-flow protection checked in the code"
-      objdump -d --no-show-raw-insn "$built" | awk '/^[0-9a-f]+ <main>:$/ { getline; print; exit }' | grep -q endbr ||
+      objdump -d --no-show-raw-insn --start-address=0x$main --stop-address=$((0x$main + 4)) "$program" | grep -q endbr ||
         { echo "main does not start with endbr: built without -fcf-protection?"; exit 1; }
     fi ;;
   *) cf=--nocfprotection ;;
   esac
-  hardening-check $cf "$scratch/usr/games/polity"
+  hardening-check $cf "$program"
   ;;
 lintian)
-  # Any warning or error fails; each remaining note is named in the packaging notes.
-  # lintian misreads its own unpacked files under a temporary folder whose name is not
-  # ASCII: such a TMPDIR is left for the system's default.
+  # Nothing at all on the source and binary packages: every tag shown, to the pedantic and
+  # experimental ones; the overrides in debian/ say why each is there. lintian misreads its
+  # own unpacked files under a temporary folder whose name is not ASCII: such a TMPDIR is
+  # left for the system's default. As root, it runs as nobody (it says so otherwise).
+  packages=$7
   if printf '%s' "${TMPDIR-}" | LC_ALL=C grep -q '[^ -~]'; then unset TMPDIR; fi
-  lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb" "$dbgsym"
+  as=""
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    as="setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent"
+  fi
+  out=$(cd "$packages" && $as lintian --pedantic -I -E polity_"$version".dsc polity_"$version"_*.changes \
+        "$deb" "$dbgsym" 2>&1) || { echo "$out"; echo "lintian failed"; exit 1; }
+  [ -z "$out" ] || { echo "$out"; echo "lintian printed the lines above"; exit 1; }
+  echo "lintian --pedantic -I -E: nothing to say"
+  ;;
+autopkgtest)
+  # As root with autopkgtest, the package's own test as autopkgtest runs it from the source
+  # package, on this machine (the null server): the package is installed for it with dpkg
+  # and purged after, under a lock that every copy of the suite on the machine shares.
+  # autopkgtest is given no binaries: given some, it would refresh apt's lists from the
+  # network at its end. Not root, without autopkgtest, with POLITY_AUTOPKGTEST=0, or with
+  # polity installed already (which is left alone): the test itself, run directly
+  # against the program from the package.
+  packages=$7
+  test=$source/debian/tests/preface-and-glossary
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  if [ "${POLITY_AUTOPKGTEST-1}" != 0 ] && [ "$(id -u)" = 0 ] && command -v autopkgtest >/dev/null &&
+     ! dpkg-query -W -f='${Status}' polity 2>/dev/null | grep -q ' installed$'; then
+    status=0
+    flock /run/lock/polity-autopkgtest sh -ec '
+      dpkg -i "$1" >/dev/null
+      status=0
+      (cd "$2" && autopkgtest --output-dir "$3" --no-built-binaries polity_"$4".dsc -- null) || status=$?
+      dpkg --purge polity >/dev/null
+      exit $status' sh "$deb" "$packages" "$scratch/out" "$version" || status=$?
+    [ $status = 0 ] || { echo "autopkgtest: status $status"; cat "$scratch/out/summary" 2>/dev/null; exit 1; }
+    grep -q '^preface-and-glossary *PASS$' "$scratch/out/summary" || { cat "$scratch/out/summary"; exit 1; }
+    cat "$scratch/out/summary"
+  else
+    echo "the autopkgtest's test run directly: autopkgtest runs it only as root, with polity not installed"
+    dpkg -x "$deb" "$scratch"
+    POLITY=$scratch/usr/games/polity /usr/bin/python3 "$test" >"$scratch/out" || { cat "$scratch/out"; exit 1; }
+    grep -q '^the preface is drawn$' "$scratch/out" || { cat "$scratch/out"; exit 1; }
+  fi
+  ;;
+reproducible)
+  # Built in two folders, the same program: the same Build-ID, the same bytes.
+  other=$7
+  rm -rf "$scratch" && mkdir -p "$scratch/a" "$scratch/b"
+  dpkg -x "$deb" "$scratch/a"
+  dpkg -x "$other" "$scratch/b"
+  id_a=$(readelf -n "$scratch/a/usr/games/polity" | sed -n 's/^ *Build ID: *//p')
+  id_b=$(readelf -n "$scratch/b/usr/games/polity" | sed -n 's/^ *Build ID: *//p')
+  echo "Build-ID here: $id_a; from the other folder: $id_b"
+  [ -n "$id_a" ] && [ "$id_a" = "$id_b" ] || { echo "the Build-IDs differ"; exit 1; }
+  cmp "$scratch/a/usr/games/polity" "$scratch/b/usr/games/polity" || { echo "the programs differ"; exit 1; }
   ;;
 *)
   echo "unknown check $what"; exit 2
