@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks the copyright file's stanza for the reproduced texts against where those texts
-are: every file of the tree that holds a `"…"_big5` literal with Chinese in it, or a
+are: every file of the tree that holds a `"…"_big5` or `"…"_text` literal with Chinese in it, or a
 phrase of one (four Chinese characters in a row, spaces aside), must
 fall, by the format's last-match rule, under a Files paragraph of LICENCE; and each of
 that paragraph's patterns must still name such a file.
@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 GRAM = 4
-LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"_big5')
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"_(?:big5|text)')
 HAN = re.compile(r"[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]+")
 SPACES = re.compile(r"[ \t\u3000]+")
 # Outside a git work tree (an unpacked source archive, the package build's copy), what a
@@ -93,7 +93,7 @@ def main():
             if HAN.search(literal):
                 sources.add(name)
     if not phrases:
-        sys.exit("no _big5 literal with Chinese text found: nothing to check against")
+        sys.exit("no _big5 or _text literal with Chinese text found: nothing to check against")
     holding = [name for name, text in texts.items()
                if name in sources or text is not None and grams(text) & phrases]
     with open(copyright_path, encoding="utf-8") as file:
