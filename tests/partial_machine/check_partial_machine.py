@@ -32,7 +32,7 @@ import time
 # python3, and iconv (glibc's own program, which Debian's libc-bin always installs).
 TOOLCHAIN = ["cc", "c++", "gcc", "g++", "as", "ld", "ld.bfd", "ld.gold", "ar", "ranlib", "nm", "objcopy",
              "objdump", "strip", "readelf", "c++filt"]
-BASE_PROGRAMS = TOOLCHAIN + ["cmake", "make", "iconv"]
+BASE_PROGRAMS = TOOLCHAIN + ["cmake", "cpack", "make", "iconv"]
 
 WEB_PROGRAMS = ["emcc", "em++", "emcmake", "emconfigure", "node", "nodejs", "npm", "npx", "chromium",
                 "chromium-browser", "google-chrome", "chrome"]
@@ -272,13 +272,88 @@ def run_all_at_once(source, scratch, machine, jobs):
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
         if done.returncode != 0:
             return [f"make {target} exited with {done.returncode}"], done.stdout
+        # What is left out is said where the newcomer looks: in make's own output.
+        said = missing_lines(done.stdout, ALL_EXPECT)
+        if said:
+            return [f"make {target}: {f}" for f in said], done.stdout
         if target == "install":
             installed = os.path.join(scratch, "stage", "usr", "bin", "polity")
             if not os.access(installed, os.X_OK):
                 return [f"make install wrote no {installed}"], done.stdout
             if not re.search(r"icon left out: .*python3-fonttools", done.stdout):
                 return ["make install did not say the icon is left out"], done.stdout
+    faults, said = package_made_or_refused(source, build, env, jobs)
+    if faults:
+        return ["make package: " + f for f in faults], said
     return [], output
+
+
+# make package on a machine that lacks what it needs: the programs hidden from a machine
+# that has everything else (None: the machine with nothing optional, as run_all_at_once
+# left it). Either a package that depends on the C and C++ libraries, or a refusal that
+# names what is missing and its Debian package, never a shell's, CMake's or CPack's own
+# errors.
+DPKG_DEV = ["dpkg-parsechangelog", "dpkg-buildpackage", "dpkg-checkbuilddeps", "dpkg-buildflags", "dpkg-source",
+            "dpkg-genchanges", "dpkg-shlibdeps", "dpkg-gencontrol"]
+PACKAGE_CASES = [
+    ("nothing optional", None),
+    ("dpkg-dev", DPKG_DEV),
+]
+
+
+def package_made_or_refused(source, build, env, jobs, hidden=()):
+    """make package; hidden programs are left out of PATH and covered, wherever they are, by
+    /dev/null in a mount namespace of their own, as CMake and CPack look beyond PATH."""
+    for deb in os.listdir(build):
+        if deb.endswith((".deb", ".ddeb")):
+            os.remove(os.path.join(build, deb))
+    command = ["make", "-C", source, "package", "BUILD=" + build, f"JOBS={jobs}"]
+    if hidden:
+        places = sorted({os.path.realpath(os.path.join(d, p)) for p in hidden
+                         for d in os.environ.get("PATH", "").split(os.pathsep) + ["/usr/bin", "/bin"]
+                         if os.path.isfile(os.path.join(d, p))})
+        covers = "".join(f"mount --bind /dev/null '{place}' && " for place in places)
+        command = ["unshare", "--map-root-user", "--mount", "sh", "-c", covers + 'exec "$@"', "sh"] + command
+    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          check=False)
+    said = done.stdout
+    faults = [f"it said {line.strip()!r}" for line in said.splitlines()
+              if re.search(r"CMake Error|CPack Error|Call Stack|Traceback|command not found|No such file", line)]
+    debs = sorted(f for f in os.listdir(build) if f.startswith("polity_") and f.endswith(".deb"))
+    if done.returncode == 0:
+        if not debs:
+            faults.append("status 0 and no package")
+        else:
+            depends = subprocess.run(["dpkg-deb", "--field", os.path.join(build, debs[0]), "Depends"],
+                                     capture_output=True, text=True, check=False).stdout
+            for library in ("libc6", "libstdc++6"):
+                if not re.search(rf"\b{re.escape(library)}\b", depends):
+                    faults.append(f"the package does not depend on {library} (Depends: {depends.strip()!r})")
+    elif not re.search(r"polity: .*Debian|\(Debian: |Unmet build dependencies: ", said):
+        faults.append(f"refused (status {done.returncode}) without a line naming the Debian package to install")
+    return faults, said
+
+
+def run_package_cases(source, scratch, machine, jobs):
+    """The rows of PACKAGE_CASES but the first, on the whole machine but what each hides."""
+    if not (shutil.which("dpkg-deb") and all(shutil.which(p) for _, hidden in PACKAGE_CASES if hidden
+                                                 for p in hidden)):
+        return [], "skipped: the machine lacks dpkg-deb or a program the cases hide"
+    if subprocess.run(["unshare", "--map-root-user", "--mount", "true"], capture_output=True,
+                      check=False).returncode != 0:
+        return [], "skipped: no mount namespace to hide a program in (unshare --map-root-user --mount)"
+    build = os.path.join(scratch, "package")
+    os.makedirs(build, exist_ok=True)
+    failed, said_all = [], []
+    for name, hidden in PACKAGE_CASES:
+        if hidden is None:
+            continue
+        env = machine.environment(case(name), machine.path_without("package-" + name, set(hidden)))
+        faults, said = package_made_or_refused(source, build, env, jobs, hidden)
+        failed += [f"{name} hidden: {f}" for f in faults]
+        if faults:
+            said_all.append(said)
+    return failed, "\n".join(said_all)
 
 
 def main():
@@ -312,7 +387,14 @@ def main():
             failed += 1
             print("\n".join("  " + f for f in faults))
             print("  it said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
-    print(f"{len(cases) + (not only or 'all' in only)} cases, {failed} failed, {time.monotonic() - started:.1f} s")
+    if not only or "package" in only:
+        faults, output = run_package_cases(source, scratch, machine, args.jobs)
+        print(f"package: {'ok' if not faults else 'FAILED'}" + (f" ({output})" if output.startswith("skipped") else ""))
+        if faults:
+            failed += 1
+            print("\n".join("  " + f for f in faults))
+            print("  it said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
+    print(f"{len(cases) + (not only or 'all' in only) + (not only or 'package' in only)} cases, {failed} failed, {time.monotonic() - started:.1f} s")
     return 1 if failed else 0
 
 
