@@ -8,13 +8,15 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE = cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 60
+# A quiet configure, then its lines on what this machine lacks and the build leaves out.
+CONFIGURE_QUIETLY = $(CONFIGURE) $(CMAKE_FLAGS) >/dev/null && cmake -E cat "$(BUILD)/left-out.txt"
 
 .PHONY: all build play test install install-strip uninstall package dist bench fuzz clean
 
 all: build
 
 build:
-	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE_QUIETLY)
 	@cmake --build "$(BUILD)" -j$(JOBS)
 
 # The game alone: none of the tests, fuzz targets or benchmarks, nor what they need.
@@ -25,13 +27,13 @@ play:
 
 # PREFIX (default /usr/local) and DESTDIR as usual: make install PREFIX=/usr DESTDIR=$PWD/stage
 install:
-	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE_QUIETLY)
 	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
 	@DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 
 # As install, the program without its symbols (GNU's install-strip).
 install-strip:
-	@$(CONFIGURE) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE_QUIETLY)
 	@cmake --build "$(BUILD)" -j$(JOBS) --target polity_installable
 	@DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)" --strip
 
@@ -45,7 +47,12 @@ uninstall:
 # $(BUILD): $(BUILD)/polity_VERSION_ARCH.deb, its symbols in
 # $(BUILD)/polity-dbgsym_VERSION_ARCH.deb, and the source package beside them.
 # DEB_BUILD_OPTIONS=nocheck leaves the build-time tests out.
+# Without dpkg-dev and debhelper nothing of it can run (the shell's own words only, here);
+# with them, dpkg-buildpackage names any other Build-Depends missing.
 package:
+	@command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null || { \
+	  echo "polity: make package needs dpkg-buildpackage and debhelper (Debian: dpkg-dev debhelper)," \
+	    "then what debian/control lists under Build-Depends" >&2; exit 1; }
 	@JOBS=$(JOBS) scripts/package "$(BUILD)"
 
 # build/dist/: the source archive, the served folder as a zip, the one-file page, their
