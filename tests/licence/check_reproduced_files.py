@@ -23,10 +23,13 @@ NOT_SOURCE = re.compile(r"^(\.git|build[^/]*|obj-[^/]*|node_modules|debian/(poli
 
 
 def tree_files(source):
-    listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True, check=False)
-    top = subprocess.run(["git", "-C", source, "rev-parse", "--show-toplevel"], capture_output=True, text=True,
-                         check=False)
-    if listed.returncode == 0 and os.path.realpath(top.stdout.strip()) == os.path.realpath(source):
+    try:
+        listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True, check=False)
+        top = subprocess.run(["git", "-C", source, "rev-parse", "--show-toplevel"], capture_output=True,
+                             text=True, check=False)
+    except OSError:  # no git on this machine (a package build's): the tree is walked
+        listed = top = None
+    if listed and listed.returncode == 0 and os.path.realpath(top.stdout.strip()) == os.path.realpath(source):
         return [name for name in listed.stdout.decode().split("\0") if name]
     found = []
     for folder, subfolders, names in os.walk(source):
