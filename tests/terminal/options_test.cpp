@@ -237,6 +237,25 @@ TEST(Options, MonochromeTerminalsByName) {
   for (const auto& [term, monochrome] : cases) EXPECT_EQ(monochromeTerminal(term), monochrome) << term;
 }
 
+// NO_COLOR counts when present and not empty; TERM when it names a terminal without colours.
+TEST(Options, TerminalColoursByDefaultFromTheEnvironment) {
+  struct Row {
+    const char* noColor;
+    const char* term;
+    bool terminalColours;
+  };
+  const Row rows[] = {
+      {nullptr, nullptr, false}, {"", nullptr, false},    {"1", nullptr, true},  {"0", nullptr, true},
+      {" ", "xterm", true},      {"", "xterm", false},    {nullptr, "vt100", true}, {"", "vt100", true},
+      {nullptr, "xterm-256color", false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(terminalColoursByDefault(r.noColor, r.term), r.terminalColours)
+        << "NO_COLOR " << (r.noColor ? std::string("'") + r.noColor + "'" : "unset") << ", TERM "
+        << (r.term ? r.term : "unset");
+  }
+}
+
 TEST(Options, VersionInGnuForm) {
   EXPECT_EQ(versionText("9.8.7"),
             "polity 9.8.7\n"

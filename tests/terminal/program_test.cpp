@@ -558,6 +558,11 @@ TEST(Program, TerminalColoursOnRequestUnderNoColorAndOnMonochromeTerminals) {
   PtySession asked(SessionOptions{.arguments = {"--colour=game"}, .environment = {{"TERM", "vt100"}}});
   ASSERT_TRUE(showsEventually(asked, preface()));
   EXPECT_FALSE(asked.terminal().cell(6, 3).terminalColours);
+  // An empty NO_COLOR is as none: the game's colours.
+  PtySession empty(SessionOptions{.environment = {{"NO_COLOR", ""}}});
+  ASSERT_TRUE(showsEventually(empty, preface()));
+  EXPECT_FALSE(empty.terminal().cell(6, 3).terminalColours);
+  EXPECT_NE(empty.received().find(terminal::vt::gameColours), std::string::npos);
 }
 
 TEST(Program, HardwareTuningVariablesChangeNothing) {
