@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A character of the string whose last byte is 9C does not end it: U+011C, U+201C, U+1F61C.
         Case{"CharactersInAStringThatEndLikeSt", "\x1b]0;\xc4\x9c\xe2\x80\x9c\xf0\x9f\x98\x9c" "t\x07z", {ch('z')}},
         Case{"CharacterInAStringCutShortByItsEnd", "\x1b]0;\xe2\x80\x07z\x9d" "0;\xc3\x9c\x1b\\y", {ch('z'), ch('y')}},
+        Case{"CtrlCAfterAnEscInsideAString", "\x1b]0;t\x1b\x03\\z", {ctrlBreak, ch('z')}},
+        // 16 parameter bytes are kept, and a report is read from them; one more, and none is.
+        Case{"ReportOfTheKeptParametersExactly", "\x1b[1;" + std::string(13, '0') + "3R", {InputEvent::cursorAt(1, 3)}},
+        Case{"ReportOneBytePastTheKeptParameters", "\x1b[1;" + std::string(14, '0') + "3Rq", {ch('q')}},
         Case{"CtrlCInsideACharacterInAString", "\x9d" "0;\xe4\x03\x07z", {ctrlBreak, ch('z')}},
         // A byte of a character that looks like CSI is no CSI: U+201B, U+06DB.
         Case{"ContinuationThatLooksLikeCsi", "\xe2\x80\x9b" "1;3R\xdb\x9b" "5", {ch('1'), ch(';'), ch('3'), ch('R'), ch('5')}},
@@ -138,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AltEndsWithItsSequence", "\x1b\x1b[1~\x9b" "D", {left}},
         Case{"EscInsideAStringBeginsASequence", "\x1b]0;t\x1b[D", {left}},
         Case{"EscEscInsideAStringIsAlt", "\x1b]0;t\x1b\x1b[Dz", {ch('z')}},
+        Case{"AltPrefixedReportIsNone", "\x1b\x1b[1;3Rz", {ch('z')}},
         Case{"Ss3HasNoCursorReport", "\x1bO1;3R\x8f" "1;3R", {}},
         Case{"ParametersEndWithTheirSequence", "\x1b[1~\x1b[D\x1b[1;3R\x1bOD", {left, InputEvent::cursorAt(1, 3), left}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -198,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"SequenceGivenUpAfterItsTime", {{"\x1b[1;", 0}, {"3R", sequenceTimeout}}, false, {ch('3'), ch('R')}},
         TimedCase{"SequenceTimedFromItsStart", {{"\x1b[1", 0}, {";", 600 * ms}, {"3R", 1200 * ms}}, false,
                   {ch('3'), ch('R')}},
+        // Timed from their own bytes, not from the decoder's first.
+        TimedCase{"EscFollowedSoonLongAfterTheStart", {{"a", 0}, {"\x1b", 500 * ms}, {"[D", 540 * ms}}, false,
+                  {ch('a'), left}},
+        TimedCase{"SequenceLongAfterTheStart", {{"\x1b[1;", 2 * sequenceTimeout}, {"3R", 2 * sequenceTimeout + 500 * ms}},
+                  false, {wideAnswer}},
         TimedCase{"EightBitTerminatorInALaterPiece", {{"\x9d" "0;t", 0}, {"\x9c" "b", 500 * ms}}, false, {ch('b')}},
         TimedCase{"Utf8FormTerminatorSplitInsideIt", {{"\x9d" "0;t\xc2", 0}, {"\x9c" "b", 60 * ms}}, false, {ch('b')}},
         TimedCase{"StringGivenUpAfterItsTime", {{"\x1b]0;title", 0}, {"x", sequenceTimeout}}, false, {ch('x')}},

@@ -256,6 +256,13 @@ TEST(Options, TerminalColoursByDefaultFromTheEnvironment) {
   }
 }
 
+// The help says when this build has no tone, and only then.
+TEST(Options, HelpNamesAMissingToneOnly) {
+  constexpr std::string_view noTone = "(this build has no tone: only bell and off)\n";
+  EXPECT_NE(usageText(false).find(noTone), std::string::npos);
+  EXPECT_EQ(usageText(true).find(noTone), std::string::npos);
+}
+
 TEST(Options, VersionInGnuForm) {
   EXPECT_EQ(versionText("9.8.7"),
             "polity 9.8.7\n"
