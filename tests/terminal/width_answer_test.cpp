@@ -119,5 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"OnlyTheFirstReport", "", 1'000 * ms, wideReport + "\x1b[1;2R", wide}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Within the probe's wait, the first of two reports is the answer: Shift+F3 (CSI 1;2R)
+// pressed as the answer arrives must not undo it.
+TEST(WidthProbe, TheFirstReportWithinItsWaitIsTheAnswer) {
+  SilentTerminal t;
+  SilentTerminal::ahead = 0;
+  ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
+  TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
+                    std::make_unique<sound::NoSound>()};
+  t.type(wideReport + "\x1b[1;2R");  // read as the probe waits
+  std::string error;
+  ASSERT_TRUE(host.start(error)) << error;
+  EXPECT_EQ(host.ambiguousWidth(), wide);
+  host.finish();
+}
+
 }  // namespace
 }  // namespace polity::terminal
