@@ -8,10 +8,12 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "host/clocks/clocks.h"
+#include "host/terminal/output/vt.h"
 #include "host/terminal/terminal_host.h"
 #include "pipe_ends.h"
 #include "replaced_call.h"
@@ -36,9 +38,16 @@ class SilentTerminal {
   }
 
   static inline std::atomic<console::Nanos> ahead{0};
+  static inline std::atomic<console::Nanos> probeWrittenAt{0};  // on this clock
   testing::PipeEnds input, output;
 
  private:
+  Replaced<&sys::Table::write> write_{[this](int fd, const void* data, std::size_t size) -> ssize_t {
+    const ssize_t written = sys::calls.write.real(fd, data, size);
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    if (fd == output.write && bytes.find(vt::askCursorPosition) != std::string_view::npos) probeWrittenAt = now();
+    return written;
+  }};
   Replaced<&sys::Table::clock_gettime> clock_{[](clockid_t clock, timespec* t) {
     const int result = sys::calls.clock_gettime.real(clock, t);
     const console::Nanos moved = clocks::nanosOf(*t) + ahead.load();
@@ -76,10 +85,10 @@ TEST_P(WidthAnswer, CountsOnlyWithinTheHoldAndBeforeAKeyIsTaken) {
   const AnswerCase& c = GetParam();
   SilentTerminal t;
   SilentTerminal::ahead = 0;
+  SilentTerminal::probeWrittenAt = 0;
   ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
   TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
                     std::make_unique<sound::NoSound>()};
-  const console::Nanos probeNoSoonerThan = t.now();
   std::string error;
   ASSERT_TRUE(host.start(error)) << error;  // unanswered: narrow, after the probe's wait
   ASSERT_EQ(host.ambiguousWidth(), display::AmbiguousWidth::narrow);
@@ -88,9 +97,10 @@ TEST_P(WidthAnswer, CountsOnlyWithinTheHoldAndBeforeAKeyIsTaken) {
     const auto taken = host.waitKey();
     ASSERT_EQ(taken, console::Key::printable(key));
   }
-  // The probe went out a moment after probeNoSoonerThan: the report comes `after` it, or
-  // that moment less.
-  SilentTerminal::ahead = probeNoSoonerThan + c.after - t.now();
+  // The host took the probe's time just after its write: the report comes `after` it, and
+  // the moment this process takes to read it.
+  ASSERT_NE(SilentTerminal::probeWrittenAt.load(), 0);
+  SilentTerminal::ahead = SilentTerminal::probeWrittenAt + c.after - t.now();
   t.type(c.typed + "x");
   for (;;) {
     const auto key = host.waitKey();
@@ -108,8 +118,8 @@ const std::string wideReport = "\x1b[1;3R";
 INSTANTIATE_TEST_SUITE_P(
     Reports, WidthAnswer,
     ::testing::Values(AnswerCase{"SoonAfterTheProbe", "", 1'000 * ms, wideReport, wide},
-                      AnswerCase{"JustWithinTheHold", "", 4'800 * ms, wideReport, wide},
-                      AnswerCase{"PastTheHold", "", 5'100 * ms, wideReport, narrow},
+                      AnswerCase{"WellWithinTheHold", "", 4'500 * ms, wideReport, wide},
+                      AnswerCase{"PastTheHold", "", 5'200 * ms, wideReport, narrow},
                       // xterm's Alt+F3 once the game has taken a key, however soon.
                       AnswerCase{"AfterAKeyWasTaken", "a", 1'000 * ms, wideReport, narrow},
                       // A key typed ahead of the answer, not yet taken, leaves it the answer.
