@@ -224,5 +224,31 @@ INSTANTIATE_TEST_SUITE_P(
                               "unavailable)\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Room for one thread's stack but not two: the opening's thread starts, the player's own
+// inside it does not. The game plays on, and with no tone asked for before the end, the
+// end is where it is said: the reason, and status 1 as when no thread starts at all.
+TEST(NoThreadForThePlayer, AskedForToneIsStatusOneWithTheReasonAtTheEnd) {
+  if (!sound::toneAvailable()) GTEST_SKIP() << "built without the tone player";
+  if (addressSanitizer) GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address space limit";
+  PtySession session(SessionOptions{
+      .environment = {{"ALSA_CONFIG_PATH", POLITY_NULL_DEVICE_CONFIG}},
+      .command = {"/bin/sh", "-c", "ulimit -s 262144 && ulimit -v 425984 && exec \"$0\" --sound=tone",
+                  POLITY_BINARY}});
+  ASSERT_TRUE(shows(session, ""));
+  session.send("\r");
+  ASSERT_TRUE(shows(session, "\r")) << "the game did not go on: " << session.errors();
+  session.send("\x03");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+  EXPECT_TRUE(terminalRestored(session));
+  EXPECT_EQ(session.terminal().bells(), 0);
+  const std::string& out = session.received();
+  EXPECT_NE(out.find(std::string(terminal::vt::showCursor) +
+                     "polity: no tone: no thread could be started for the sound (Resource temporarily unavailable)\r\n"),
+            std::string::npos)
+      << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+}
+
 }  // namespace
 }  // namespace polity::testing

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,6 +135,46 @@ TEST(GlossaryProgram, AFailedWriteIsAMessageAndStatusOne) {
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 1);
   EXPECT_TRUE(run.err.starts_with("polity: cannot write the glossary")) << run.err;
+}
+
+// An output whose writes fail with ENOSPC, or take everything, behind a buffer larger
+// than the glossary: whatever fails, fails only at the final flush.
+struct Sink {
+  bool fails;
+  std::string taken;
+};
+
+std::FILE* bufferedSink(Sink& sink, std::vector<char>& buffer) {
+  cookie_io_functions_t io{};
+  io.write = [](void* cookie, const char* data, std::size_t size) -> ssize_t {
+    auto& s = *static_cast<Sink*>(cookie);
+    if (s.fails) {
+      errno = ENOSPC;
+      return 0;
+    }
+    s.taken.append(data, size);
+    return static_cast<ssize_t>(size);
+  };
+  std::FILE* out = fopencookie(&sink, "w", io);
+  if (out != nullptr) setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+  return out;
+}
+
+TEST(PrintGlossary, AWriteThatFailsOnlyAtTheFinalFlushIsStatusOne) {
+  const std::string text = glossaryText(80);
+  for (const bool fails : {false, true}) {
+    Sink sink{fails, {}};
+    std::vector<char> buffer(2 * text.size());
+    std::FILE* out = bufferedSink(sink, buffer);
+    ASSERT_NE(out, nullptr);
+    sound::StderrCapture said;
+    const int status = printGlossary(out, 80);
+    const std::string message = said.restore();
+    EXPECT_EQ(status, fails ? 1 : 0) << "writes fail: " << fails;
+    EXPECT_EQ(message, fails ? "polity: cannot write the glossary: No space left on device\n" : "");
+    EXPECT_EQ(sink.taken, fails ? "" : text);
+    std::fclose(out);
+  }
 }
 
 // At a terminal its width wins over COLUMNS, and --width over both; a terminal that

@@ -107,6 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EightBitLeft", "\x9b" "D\x8f" "D\xc2\x9b" "D\xc2\x8f" "D", {left, left, left, left}},
         Case{"EightBitStrings", "\x9d" "0;t\x07" "a\xc2\x90" "1\x1b\\b", {ch('a'), ch('b')}},
         Case{"OtherC1ControlsIgnored", "\x85\x84\xc2\x85x", {ch('x')}},
+        // ST in its 8-bit form, bare and in UTF-8 (U+009C), ends each string as ESC \ does.
+        Case{"EightBitStringTerminator", "a\x9d" "0;t\x9c" "b", {ch('a'), ch('b')}},
+        Case{"Utf8FormStringTerminator", "a\xc2\x9d" "0;t\xc2\x9c" "b", {ch('a'), ch('b')}},
+        Case{"BackspaceRightAfterAnEightBitTerminator", "\x9d" "0;t\x9c\x7f\x9d" "0;t\xc2\x9c\x08",
+             {backspace, backspace}},
+        Case{"EveryStringEndsAtAnEightBitTerminator",
+             "\x90" "1$r0m\x9c" "a\x98x\x9c" "b\x9ex\x9c" "c\x9fx\x9c" "d\x1b]0;t\x9c" "e\x1bPx\xc2\x9c" "f",
+             {ch('a'), ch('b'), ch('c'), ch('d'), ch('e'), ch('f')}},
+        // A character of the string whose last byte is 9C does not end it: U+011C, U+201C, U+1F61C.
+        Case{"CharactersInAStringThatEndLikeSt", "\x1b]0;\xc4\x9c\xe2\x80\x9c\xf0\x9f\x98\x9c" "t\x07z", {ch('z')}},
+        Case{"CharacterInAStringCutShortByItsEnd", "\x1b]0;\xe2\x80\x07z\x9d" "0;\xc3\x9c\x1b\\y", {ch('z'), ch('y')}},
+        Case{"CtrlCAfterAnEscInsideAString", "\x1b]0;t\x1b\x03\\z", {ctrlBreak, ch('z')}},
+        // 16 parameter bytes are kept, and a report is read from them; one more, and none is.
+        Case{"ReportOfTheKeptParametersExactly", "\x1b[1;" + std::string(13, '0') + "3R", {InputEvent::cursorAt(1, 3)}},
+        Case{"ReportOneBytePastTheKeptParameters", "\x1b[1;" + std::string(14, '0') + "3Rq", {ch('q')}},
+        Case{"CtrlCInsideACharacterInAString", "\x9d" "0;\xe4\x03\x07z", {ctrlBreak, ch('z')}},
         // A byte of a character that looks like CSI is no CSI: U+201B, U+06DB.
         Case{"ContinuationThatLooksLikeCsi", "\xe2\x80\x9b" "1;3R\xdb\x9b" "5", {ch('1'), ch(';'), ch('3'), ch('R'), ch('5')}},
         Case{"FourByteCharacterRead", "\xf0\x9f\x98\x9b" "7", {ch('7')}},
@@ -126,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AltEndsWithItsSequence", "\x1b\x1b[1~\x9b" "D", {left}},
         Case{"EscInsideAStringBeginsASequence", "\x1b]0;t\x1b[D", {left}},
         Case{"EscEscInsideAStringIsAlt", "\x1b]0;t\x1b\x1b[Dz", {ch('z')}},
+        Case{"AltPrefixedReportIsNone", "\x1b\x1b[1;3Rz", {ch('z')}},
         Case{"Ss3HasNoCursorReport", "\x1bO1;3R\x8f" "1;3R", {}},
         Case{"ParametersEndWithTheirSequence", "\x1b[1~\x1b[D\x1b[1;3R\x1bOD", {left, InputEvent::cursorAt(1, 3), left}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -186,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"SequenceGivenUpAfterItsTime", {{"\x1b[1;", 0}, {"3R", sequenceTimeout}}, false, {ch('3'), ch('R')}},
         TimedCase{"SequenceTimedFromItsStart", {{"\x1b[1", 0}, {";", 600 * ms}, {"3R", 1200 * ms}}, false,
                   {ch('3'), ch('R')}},
+        // Timed from their own bytes, not from the decoder's first.
+        TimedCase{"EscFollowedSoonLongAfterTheStart", {{"a", 0}, {"\x1b", 500 * ms}, {"[D", 540 * ms}}, false,
+                  {ch('a'), left}},
+        TimedCase{"SequenceLongAfterTheStart", {{"\x1b[1;", 2 * sequenceTimeout}, {"3R", 2 * sequenceTimeout + 500 * ms}},
+                  false, {wideAnswer}},
+        TimedCase{"EightBitTerminatorInALaterPiece", {{"\x9d" "0;t", 0}, {"\x9c" "b", 500 * ms}}, false, {ch('b')}},
+        TimedCase{"Utf8FormTerminatorSplitInsideIt", {{"\x9d" "0;t\xc2", 0}, {"\x9c" "b", 60 * ms}}, false, {ch('b')}},
         TimedCase{"StringGivenUpAfterItsTime", {{"\x1b]0;title", 0}, {"x", sequenceTimeout}}, false, {ch('x')}},
         TimedCase{"EnterWhileASequenceWaits", {{"\x1b[1", 0}, {"\r", 100 * ms}, {"~7", 200 * ms}}, false,
                   {enter, ch('7')}}),

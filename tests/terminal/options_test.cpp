@@ -237,6 +237,32 @@ TEST(Options, MonochromeTerminalsByName) {
   for (const auto& [term, monochrome] : cases) EXPECT_EQ(monochromeTerminal(term), monochrome) << term;
 }
 
+// NO_COLOR counts when present and not empty; TERM when it names a terminal without colours.
+TEST(Options, TerminalColoursByDefaultFromTheEnvironment) {
+  struct Row {
+    const char* noColor;
+    const char* term;
+    bool terminalColours;
+  };
+  const Row rows[] = {
+      {nullptr, nullptr, false}, {"", nullptr, false},    {"1", nullptr, true},  {"0", nullptr, true},
+      {" ", "xterm", true},      {"", "xterm", false},    {nullptr, "vt100", true}, {"", "vt100", true},
+      {nullptr, "xterm-256color", false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(terminalColoursByDefault(r.noColor, r.term), r.terminalColours)
+        << "NO_COLOR " << (r.noColor ? std::string("'") + r.noColor + "'" : "unset") << ", TERM "
+        << (r.term ? r.term : "unset");
+  }
+}
+
+// The help says when this build has no tone, and only then.
+TEST(Options, HelpNamesAMissingToneOnly) {
+  constexpr std::string_view noTone = "(this build has no tone: only bell and off)\n";
+  EXPECT_NE(usageText(false).find(noTone), std::string::npos);
+  EXPECT_EQ(usageText(true).find(noTone), std::string::npos);
+}
+
 TEST(Options, VersionInGnuForm) {
   EXPECT_EQ(versionText("9.8.7"),
             "polity 9.8.7\n"

@@ -117,14 +117,18 @@ TEST(Program, AutomaticWidthIsWideWhenTheProbeAdvancesTwoColumns) {
 }
 
 // A terminal that draws ambiguous characters wide, over a link slower than the start
-// waits for: the chart is first drawn narrow, then again in the wide form once the
-// answer comes.
+// waits for: the preface is first drawn narrow, then again in the wide form once the
+// answer comes, and so is all that follows. (The answer always comes before any key
+// typed at what the program drew: the terminal reads the question first.)
 TEST(Program, LateWideAnswerStillSetsTheWidthAndRedrawsEverything) {
   const terminal::Frame chart = runGameOn("\r").lastFrame;
   for (const auto delay : {250ms, 2000ms}) {
     SCOPED_TRACE(std::to_string(delay.count()) + " ms late");
     PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = delay});
     ASSERT_TRUE(showsEventually(session, preface()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.answersSent() == 1; }));
+    // The redraw the answer brings, before the key: a key taken first would settle the form.
+    session.waitUntil([&] { return session.received().size() > session.receivedBeforeLastAnswer(); });
     session.send("\r");
     // Everything the program writes after the answer, on a terminal of its own that
     // draws ambiguous characters wide, shows the chart right.
@@ -198,6 +202,20 @@ TEST(Program, ReportAfterTheLateAnswerChangesNothing) {
   session.send("b");
   ASSERT_TRUE(showsEventually(session, runGameOn("ab").lastFrame));
   EXPECT_EQ(session.received().substr(mark), "b");  // the echo alone: the report drew nothing
+}
+
+// On a terminal that never answers, xterm's Alt+F3 (CSI 1;3R) once the game has taken a
+// key is a key, not the width: the chart stays in the narrow form and nothing is redrawn.
+TEST(Program, ReportAfterTheFirstKeyIsNoWidthAnswer) {
+  PtySession session(SessionOptions{.answerPositionQueries = false});
+  ASSERT_TRUE(showsEventually(session, preface()));
+  session.send("\r");
+  ASSERT_TRUE(showsEventually(session, runGameOn("\r").lastFrame));
+  const std::size_t mark = session.received().size();
+  session.send("\x1b[1;3R");
+  session.send("5");
+  ASSERT_TRUE(showsEventually(session, runGameOn("\r5").lastFrame));
+  EXPECT_EQ(session.received().substr(mark), "5");  // the echo alone
 }
 
 TEST(Program, NarrowOptionDoesNotAsk) {
@@ -540,6 +558,11 @@ TEST(Program, TerminalColoursOnRequestUnderNoColorAndOnMonochromeTerminals) {
   PtySession asked(SessionOptions{.arguments = {"--colour=game"}, .environment = {{"TERM", "vt100"}}});
   ASSERT_TRUE(showsEventually(asked, preface()));
   EXPECT_FALSE(asked.terminal().cell(6, 3).terminalColours);
+  // An empty NO_COLOR is as none: the game's colours.
+  PtySession empty(SessionOptions{.environment = {{"NO_COLOR", ""}}});
+  ASSERT_TRUE(showsEventually(empty, preface()));
+  EXPECT_FALSE(empty.terminal().cell(6, 3).terminalColours);
+  EXPECT_NE(empty.received().find(terminal::vt::gameColours), std::string::npos);
 }
 
 TEST(Program, HardwareTuningVariablesChangeNothing) {

@@ -10,10 +10,14 @@
 
 namespace polity::clocks {
 
+inline console::Nanos nanosOf(const timespec& t) {
+  return static_cast<console::Nanos>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 inline console::Nanos readClock(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
-  return static_cast<console::Nanos>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  return nanosOf(t);
 }
 
 inline console::Nanos monotonicNanos() { return readClock(CLOCK_MONOTONIC); }

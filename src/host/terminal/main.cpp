@@ -53,13 +53,6 @@ int printText(const std::string& text) {
   return 1;
 }
 
-// NO_COLOR set and not empty, or a terminal that shows no colours.
-bool terminalColoursByDefault() {
-  const char* noColor = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  return (noColor != nullptr && noColor[0] != '\0') || (term != nullptr && polity::terminal::monochromeTerminal(term));
-}
-
 // A sound device given up on leaves a thread inside the sound libraries, perhaps inside
 // dlopen or a library's constructor: exit() would then wait for the loader's lock in its
 // clean-up for good, so the process ends without exit-time handlers (nothing of ours
@@ -128,7 +121,8 @@ int main(int argc, char** argv) {
   using namespace polity::terminal;
   openMissingStandardDescriptors();  // before anything opens a descriptor
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const std::optional<Options> options = parseOptions(arguments, terminalColoursByDefault());
+  const std::optional<Options> options =
+      parseOptions(arguments, terminalColoursByDefault(std::getenv("NO_COLOR"), std::getenv("TERM")));
   if (!options) {  // what is wrong has been said
     std::fprintf(stderr, "Try 'polity --help' for more information.\n");
     return exitUsage;

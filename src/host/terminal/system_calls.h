@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -75,6 +76,8 @@ struct Table {
   Entry<int (*)(pid_t, int)> kill{::kill};
   Entry<int (*)(int)> raise{::raise};
   Entry<unsigned (*)(unsigned)> alarm{::alarm};
+  // The host's monotonic clock, which times the keys and the width probe's answer.
+  Entry<int (*)(clockid_t, timespec*)> clock_gettime{::clock_gettime};
 };
 
 // Constant-initialised: ready before any constructor runs, as a handler may need it.

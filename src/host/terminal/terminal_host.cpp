@@ -186,9 +186,10 @@ void TerminalHost::handle(const InputEvent& event) {
       // Only the answer to our own question, the one we ever ask.
       if (probing_) {
         if (!probeAnswer_) probeAnswer_ = std::pair{event.row, event.column};
-      } else if (std::exchange(widthAnswerAwaited_, false)) {
+      } else if (std::exchange(widthAnswerAwaited_, false) && monotonicNow() < probeSentAt_ + answerHold) {
         // It came after the start gave up waiting (a slow link): the game is shown in
-        // the measured form from now on.
+        // the measured form from now on. Later, it is a key that reads as a report
+        // (xterm's Alt+F3, CSI 1;3R).
         if (const auto width = widthFromColumn(event.column); width != width_) {
           useWidth(width);
           checkSize(true);
@@ -326,6 +327,7 @@ std::optional<console::Key> TerminalHost::waitKey() {
     if (largeEnough_ && !keys_.empty()) {
       const console::Key key = keys_.front();
       keys_.pop_front();
+      widthAnswerAwaited_ = false;  // the game has acted on a key: its form stays
       return key;
     }
     waitOnce(std::nullopt);
@@ -336,7 +338,11 @@ void TerminalHost::sleepUntil(Nanos deadline) {
   while (monotonicNow() < deadline) waitOnce(deadline);
 }
 
-Nanos TerminalHost::monotonicNow() { return clocks::monotonicNanos(); }
+Nanos TerminalHost::monotonicNow() {
+  timespec t{};
+  sys::calls.clock_gettime(CLOCK_MONOTONIC, &t);
+  return clocks::nanosOf(t);
+}
 
 console::TimeOfDay TerminalHost::timeOfDay() {
   const Nanos now = clocks::readClock(CLOCK_REALTIME);

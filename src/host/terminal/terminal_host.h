@@ -95,7 +95,9 @@ class TerminalHost final : public console::Host {
   std::optional<TerminalSize> size_;
   std::optional<std::pair<int, int>> probeAnswer_;  // a cursor report while measuring
   bool probing_ = false;
-  bool widthAnswerAwaited_ = false;  // the probe gave up: a late answer still sets the width
+  // The probe gave up: a late answer still sets the width, until the answer hold has
+  // passed or the game has taken a key.
+  bool widthAnswerAwaited_ = false;
   console::Nanos probeSentAt_ = 0;
   bool largeEnough_ = true;
   bool askingToGrow_ = false;  // a size change now is the answer, not the player's doing

@@ -160,6 +160,10 @@ std::optional<Options> parseOptions(std::span<const std::string_view> arguments,
   return options;
 }
 
+bool terminalColoursByDefault(const char* noColor, const char* term) {
+  return (noColor != nullptr && noColor[0] != '\0') || (term != nullptr && monochromeTerminal(term));
+}
+
 bool monochromeTerminal(std::string_view term) {
   // Entries whose terminfo descriptions carry no colours.
   static constexpr std::array<std::string_view, 17> names{

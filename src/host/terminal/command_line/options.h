@@ -40,6 +40,11 @@ std::optional<int> glossaryWidthValue(std::string_view text);
 // The same whatever POSIXLY_CORRECT says, and as often as it is called.
 std::optional<Options> parseOptions(std::span<const std::string_view> arguments, bool terminalColoursByDefault);
 
+// Whether the terminal's own colours are the default: NO_COLOR (`noColor`, the variable's
+// value or null) set and not empty, as the convention has it, or TERM (`term`, likewise)
+// naming a terminal that shows no colour.
+bool terminalColoursByDefault(const char* noColor, const char* term);
+
 // TERM names of terminals that show no colour (terminfo gives them no `colors`, or
 // fewer than 8), without a terminfo library: the DEC VT family and the `-m` and `-mono`
 // entries among others.

@@ -40,7 +40,10 @@ enum class DecoderState : unsigned char {
   mouseRow,
   ss3,               // ESC O
   string,            // OSC, DCS, SOS, PM or APC, up to BEL or ST
-  stringAfterC2,     // C2 inside a string
+  stringAfterC2,     // C2 inside a string: ST in its UTF-8 form if 9C follows
+  stringUtf8Last,    // a character inside a string, one continuation byte to come
+  stringUtf8TwoLeft,
+  stringUtf8ThreeLeft,
   stringEscape,      // ESC inside a string: ST if a backslash follows
   stay,              // in a row: the state does not change. Last, so it counts the states
 };
@@ -192,13 +195,27 @@ constexpr auto mouseRowRows = join(anywhere, std::to_array<Row>({{0x00, 0xff, no
 
 constexpr auto stringRows = join(anywhere, std::to_array<Row>({
     {0x07, 0x07, none, ground},  // BEL ends it
+    {0x9c, 0x9c, none, ground},  // and so does ST, in its 8-bit form
     {cancel, cancel, none, ground},
     {esc, esc, none, stringEscape},
+    // A character in the string (a title, say) is read whole, so a byte of it that looks
+    // like ST (the last of U+201C, E2 80 9C) does not end the string.
     {0xc2, 0xc2, none, stringAfterC2},
+    {0xc3, 0xdf, none, stringUtf8Last},
+    {0xe0, 0xef, none, stringUtf8TwoLeft},
+    {0xf0, 0xf7, none, stringUtf8ThreeLeft},
     {0x00, 0xff, none},  // a control string's own bytes, 08-0D among them: nothing in it is a key
 }));
-// Where the UTF-8 form of a C1 control would be read; none ends a string yet.
-constexpr auto stringAfterC2Rows = std::to_array<Row>({{0x00, 0xff, none, string, again}});
+// A byte that continues no character is the string's own, read there again.
+constexpr Row backToTheString{0x00, 0xff, none, string, again};
+constexpr auto stringAfterC2Rows = std::to_array<Row>({
+    {0x9c, 0x9c, none, ground},  // U+009C: ST in its UTF-8 form
+    {0x80, 0xbf, none, string},
+    backToTheString,
+});
+constexpr auto stringUtf8LastRows = std::to_array<Row>({{0x80, 0xbf, none, string}, backToTheString});
+constexpr auto stringUtf8TwoLeftRows = std::to_array<Row>({{0x80, 0xbf, none, stringUtf8Last}, backToTheString});
+constexpr auto stringUtf8ThreeLeftRows = std::to_array<Row>({{0x80, 0xbf, none, stringUtf8TwoLeft}, backToTheString});
 constexpr auto stringEscapeRows = join(anywhere, std::to_array<Row>({
     {'\\', '\\', none, ground},  // ST
     {0x00, 0xff, startEscape, escape, again},
@@ -233,6 +250,9 @@ constexpr std::array<StateTable, stateCount> states{{
     {State::ss3, Wait::sequence, tables::ss3Rows},
     {State::string, Wait::sequence, tables::stringRows},
     {State::stringAfterC2, Wait::sequence, tables::stringAfterC2Rows},
+    {State::stringUtf8Last, Wait::sequence, tables::stringUtf8LastRows},
+    {State::stringUtf8TwoLeft, Wait::sequence, tables::stringUtf8TwoLeftRows},
+    {State::stringUtf8ThreeLeft, Wait::sequence, tables::stringUtf8ThreeLeftRows},
     {State::stringEscape, Wait::sequence, tables::stringEscapeRows},
 }};
 
