@@ -27,10 +27,7 @@ export const page = {
   showRow: grid.showRow,
   showCursor(row, column, visible) {
     grid.showCursor(row, column, visible);
-    if (!keys.session.drawn) {
-      keys.session.drawn = true;  // keys count from the first screen on
-      loading.hidden = true;
-    }
+    if (keys.markDrawn()) loading.hidden = true;
   },
   nextKey: () => keys.nextKey(announce),
   takeBreak: keys.takeBreak,

@@ -84,6 +84,13 @@ export function startRun(drawn = false) {
   session.running = true;
 }
 
+// The run's screen is up: keys count from now on. Whether this was its first screen.
+export function markDrawn() {
+  if (session.drawn) return false;
+  session.drawn = true;
+  return true;
+}
+
 export function endRun() {
   session.running = false;
   wakeGame = null;

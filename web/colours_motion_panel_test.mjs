@@ -4,7 +4,7 @@
 // reduced motion nothing blinks or turns; on a phone with the keypad and the English
 // shown, the English panel shows the chart's title and every numbered candidate without
 // scrolling, and a panel that must scroll says so. axe-core in each of these states.
-// Usage: node eyes_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+// Usage: node colours_motion_panel_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -13,7 +13,7 @@ import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
 import { WAIT, waitForRead } from './test/play.mjs';
 
-const suite = browserSuite('eyes test', { out: DEFAULTS.out });
+const suite = browserSuite('colours, motion and panel test', { out: DEFAULTS.out });
 const open = opener(suite);
 
 // ---- Forced colours ------------------------------------------------------------------

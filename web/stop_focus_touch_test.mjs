@@ -5,7 +5,7 @@
 // control operated from the keyboard keeps the focus, and a game key typed on a control
 // goes to the game and brings the focus back to the grid; the keypad takes every finger;
 // no pull to refresh, selection or callout on the keypad.
-// Usage: node slips_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+// Usage: node stop_focus_touch_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -18,7 +18,7 @@ import { snapshot } from './test/snapshot.mjs';
 const ASK = '再按一次停止 Press again to stop';
 const ASK_MS = 3000;
 
-const suite = browserSuite('slips test', { out: DEFAULTS.out });
+const suite = browserSuite('stop, focus and touch test', { out: DEFAULTS.out });
 const open = opener(suite);
 
 const running = (page) => page.evaluate(() => window.polityPage.running);
