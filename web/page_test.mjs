@@ -14,7 +14,8 @@ import { test } from 'node:test';
 import { CELLS_SHIFT } from './src/host_codes.js';
 import { axe } from './test/axe.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
+import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForAgainReady, waitForEnd, waitForRead,
+  waitForStopConfirms } from './test/play.mjs';
 import { gridSize, snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
@@ -206,6 +207,7 @@ async function keypadGame() {
     `${where}: tones ${JSON.stringify(tones)}, expected ${2 * wrongAnswers} or more, all with the audio running`);
   await axe(page, `${where}, after the end`);
   // Start again from the keypad, then Stop from it: the screen stays as it was.
+  await waitForAgainReady(page);
   await tapKey(page, 'stop');
   await waitForRead(page, taken);
   const again = await snapshot(page);
@@ -218,6 +220,7 @@ async function keypadGame() {
   const chart = await snapshot(page);
   // Stop asks once: the second tap stops.
   await tapKey(page, 'stop');
+  await waitForStopConfirms(page);
   await tapKey(page, 'stop');
   await waitForEnd(page);
   const stopped = await snapshot(page);
@@ -415,9 +418,11 @@ async function keyboardPaths() {
   // again with Enter.
   while ((await focused(page)) !== 'stop') await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
+  await waitForStopConfirms(page);
   await page.keyboard.press('Enter');
   await waitForEnd(page);
   assert.ok(await focused(page) === 'again', `${where}: after Stop the focus is on ${await focused(page)}, not Start again`);
+  await waitForAgainReady(page);
   await page.keyboard.press('Enter');
   await waitForRead(page, 5);
   assertScreen(`${where}: started again by Enter`, golden[0].rows, (await snapshot(page)).rows);
@@ -427,6 +432,7 @@ async function keyboardPaths() {
   assert.ok(label.includes('Ctrl+C'), `${where}: the Stop button does not show its shortcut: ${label}`);
   await page.keyboard.press('Control+c');
   await waitForEnd(page);
+  await waitForAgainReady(page);
   await page.keyboard.press(' ');
   await waitForRead(page, 5);
   assertScreen(`${where}: started again by Space after Ctrl+C`, golden[0].rows, (await snapshot(page)).rows);

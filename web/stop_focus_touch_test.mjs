@@ -12,7 +12,7 @@ import { test } from 'node:test';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { DESKTOP, PHONE, focused, keysTaken, opener, tapKey, toFirstChart } from './test/open.mjs';
 import { axe } from './test/axe.mjs';
-import { WAIT, waitForEnd, waitForRead } from './test/play.mjs';
+import { WAIT, waitForAgainReady, waitForEnd, waitForRead, waitForStopConfirms } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 
 const ASK = '再按一次停止 Press again to stop';
@@ -59,6 +59,7 @@ function stopAsksOnce() {
       `${where}: the key does not ask: ${JSON.stringify(asked)}`);
     assert.ok(await keysTaken(page) === 1, `${where}: the press reached the game as a key`);
     await axe(page, `${where}, asking`);
+    await waitForStopConfirms(page);
     await press(page);
     await waitForEnd(page);
     assert.ok(await page.evaluate(() => window.polityPage.lastStatus) === 0, `${where}: the second press did not end with status 0`);
@@ -114,6 +115,7 @@ function heldEnterOnce() {
       `Enter held on ${where}: the game stopped (status ${await page.evaluate(() => window.polityPage.lastStatus)})`);
     assert.ok(state.said === ASK, `Enter held on ${where}: not asking: ${JSON.stringify(state)}`);
     assert.ok(await keysTaken(page) === 1, `Enter held on ${where}: the game took ${await keysTaken(page) - 1} more keys`);
+    await waitForStopConfirms(page);
     await page.keyboard.press('Enter');
     await waitForEnd(page);
     await done(where);
@@ -271,6 +273,156 @@ async function noGestures() {
   await done(where);
 }
 
+// ---- Deliberate presses --------------------------------------------------------------
+
+// A touch as a touchscreen sends it: down on `key`, moved by (dx, dy) in four steps, then
+// let go there, or taken back by the browser (`cancel`).
+async function swipe(page, key, { dx = 0, dy = 0, cancel = false } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator(`#keypad [data-key="${key}"]`).boundingBox();
+  const at = (f) => [{ id: 0, x: box.x + box.width / 2 + dx * f, y: box.y + box.height / 2 + dy * f, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (const f of [0.25, 0.5, 0.75, 1]) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(f) });
+  await cdp.send('Input.dispatchTouchEvent', { type: cancel ? 'touchCancel' : 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// A pen's tap on `selector`, as a tablet sends it.
+async function penTap(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator(selector).boundingBox();
+  const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, button: 'left', clickCount: 1, pointerType: 'pen' };
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...point, button: 'none', clickCount: 0 });
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...point });
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...point });
+  await cdp.detach();
+}
+
+const showKeypad = (page) => page.click('#keypad-toggle');
+
+// Touches and clicks on a keypad key that are not presses of it: each types nothing, and
+// the deliberate tap on 7 that follows types 7 alone.
+const SLIPS = [
+  ['a touch on 3 slid off the keypad', PHONE, null, (page) => swipe(page, '3', { dy: -300 })],
+  ['a touch on 5 moved 20 px within it', PHONE, null, (page) => swipe(page, '5', { dx: 20 })],
+  ['a touch on 3 taken back by the browser', PHONE, null, (page) => swipe(page, '3', { cancel: true })],
+  ['a right click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'right' })],
+  ['a middle click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'middle' })],
+];
+
+function slipsTypeNothing() {
+  for (const [what, options, ready, slip] of SLIPS) test(`${what} types nothing`, async () => {
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    if (ready) await ready(page);
+    await slip(page);
+    await page.locator('#keypad [data-key="7"]').click();
+    await waitForRead(page, 2).catch(() => {});
+    const row = (await snapshot(page)).rows[2];
+    assert.ok(await keysTaken(page) === 2 && /\? 7 /.test(row), `${what}: ${await keysTaken(page)} keys taken, row 3 |${row}|`);
+    await done(what);
+  });
+}
+
+// Two presses of Stop close together are one: the second tap of a double tap, a double
+// click, two pen taps; a swipe that began on 停止 is no press. The game goes on, and a
+// deliberate second press later stops it.
+const QUICK_STOPS = [
+  ['a double tap on 停止', PHONE, async (page) => { await tapKey(page, 'stop'); await tapKey(page, 'stop'); }, true],
+  ['a double click on Stop', DESKTOP, (page) => page.dblclick('#stop'), true],
+  ['two pen taps on 停止', PHONE, async (page) => {
+    await penTap(page, '#keypad [data-key="stop"]');
+    await penTap(page, '#keypad [data-key="stop"]');
+  }, true],
+  ['two swipes from 停止', PHONE, async (page) => {
+    await swipe(page, 'stop', { dx: -150 });
+    await swipe(page, 'stop', { dy: 200 });
+  }, false],
+];
+
+function quickStopsAreOne() {
+  for (const [what, options, act, asks] of QUICK_STOPS) test(`${what} does not stop`, async () => {
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    await act(page);
+    await page.waitForTimeout(150);
+    const state = await stopState(page);
+    assert.ok(await running(page), `${what}: the game ended`);
+    assert.ok((state.said === ASK) === asks, `${what}: asking is ${state.said === ASK}, expected ${asks}`);
+    if (asks) {
+      await waitForStopConfirms(page);
+      await (options === DESKTOP ? page.click('#stop') : tapKey(page, 'stop'));
+      await waitForEnd(page);
+    }
+    await done(what);
+  });
+}
+
+// Presses of 再玩 that follow the end too closely: the second Enter of the answer that
+// ended the game, or a tap on the keypad's 再玩 at once, start no game and keep the
+// report; a press a second later does.
+const TOO_SOON = [
+  ['Enter just after the end', DESKTOP, (page) => page.keyboard.press('Enter')],
+  ['a tap on 再玩 just after the end', PHONE, (page) => tapKey(page, 'stop')],
+];
+
+function againNotTooSoon() {
+  for (const [what, options, press] of TOO_SOON) test(`${what} starts no game`, async () => {
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    await page.keyboard.press('Control+c');
+    const endedAt = await waitForEnd(page);
+    const report = (await snapshot(page)).rows.join('\n');
+    await press(page);
+    const pressedAt = await page.evaluate(() => performance.now());
+    assert.ok(pressedAt - endedAt < 900, `${what}: the press came ${Math.round(pressedAt - endedAt)} ms after the end; the machine is too slow to tell`);
+    await page.waitForTimeout(200);
+    assert.ok(!await running(page), `${what}: a new game started`);
+    assert.ok((await snapshot(page)).rows.join('\n') === report, `${what}: the screen changed`);
+    await waitForAgainReady(page);
+    await press(page);
+    await page.waitForFunction(() => window.polityPage.running, null, WAIT);
+    await done(what);
+  });
+}
+
+// Escape answers Stop's question and nothing more: the line typed so far stays.
+async function escapeKeepsLine() {
+  const where = 'Escape while Stop asks';
+  const { page, done } = await open(DESKTOP);
+  await toFirstChart(page);
+  await page.keyboard.press('5');
+  await waitForRead(page, 2);
+  await page.click('#stop');
+  await page.keyboard.press('Escape');
+  assert.ok((await stopState(page)).said === '', `${where}: still asking`);
+  await page.keyboard.press('6');
+  await waitForRead(page, 3).catch(() => {});
+  const row = (await snapshot(page)).rows[2];
+  assert.ok(await keysTaken(page) === 3 && /\? 56 /.test(row), `${where}: ${await keysTaken(page)} keys taken, row 3 |${row}|`);
+  await done(where);
+}
+
+// polity.html's font licence is a control like the buttons: Enter and Space open and
+// close it during a game, and the game takes neither.
+async function licenceByKeyboard() {
+  const where = 'the font licence by keyboard';
+  const { page, done } = await open(DESKTOP, { path: 'polity.html' });
+  await toFirstChart(page);
+  const open_ = () => page.evaluate(() => document.querySelector('.font-licence').open);
+  await page.focus('.font-licence > summary');
+  const seen = [];
+  for (const key of ['Enter', ' ']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(50);
+    seen.push(await open_());
+  }
+  assert.deepEqual(seen, [true, false], `${where}: open after Enter, then Space: ${JSON.stringify(seen)}`);
+  assert.ok(await keysTaken(page) === 1, `${where}: the game took ${await keysTaken(page) - 1} of the keys`);
+  assert.ok(await running(page), `${where}: the game ended`);
+  await done(where);
+}
+
 
 stopAsksOnce();
 stopCancelled();
@@ -280,3 +432,8 @@ togglesKeepFocus();
 gameKeysReturnFocus();
 test('two thumbs: a second finger\'s key counts while the first is down', twoThumbs);
 test('no pull to refresh, double-tap zoom, selection, callout or menu on the keypad', noGestures);
+slipsTypeNothing();
+quickStopsAreOne();
+againNotTooSoon();
+test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
+test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);

@@ -6,7 +6,10 @@ import { showRunning } from './controls.js';
 import * as grid from './grid.js';
 import * as keys from './keys.js';
 import { failureNote, loadPolity } from './loader.js';
+import * as notReady from './not_ready.js';
+import { againAccepted } from './presses.js';
 import { announce } from './speech.js';
+import { secondPressCounts } from './stop.js';
 import { startTone } from './tone.js';
 
 const TIMER_EARLY_MS = 15;
@@ -48,6 +51,9 @@ export const page = {
   get waitingForKey() { return keys.waitingForKey(); },
   get keysTaken() { return keys.session.keysTaken; },
   get running() { return keys.session.running; },
+  // Whether a press of 再玩 now starts a game, and a second press of Stop now stops it.
+  get againReady() { return againAccepted(null); },
+  get stopConfirms() { return secondPressCounts(); },
   lastStatus: null,
 };
 
@@ -71,8 +77,9 @@ export async function run() {
   firstRun = false;
   let note;
   try {
-    const [loaded] = await Promise.all([module || loadPolity(page), fontReady]);
-    module = loaded;
+    const loaded = module ? Promise.all([module, fontReady]).then(([m]) => m) : loadPolity(page, fontReady);
+    notReady.watch(loaded);
+    module = await loaded;
     // The program's start, apart from the loading task (instantiation): two short tasks
     // for a phone, not one long one.
     await nextTask();
