@@ -300,12 +300,26 @@ async function penTap(page, selector) {
 
 const showKeypad = (page) => page.click('#keypad-toggle');
 
+// A mouse press on `key` at (fx, fy) of its box, dragged by (dx, dy), then let go: no pan
+// takes it back, so only where it moved and where it was let go tell it from a click.
+async function drag(page, key, { fx = 0.5, fy = 0.5, dx = 0, dy = 0 }) {
+  const box = await page.locator(`#keypad [data-key="${key}"]`).boundingBox();
+  const x = box.x + box.width * fx;
+  const y = box.y + box.height * fy;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + dx, y + dy, { steps: 4 });
+  await page.mouse.up();
+}
+
 // Touches and clicks on a keypad key that are not presses of it: each types nothing, and
 // the deliberate tap on 7 that follows types 7 alone.
 const SLIPS = [
   ['a touch on 3 slid off the keypad', PHONE, null, (page) => swipe(page, '3', { dy: -300 })],
   ['a touch on 5 moved 20 px within it', PHONE, null, (page) => swipe(page, '5', { dx: 20 })],
   ['a touch on 3 taken back by the browser', PHONE, null, (page) => swipe(page, '3', { cancel: true })],
+  ['a mouse press on 5 dragged 20 px within it', DESKTOP, showKeypad, (page) => drag(page, '5', { dx: 20 })],
+  ['a mouse press at 3\'s edge let go 5 px beyond it', DESKTOP, showKeypad, (page) => drag(page, '3', { fx: 0.02, dx: -5 })],
   ['a right click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'right' })],
   ['a middle click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'middle' })],
 ];
