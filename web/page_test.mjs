@@ -325,10 +325,13 @@ async function controlsScale() {
     const where = `window ${viewport.width}x${viewport.height}`;
     const { page, done } = await open({ viewport });
     await waitForRead(page, 0);
-    const sizes = await page.evaluate(() => ({
-      grid: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
-      stop: parseFloat(getComputedStyle(document.getElementById('stop')).fontSize),
-    }));
+    // The grid's text as drawn: it is laid out larger and drawn smaller.
+    const sizes = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const drawn = screen.getBoundingClientRect().width / screen.offsetWidth;
+      return { grid: parseFloat(getComputedStyle(screen).fontSize) * drawn,
+        stop: parseFloat(getComputedStyle(document.getElementById('stop')).fontSize) };
+    });
     const ratio = sizes.stop / sizes.grid;
     assert.ok(ratio >= 0.4 && ratio <= 1, `${where}: Stop's text ${sizes.stop} px beside the grid's ${sizes.grid} px`);
     console.log(`# ${where}: grid text ${sizes.grid} px, Stop's ${sizes.stop} px`);

@@ -10,7 +10,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
 import { axe } from './test/axe.mjs';
+import { findChromium, launchWithPreferences } from './test/browser.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
 import { waitForEnd } from './test/play.mjs';
@@ -276,9 +281,57 @@ function layoutsWhole() {
   }
 }
 
+// ---- A browser minimum font size -----------------------------------------------------
+
+// Chromium's minimum font size (its settings page, 16 or 24 px) applies to no glyph of
+// the grid: each stays inside its cells, and the cursor mark stands under its own cell.
+function minimumFontSize() {
+  for (const minimum of [16, 24]) {
+    for (const [name, options] of [['phone', { ...PHONE, viewport: { width: 320, height: 568 }, deviceScaleFactor: 1 }], ['desktop', DESKTOP]]) {
+      const where = `minimum font size ${minimum} px, ${name}`;
+      test(where, async () => {
+        const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+        const context = await launchWithPreferences(findChromium(), profile,
+          { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } }, { ...options, bypassCSP: true });
+        try {
+          const page = context.pages()[0] ?? await context.newPage();
+          await page.goto(suite.url);
+          await toFirstChart(page);
+          const applied = await page.evaluate(() => {
+            const probe = Object.assign(document.createElement('p'), { style: 'font-size: 4px' });
+            document.body.append(probe);
+            const size = parseFloat(getComputedStyle(probe).fontSize);
+            probe.remove();
+            return size;
+          });
+          assert.ok(applied >= minimum, `${where}: the setting does not apply (4 px text is ${applied} px)`);
+          const shot = await snapshot(page);
+          assert.ok(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 3).join('; ')}`);
+          const m = await measure(page);
+          // The mark where the game put the cursor, and as wide as a cell.
+          const mark = await page.evaluate(() => {
+            const screen = document.getElementById('screen').getBoundingClientRect();
+            const cursor = document.getElementById('cursor');
+            const box = cursor.getBoundingClientRect();
+            return { left: box.left - screen.left, top: box.top - screen.top, width: box.width,
+              column: Number(cursor.style.getPropertyValue('--col')), row: Number(cursor.style.getPropertyValue('--row')) };
+          });
+          assert.ok(Math.abs(mark.width - m.cell) < 0.5 && Math.abs(mark.left - mark.column * m.cell) < 0.5 &&
+            Math.abs(mark.top - mark.row * 2 * m.cell) < 0.5, `${where}: the cursor mark ${JSON.stringify(mark)} with cell ${m.cell}`);
+          console.log(`# ${where}: cell ${m.cell.toFixed(2)} CSS px, glyphs in their cells`);
+        } finally {
+          await context.close();
+          rmSync(profile, { recursive: true, force: true });
+        }
+      });
+    }
+  }
+}
+
 phoneCells();
 zoom();
 scaleChange();
 licenceRoom();
 endNoteWraps();
 layoutsWhole();
+minimumFontSize();
