@@ -437,6 +437,81 @@ async function licenceByKeyboard() {
   await done(where);
 }
 
+// ---- Keys the game takes or leaves ---------------------------------------------------
+
+// Space is typed into the answer line as any other character.
+async function spaceTyped() {
+  const where = 'Space in an answer';
+  const { page, done } = await open(DESKTOP);
+  await toFirstChart(page);
+  for (const key of ['5', ' ', '6']) await page.keyboard.press(key);
+  await waitForRead(page, 4).catch(() => {});
+  const row = (await snapshot(page)).rows[2];
+  assert.ok(await keysTaken(page) === 4 && row.includes('? 5 6'), `${where}: ${await keysTaken(page)} keys taken, row 3 |${row}|`);
+  await done(where);
+}
+
+// The browser's own shortcuts that look like the break key end nothing: Ctrl+Shift+C
+// (inspect), Ctrl+C copying a selection of the grid. Ctrl+C alone then does.
+const NOT_BREAKS = [
+  ['Ctrl+Shift+C', (page) => page.keyboard.press('Control+Shift+KeyC')],
+  ['Ctrl+C with a selection in the grid', async (page) => {
+    await page.evaluate(() => document.getSelection().selectAllChildren(document.querySelector('#screen .row')));
+    await page.keyboard.press('Control+c');
+  }],
+];
+
+function notBreaks() {
+  for (const [what, press] of NOT_BREAKS) test(`${what} does not end the game`, async () => {
+    const { page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    await press(page);
+    await page.keyboard.press('6');
+    await waitForRead(page, 2).catch(() => {});
+    assert.ok(await running(page) && await keysTaken(page) === 2, `${what}: the game ended or missed the next key`);
+    await page.evaluate(() => document.getSelection().removeAllRanges());
+    await page.keyboard.press('Control+c');
+    await waitForEnd(page);
+    await done(what);
+  });
+}
+
+// Shift, Ctrl or Alt pressed alone while Stop asks are not "anything else".
+async function modifiersKeepQuestion() {
+  const where = 'modifiers while Stop asks';
+  const { page, done } = await open(DESKTOP);
+  await toFirstChart(page);
+  await page.click('#stop');
+  for (const key of ['Shift', 'Control', 'Alt']) await page.keyboard.press(key);
+  assert.ok((await stopState(page)).said === ASK, `${where}: the question was cancelled`);
+  await waitForStopConfirms(page);
+  await page.click('#stop');
+  await waitForEnd(page);
+  await done(where);
+}
+
+// A key typed as the game ends is not carried into the next: started again, the game
+// shows its first screen and waits, having taken nothing.
+async function newGameFresh() {
+  const where = 'a new game after keys typed at the end';
+  const { page, done } = await open(DESKTOP);
+  await toFirstChart(page);
+  const first = (await snapshot(page)).rows;
+  await page.evaluate(() => {
+    for (const init of [{ key: 'c', code: 'KeyC', ctrlKey: true }, { key: '7', code: 'Digit7' }, { key: 'Enter', code: 'Enter' }]) {
+      document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true }));
+    }
+  });
+  await waitForEnd(page);
+  await waitForAgainReady(page);
+  await page.click('#again');
+  await waitForRead(page, 1).catch(() => {});
+  const shot = await snapshot(page);
+  assert.ok(await keysTaken(page) === 1 && shot.rows.join('\n') !== first.join('\n'), `${where}: ${await keysTaken(page)} keys taken`);
+  assert.ok(!shot.rows.some((row) => row.includes('? 7')), `${where}: the 7 typed at the end is on the screen`);
+  await done(where);
+}
+
 
 stopAsksOnce();
 stopCancelled();
@@ -451,3 +526,7 @@ quickStopsAreOne();
 againNotTooSoon();
 test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
 test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);
+test('Space is typed into an answer', spaceTyped);
+notBreaks();
+test('Shift, Ctrl or Alt while Stop asks keep the question', modifiersKeepQuestion);
+test('a new game takes no key typed at the end of the last', newGameFresh);
