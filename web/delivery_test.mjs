@@ -123,6 +123,32 @@ async function stalledLoad() {
   await context.close();
 }
 
+// Started again after a load failure, where nothing was drawn into the page: keys typed
+// while the game loads are not taken before it draws its first screen.
+async function restartAfterFailure() {
+  const where = 'a restart after a load failure';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let requests = 0;
+  await context.route('**/polity.wasm', async (route) => {
+    if (++requests === 1) return route.fulfill({ status: 404, body: 'not found' });
+    await held;
+    return route.continue();
+  });
+  const page = await context.newPage();
+  await page.goto(suite.url);
+  await waitForEnd(page);
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await page.waitForFunction(() => window.polityPage.running);
+  for (const key of ['Enter', '0', 'Enter']) await page.keyboard.press(key);
+  release();
+  await waitForRead(page, 0);
+  assertScreen(`${where}: the first screen`, firstScreen, (await snapshot(page)).rows);
+  await context.close();
+}
+
 // polity.html put on a web site beside the folder: its own policy, not the folder's, applies.
 async function oneFileServed() {
   const context = await suite.browser.newContext({ serviceWorkers: 'block' });
@@ -430,6 +456,7 @@ test('the first paint is the game\'s first screen and waits for no file; nothing
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('a stalled download is said, then retried', stalledLoad);
+test('keys typed while a restart loads wait for its first screen', restartAfterFailure);
 test('index.html from file:// points to polity.html', folderFromDisk);
 test('offline after a first visit: installable, plays', offline);
 test('a rebuild replaces the old build whole', rebuild);

@@ -474,6 +474,33 @@ async function keysBeforeStart() {
   console.log(`# ${where}: 3 keys typed on the first screen drawn into the page, taken in order once it started`);
   await done(where);
 }
+// While the game beeps at a wrong answer the cursor mark is hidden, and it shows again at
+// the next read.
+async function cursorHiddenWhileBeeping() {
+  const where = 'the cursor mark while beeping';
+  const { page, done } = await open(DESKTOP, { beforeLoad: (p) => p.addInitScript(() => {
+    window.__cursorHidden = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const cursor = document.getElementById('cursor');
+      new MutationObserver(() => window.__cursorHidden.push(cursor.hidden)).observe(cursor, { attributes: true, attributeFilter: ['hidden'] });
+    });
+  }) });
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
+  let taken = 1;
+  await page.evaluate(() => { window.__cursorHidden.length = 0; });
+  for (const key of keyPresses(golden[wrong].keys)) {
+    await page.keyboard.press(key);
+    taken++;
+  }
+  await waitForRead(page, taken);
+  const seen = await page.evaluate(() => window.__cursorHidden);
+  const shown = await page.evaluate(() => !document.getElementById('cursor').hidden);
+  assert.ok(seen.includes(true) && shown, `${where}: hidden ${JSON.stringify(seen)}, shown at the read: ${shown}`);
+  await done(where);
+}
+
 
 // The first key's own handling stays short: the audio context, which takes tens of ms to
 // make on a phone, is made after it, outside any key's handler, and the game's answer is
@@ -518,4 +545,5 @@ test('the page\'s script leaves one global', oneGlobal);
 test('odd glyphs in units of their own, in their cells', oddGlyphs);
 test('keyboard paths: Tab, Stop, start again', keyboardPaths);
 test('keys typed before the program starts are taken in order', keysBeforeStart);
+test('the cursor mark is hidden while the game beeps', cursorHiddenWhileBeeping);
 test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);
