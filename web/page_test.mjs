@@ -501,6 +501,62 @@ async function cursorHiddenWhileBeeping() {
   await done(where);
 }
 
+// A tone after the audio context was suspended a while (a hidden tab, a call) is placed
+// on the audio clock as it runs now, not where the mapping made before would put it.
+async function toneAfterSuspend() {
+  const where = 'a tone after a suspended audio clock';
+  const { page, done } = await open(DESKTOP, { beforeLoad: (p) => p.addInitScript(recordTones) });
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  // The audio context is made a few frames after the first key.
+  const ahead = await page.evaluate(async () => {
+    const page = window.polityPage;
+    for (let i = 0; i < 100 && window.__tones.length === 0; i++) {
+      page.startTone(440, 0.02, performance.now());
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const audio = window.__audio;
+    if (!audio) return null;
+    await audio.suspend();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await audio.resume();
+    page.startTone(440, 0.02, performance.now());
+    const tone = window.__tones[window.__tones.length - 1];
+    return tone.when - tone.audioNow;
+  });
+  assert.ok(ahead !== null, `${where}: the page made no audio context`);
+  assert.ok(ahead < 0.15, `${where}: placed ${ahead.toFixed(3)} s ahead of the audio clock`);
+  console.log(`# ${where}: placed ${ahead.toFixed(3)} s ahead of the audio clock`);
+  await done(where);
+}
+
+// The game's waits (a beep's, at a wrong answer) leave the page idle: a wait sleeps on a
+// timer and only its last moment is waited out in short tasks, not the whole of it.
+async function waitsSleep() {
+  const where = 'a wait sleeps';
+  const { page, done } = await open(DESKTOP);
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
+  await page.evaluate(() => {
+    window.__idle = { calls: 0, on: true };
+    const tick = () => { window.__idle.calls++; if (window.__idle.on) requestIdleCallback(tick); };
+    requestIdleCallback(tick);
+  });
+  let taken = 1;
+  const started = await page.evaluate(() => performance.now());
+  for (const key of keyPresses(golden[wrong].keys)) {
+    await page.keyboard.press(key);
+    taken++;
+  }
+  const ended = await waitForRead(page, taken);
+  const idle = await page.evaluate(() => { window.__idle.on = false; return window.__idle.calls; });
+  const perSecond = idle / ((ended - started) / 1000);
+  assert.ok(perSecond >= 5, `${where}: the page was idle ${idle} times in ${(ended - started).toFixed(0)} ms`);
+  console.log(`# ${where}: idle ${idle} times in ${(ended - started).toFixed(0)} ms`);
+  await done(where);
+}
+
 
 // The first key's own handling stays short: the audio context, which takes tens of ms to
 // make on a phone, is made after it, outside any key's handler, and the game's answer is
@@ -546,4 +602,6 @@ test('odd glyphs in units of their own, in their cells', oddGlyphs);
 test('keyboard paths: Tab, Stop, start again', keyboardPaths);
 test('keys typed before the program starts are taken in order', keysBeforeStart);
 test('the cursor mark is hidden while the game beeps', cursorHiddenWhileBeeping);
+test('a tone after the audio clock was suspended keeps its mark', toneAfterSuspend);
+test('the game\'s waits leave the page idle', waitsSleep);
 test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);
