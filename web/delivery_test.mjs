@@ -146,6 +146,7 @@ async function restartAfterFailure() {
   release();
   await waitForRead(page, 0);
   assertScreen(`${where}: the first screen`, firstScreen, (await snapshot(page)).rows);
+  assert.ok(!await page.locator('#loading').isVisible(), `${where}: the loading sign still lies over the grid`);
   await context.close();
 }
 

@@ -236,9 +236,14 @@ async function twoThumbs() {
   // Backspace twice, then 6 held while the other thumb taps Enter: the answer goes in.
   await tapKey(page, 'Backspace');
   await tapKey(page, 'Backspace');
+  const before = (await snapshot(page)).rows.join('\n');
   await touches(page, [[[0, '6']], [[0, '6'], [1, 'Enter']], [[0, '6']], []]);
   await page.waitForFunction(() => window.polityPage.keysTaken === 7, null, WAIT).catch(() => {});
   assert.ok(await keysTaken(page) === 7, `${where}: Enter by the other thumb while 6 was held: ${await keysTaken(page)} keys taken, expected 7`);
+  // In the order pressed: 6, then Enter, which answers (the chart changes, the line is empty).
+  await waitForRead(page, 7);
+  const after = await snapshot(page);
+  assert.ok(after.rows.join('\n') !== before && !/\? 6 /.test(after.rows[2]), `${where}: 6 then Enter did not answer: row 3 |${after.rows[2]}|`);
   console.log(`# ${where}: a second finger's key counts while the first is down`);
   await done(where);
 }
@@ -375,10 +380,35 @@ function quickStopsAreOne() {
 // Presses of 再玩 that follow the end too closely: the second Enter of the answer that
 // ended the game, or a tap on the keypad's 再玩 at once, start no game and keep the
 // report; a press a second later does.
+// A touch on 停止 that began before the end and is let go on 再玩 well after it.
+async function heldAcrossTheEnd(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#keypad [data-key="stop"]').boundingBox();
+  const point = [{ id: 0, x: box.x + box.width / 2, y: box.y + box.height / 2, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await page.keyboard.press('Control+c');
+  await waitForEnd(page);
+  await waitForAgainReady(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 const TOO_SOON = [
   ['Enter just after the end', DESKTOP, (page) => page.keyboard.press('Enter')],
   ['a tap on 再玩 just after the end', PHONE, (page) => tapKey(page, 'stop')],
 ];
+
+async function heldPressStartsNoGame() {
+  const where = 'a touch held across the end';
+  const { page, done } = await open(PHONE);
+  await toFirstChart(page);
+  await heldAcrossTheEnd(page);
+  await page.waitForTimeout(200);
+  assert.ok(!await running(page), `${where}: a new game started`);
+  await tapKey(page, 'stop');
+  await page.waitForFunction(() => window.polityPage.running, null, WAIT);
+  await done(where);
+}
 
 function againNotTooSoon() {
   for (const [what, options, press] of TOO_SOON) test(`${what} starts no game`, async () => {
@@ -524,6 +554,7 @@ test('no pull to refresh, double-tap zoom, selection, callout or menu on the key
 slipsTypeNothing();
 quickStopsAreOne();
 againNotTooSoon();
+test('a touch on 停止 held across the end starts no game when let go', heldPressStartsNoGame);
 test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
 test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);
 test('Space is typed into an answer', spaceTyped);
