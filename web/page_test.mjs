@@ -531,7 +531,8 @@ async function toneAfterSuspend() {
 }
 
 // The game's waits (a beep's, at a wrong answer) leave the page idle: a wait sleeps on a
-// timer and only its last moment is waited out in short tasks, not the whole of it.
+// timer and only its last moment is waited out in short tasks, not the whole of it; and
+// none wakes before its deadline.
 async function waitsSleep() {
   const where = 'a wait sleeps';
   const { page, done } = await open(DESKTOP);
@@ -539,6 +540,13 @@ async function waitsSleep() {
   await waitForRead(page, 1);
   const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
   await page.evaluate(() => {
+    // Every wait's deadline against when it woke.
+    window.__woke = [];
+    const sleepUntil = window.polityPage.sleepUntil;
+    window.polityPage.sleepUntil = async (deadline) => {
+      await sleepUntil(deadline);
+      window.__woke.push(performance.now() - deadline);
+    };
     window.__idle = { calls: 0, on: true };
     const tick = () => { window.__idle.calls++; if (window.__idle.on) requestIdleCallback(tick); };
     requestIdleCallback(tick);
@@ -551,9 +559,55 @@ async function waitsSleep() {
   }
   const ended = await waitForRead(page, taken);
   const idle = await page.evaluate(() => { window.__idle.on = false; return window.__idle.calls; });
+  const woke = await page.evaluate(() => window.__woke);
+  assert.ok(woke.length > 0 && woke.every((late) => late >= 0), `${where}: waits woke before their deadlines by ${JSON.stringify(woke.filter((l) => l < 0))} ms`);
   const perSecond = idle / ((ended - started) / 1000);
   assert.ok(perSecond >= 5, `${where}: the page was idle ${idle} times in ${(ended - started).toFixed(0)} ms`);
   console.log(`# ${where}: idle ${idle} times in ${(ended - started).toFixed(0)} ms`);
+  await done(where);
+}
+
+// Tones close together keep the game's spacing exactly, on one mapping to the audio clock:
+// given at once, and one given a moment later for its own time.
+async function toneSpacing() {
+  const where = 'tones on one mapping';
+  const { page, done } = await open(DESKTOP, { beforeLoad: (p) => p.addInitScript(recordTones) });
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const gaps = await page.evaluate(async () => {
+    const page = window.polityPage;
+    for (let i = 0; i < 100 && window.__tones.length === 0; i++) {
+      page.startTone(440, 0.02, performance.now());
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    if (!window.__audio) return null;
+    await new Promise((resolve) => setTimeout(resolve, 1200));  // past the last mapping
+    const t0 = performance.now();
+    page.startTone(440, 0.05, t0);
+    page.startTone(440, 0.05, t0 + 400);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    page.startTone(440, 0.05, t0 + 800);
+    const when = window.__tones.slice(-3).map((t) => t.when);
+    return [when[1] - when[0], when[2] - when[0]];
+  });
+  assert.ok(gaps !== null, `${where}: the page made no audio context`);
+  assert.ok(Math.abs(gaps[0] - 0.4) < 5e-4 && Math.abs(gaps[1] - 0.8) < 5e-4, `${where}: gaps ${JSON.stringify(gaps)} s, expected 0.4 and 0.8`);
+  await done(where);
+}
+
+// The player's own typing on the line being read is not read back: the live region keeps
+// what it said.
+async function typingNotReadBack() {
+  const where = 'typing not read back';
+  const { page, done } = await open(DESKTOP);
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const said = () => page.evaluate(() => document.getElementById('spoken').textContent);
+  const before = await said();
+  await page.keyboard.press('5');
+  await waitForRead(page, 2);
+  await page.waitForTimeout(100);
+  assert.equal(await said(), before, `${where}: the live region now says "${await said()}"`);
   await done(where);
 }
 
@@ -604,4 +658,6 @@ test('keys typed before the program starts are taken in order', keysBeforeStart)
 test('the cursor mark is hidden while the game beeps', cursorHiddenWhileBeeping);
 test('a tone after the audio clock was suspended keeps its mark', toneAfterSuspend);
 test('the game\'s waits leave the page idle', waitsSleep);
+test('tones close together keep the game\'s spacing', toneSpacing);
+test('typing on the answer line is not read back', typingNotReadBack);
 test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);

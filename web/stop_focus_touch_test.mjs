@@ -104,7 +104,8 @@ function heldEnterOnce() {
     await toFirstChart(page);
     await page.focus(selector);
     await page.keyboard.down('Enter');
-    for (let i = 0; i < 4; i++) {
+    // Repeats past Stop's moment between presses, so a repeat taken as a press would stop.
+    for (let i = 0; i < 10; i++) {
       await page.waitForTimeout(60);
       await page.keyboard.down('Enter');  // a repeat
     }
@@ -305,6 +306,15 @@ async function penTap(page, selector) {
 
 const showKeypad = (page) => page.click('#keypad-toggle');
 
+// A pointer `id` pressed on 3 whose release never comes; then, with `event`, the window's.
+const lostRelease = (page, id, event) => page.evaluate(([pointerId, windowEvent]) => {
+  const key = document.querySelector('#keypad [data-key="3"]');
+  const box = key.getBoundingClientRect();
+  key.dispatchEvent(new PointerEvent('pointerdown', { pointerId, button: 0, isPrimary: true, bubbles: true, cancelable: true,
+    clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 }));
+  if (windowEvent) window.dispatchEvent(new Event(windowEvent));
+}, [id, event]);
+
 // A mouse press on `key` at (fx, fy) of its box, dragged by (dx, dy), then let go: no pan
 // takes it back, so only where it moved and where it was let go tell it from a click.
 async function drag(page, key, { fx = 0.5, fy = 0.5, dx = 0, dy = 0 }) {
@@ -325,6 +335,9 @@ const SLIPS = [
   ['a touch on 3 taken back by the browser', PHONE, null, (page) => swipe(page, '3', { cancel: true })],
   ['a mouse press on 5 dragged 20 px within it', DESKTOP, showKeypad, (page) => drag(page, '5', { dx: 20 })],
   ['a mouse press at 3\'s edge let go 5 px beyond it', DESKTOP, showKeypad, (page) => drag(page, '3', { fx: 0.02, dx: -5 })],
+  // Presses whose release never comes: the same pointer pressed again, the window left.
+  ['a press on 3 never let go, then the same pointer again', DESKTOP, showKeypad, (page) => lostRelease(page, 1, null)],
+  ['a touch on 3 held as the window loses the focus', DESKTOP, showKeypad, (page) => lostRelease(page, 42, 'blur')],
   ['a right click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'right' })],
   ['a middle click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'middle' })],
 ];
@@ -542,6 +555,46 @@ async function newGameFresh() {
   await done(where);
 }
 
+// Keys the game leaves to the browser: an editing key with Ctrl or Alt (the browser's
+// shortcuts), a key of an input method's composition. The line stays "? 5".
+const LEFT_ALONE = [
+  ['Ctrl+Backspace', (page) => page.keyboard.press('Control+Backspace')],
+  ['Alt+Backspace', (page) => page.keyboard.press('Alt+Backspace')],
+  ['Ctrl+Enter', (page) => page.keyboard.press('Control+Enter')],
+  ['a digit while composing', (page) => page.evaluate(() => document.getElementById('screen').dispatchEvent(
+    new KeyboardEvent('keydown', { key: '6', code: 'Digit6', isComposing: true, bubbles: true, cancelable: true })))],
+];
+
+function keysLeftAlone() {
+  for (const [what, press] of LEFT_ALONE) test(`${what} reaches no game`, async () => {
+    const { page, done } = await open(DESKTOP);
+    await toFirstChart(page);
+    await page.keyboard.press('5');
+    await waitForRead(page, 2);
+    await press(page);
+    await page.keyboard.press('7');
+    await waitForRead(page, 3).catch(() => {});
+    const row = (await snapshot(page)).rows[2];
+    assert.ok(await keysTaken(page) === 3 && /\? 57 /.test(row), `${what}: ${await keysTaken(page)} keys taken, row 3 |${row}|`);
+    await done(what);
+  });
+}
+
+// After the end a game key leaves the focus on 再玩, which Enter then operates.
+async function focusStaysOnAgain() {
+  const where = 'a digit after the end';
+  const { page, done } = await open(DESKTOP);
+  await toFirstChart(page);
+  await page.keyboard.press('Control+c');
+  await waitForEnd(page);
+  await page.keyboard.press('5');
+  assert.ok(await focused(page) === 'again', `${where}: the focus went to ${await focused(page)}`);
+  await waitForAgainReady(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.polityPage.running, null, WAIT);
+  await done(where);
+}
+
 
 stopAsksOnce();
 stopCancelled();
@@ -559,5 +612,7 @@ test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
 test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);
 test('Space is typed into an answer', spaceTyped);
 notBreaks();
+keysLeftAlone();
+test('a digit after the end leaves the focus on Start again', focusStaysOnAgain);
 test('Shift, Ctrl or Alt while Stop asks keep the question', modifiersKeepQuestion);
 test('a new game takes no key typed at the end of the last', newGameFresh);

@@ -89,6 +89,11 @@ export function setUpKeypad(again) {
     const press = pressOf(event);
     if (press) settle(press, 'slipped');
   });
+  // A window left mid-press may never hear its release: nothing held waits past it, nor
+  // holds up the keys pressed after it.
+  window.addEventListener('blur', () => {
+    for (const press of presses.filter((p) => p.state === 'down')) settle(press, 'slipped');
+  });
   // A click without a pointer press (a screen reader's activation, Enter or Space on the
   // focused Stop key) acts once; the click that follows a press does nothing more. A key
   // that has the focus keeps it (Stop's second press).
