@@ -335,8 +335,7 @@ const SLIPS = [
   ['a touch on 3 taken back by the browser', PHONE, null, (page) => swipe(page, '3', { cancel: true })],
   ['a mouse press on 5 dragged 20 px within it', DESKTOP, showKeypad, (page) => drag(page, '5', { dx: 20 })],
   ['a mouse press at 3\'s edge let go 5 px beyond it', DESKTOP, showKeypad, (page) => drag(page, '3', { fx: 0.02, dx: -5 })],
-  // Presses whose release never comes: the same pointer pressed again, the window left.
-  ['a press on 3 never let go, then the same pointer again', DESKTOP, showKeypad, (page) => lostRelease(page, 1, null)],
+  // A press whose release never comes: the window left.
   ['a touch on 3 held as the window loses the focus', DESKTOP, showKeypad, (page) => lostRelease(page, 42, 'blur')],
   ['a right click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'right' })],
   ['a middle click on 3', DESKTOP, showKeypad, (page) => page.click('#keypad [data-key="3"]', { button: 'middle' })],
@@ -595,6 +594,27 @@ async function focusStaysOnAgain() {
   await done(where);
 }
 
+// A pointer pressed again where it was, its first release lost (a pen's bounce): one
+// press, typed once, and the keys after it are not held up.
+async function pressedTwiceReleasedOnce() {
+  const where = 'a pointer pressed twice, released once';
+  const { page, done } = await open(DESKTOP);
+  await toFirstChart(page);
+  await showKeypad(page);
+  await page.evaluate(() => {
+    const key = document.querySelector('#keypad [data-key="3"]');
+    const box = key.getBoundingClientRect();
+    const at = { pointerId: 7, pointerType: 'pen', button: 0, isPrimary: true, bubbles: true, cancelable: true,
+      clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+    for (const type of ['pointerdown', 'pointerdown', 'pointerup']) key.dispatchEvent(new PointerEvent(type, at));
+  });
+  await page.locator('#keypad [data-key="7"]').click();
+  await waitForRead(page, 3).catch(() => {});
+  const row = (await snapshot(page)).rows[2];
+  assert.ok(await keysTaken(page) === 3 && /\? 37 /.test(row), `${where}: ${await keysTaken(page)} keys taken, row 3 |${row}|`);
+  await done(where);
+}
+
 
 stopAsksOnce();
 stopCancelled();
@@ -605,6 +625,7 @@ gameKeysReturnFocus();
 test('two thumbs: a second finger\'s key counts while the first is down', twoThumbs);
 test('no pull to refresh, double-tap zoom, selection, callout or menu on the keypad', noGestures);
 slipsTypeNothing();
+test('a pointer pressed twice and released once types once', pressedTwiceReleasedOnce);
 quickStopsAreOne();
 againNotTooSoon();
 test('a touch on 停止 held across the end starts no game when let go', heldPressStartsNoGame);
