@@ -86,6 +86,70 @@ async function loadFailure(c) {
   await context.close();
 }
 
+// A WebAssembly download that never answers: a moment after the start a quiet sign says
+// the game is loading, beside the grid and moving nothing; after a while with no progress
+// the page says the game could not be loaded and how to retry, and the retry plays.
+async function stalledLoad() {
+  const where = 'a stalled download';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  let stall = true;
+  await context.route('**/polity.wasm', (route) => (stall ? undefined : route.continue()));
+  const page = await context.newPage();
+  await page.goto(suite.url);
+  const box = (selector) => page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  }, selector);
+  const gridBefore = await box('#screen');
+  assert.ok(!await page.locator('#not-ready').isVisible(), `${where}: the sign shows at once`);
+  await page.locator('#not-ready').waitFor({ state: 'visible', timeout: 5000 });
+  const sign = await box('#not-ready');
+  const grid = await box('#screen');
+  assert.deepEqual(grid, gridBefore, `${where}: the grid moved when the sign came`);
+  const overlaps = sign.left < grid.right && grid.left < sign.right && sign.top < grid.bottom && grid.top < sign.bottom;
+  assert.ok(!overlaps, `${where}: the sign ${JSON.stringify(sign)} lies over the grid ${JSON.stringify(grid)}`);
+  assert.ok((await page.locator('#not-ready').textContent()).includes('載入中'), `${where}: the sign does not say 載入中`);
+  await page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, { timeout: 40000 });
+  const note = await page.locator('#end-note').textContent();
+  assert.ok(note.includes('could not be loaded') && note.includes('Start again') && !ENGINE_WORDS.test(note),
+    `${where}: the page says "${note}"`);
+  assert.ok(await page.locator('#again').isVisible() && !await page.locator('#not-ready').isVisible(),
+    `${where}: no way to retry, or the sign still shows`);
+  stall = false;
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await waitForRead(page, 0);
+  assertScreen(`${where}, retried`, firstScreen, (await snapshot(page)).rows);
+  await context.close();
+}
+
+// Started again after a load failure, where nothing was drawn into the page: keys typed
+// while the game loads are not taken before it draws its first screen.
+async function restartAfterFailure() {
+  const where = 'a restart after a load failure';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let requests = 0;
+  await context.route('**/polity.wasm', async (route) => {
+    if (++requests === 1) return route.fulfill({ status: 404, body: 'not found' });
+    await held;
+    return route.continue();
+  });
+  const page = await context.newPage();
+  await page.goto(suite.url);
+  await waitForEnd(page);
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await page.waitForFunction(() => window.polityPage.running);
+  for (const key of ['Enter', '0', 'Enter']) await page.keyboard.press(key);
+  release();
+  await waitForRead(page, 0);
+  assertScreen(`${where}: the first screen`, firstScreen, (await snapshot(page)).rows);
+  assert.ok(!await page.locator('#loading').isVisible(), `${where}: the loading sign still lies over the grid`);
+  await context.close();
+}
+
 // polity.html put on a web site beside the folder: its own policy, not the folder's, applies.
 async function oneFileServed() {
   const context = await suite.browser.newContext({ serviceWorkers: 'block' });
@@ -392,6 +456,8 @@ for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'sa
 test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
+test('a stalled download is said, then retried', stalledLoad);
+test('keys typed while a restart loads wait for its first screen', restartAfterFailure);
 test('index.html from file:// points to polity.html', folderFromDisk);
 test('offline after a first visit: installable, plays', offline);
 test('a rebuild replaces the old build whole', rebuild);

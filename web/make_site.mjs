@@ -237,10 +237,10 @@ function oneFile() {
   ] });
   html = inlined.html;
   if (licence) {
-    // On the version line, whose room the page already gives it: open, the text lies over
-    // the page (style.css), so the grid keeps its size either way.
-    html = html.replace('</footer>', ` <details class="font-licence"><summary>字型授權 Font licence</summary>` +
-      `<div class="licence-text" tabindex="0" lang="en">${licence}</div></details></footer>`);
+    // Among the controls, which every layout shows: open, the text lies over the page
+    // (style.css), so the grid keeps its size either way.
+    html = html.replace('<p id="end-note"', `<details class="font-licence"><summary>字型授權 <span lang="en">Font licence</span></summary>` +
+      `<div class="licence-text" role="region" aria-label="字型授權 Font licence" tabindex="0" lang="en">${licence}</div></details>\n  <p id="end-note"`);
   }
   const { script, style: styles } = inlined.hashes;
   const policy = [

@@ -75,7 +75,8 @@ export function showCursor(row, column, visible) {
 
 export function hideCursor() { cursor.hidden = true; }
 
-// The grid is laid out in device pixels and drawn at 1/devicePixelRatio (style.css): a
+// The grid is laid out in device pixels (or a whole multiple of them, `magnifying`) and
+// drawn at 1/devicePixelRatio (style.css): a
 // cell of whole device pixels is then whole layout pixels too, so every glyph's advance
 // and every row's place is exact, whatever the scale (2.625 as well as 2 or 3). The
 // largest such cell that fits 80 x 25 in the slot is taken, and the grid's corner is moved
@@ -91,6 +92,12 @@ const cellIn = (width, height, scale) => ({
   high: Math.floor((height - 2 * SLOT_MARGIN) / (2 * ROWS) * scale),
 });
 const cellOf = ({ wide, high }) => Math.min(wide, high);
+// A browser's minimum font size (its settings offer up to 72 px) would widen the glyphs
+// of a small grid past their cells: the grid is laid out a whole number of times larger,
+// at a font above any such minimum, and drawn that much smaller. A whole device pixel of
+// the cell is then a whole number of layout pixels still.
+const LAID_OUT_FONT_MIN = 72;
+const magnifying = (pixels) => Math.max(1, Math.ceil(LAID_OUT_FONT_MIN / (2 * pixels)));
 let fitted = null;
 export function fit() {
   const root = document.documentElement;
@@ -106,8 +113,10 @@ export function fit() {
   pixels = Math.max(2, pixels);
   // Only a change is written: an equal value would still make the browser lay the page out again.
   if (!fitted || fitted.pixels !== pixels || fitted.scale !== scale) {
-    root.style.setProperty('--cell', `${pixels}px`);
-    root.style.setProperty('--scale', `${scale}`);
+    const magnify = magnifying(pixels);
+    root.style.setProperty('--cell', `${pixels * magnify}px`);
+    root.style.setProperty('--scale', `${scale * magnify}`);
+    root.style.setProperty('--magnify', `${magnify}`);
   }
   // The corner as laid out, less the shift last applied, rounded to the device pixel.
   const box = screen.getBoundingClientRect();

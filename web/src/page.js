@@ -7,10 +7,12 @@ import { fit, focusGrid, setUpGrid } from './grid.js';
 import { page, run, setUpFont } from './host.js';
 import { setUpKeyboard } from './keys.js';
 import { setUpKeypad } from './keypad.js';
+import { setUpPresses } from './presses.js';
 import { setUpSpeech } from './speech.js';
 import { setUpStop } from './stop.js';
 
 export function startPage() {
+  setUpPresses();
   setUpCompanion();
   setUpGrid();
   setUpSpeech();
