@@ -376,6 +376,16 @@ async function rebuild() {
   await context.close();
 }
 
+// The served page's head and grid, everything its first screen needs, come before any of
+// the game's files is asked for, which would share the connection with them.
+test('the served page asks for the game\'s files only after its first screen', () => {
+  const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
+  const gridEnd = html.indexOf('</main>');
+  const asked = [...html.matchAll(/<link rel="preload" href="([^"]+)"/g)];
+  assert.ok(gridEnd > html.indexOf('<div id="screen"') && asked.length >= 2, `index.html: grid ends at ${gridEnd}, ${asked.length} preloads`);
+  for (const m of asked) assert.ok(m.index > gridEnd, `index.html: ${m[1]} is asked for before the first screen has come`);
+});
+
 // What the served folder publishes: the page (its script, style and first screen's glyphs
 // inside), the game's script and WebAssembly, the rest of the font where the build has
 // one, the application's files and the one-file edition, each compressible one with its

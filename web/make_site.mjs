@@ -45,6 +45,8 @@ const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js' };
 // Where index.html takes the style and the page's script.
 const STYLE_MARK = '<!-- polity:style -->';
 const SCRIPT_MARK = '<!-- polity:script -->';
+// Where the first screen's part of the page ends: the grid and its loading sign.
+const GRID_END = '</main>';
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
@@ -150,7 +152,7 @@ const source = built.get('index.html').toString('utf8');
 
 // The served page: its style, script, the game's first screen and that screen's glyphs
 // inside, so that its first paint needs no request but the page's own; the game's script,
-// WebAssembly and the rest of the font are asked for in its head, beside it. Its
+// WebAssembly and the rest of the font are asked for right after the grid. Its
 // policy is the folder's (serve.mjs) with the inline parts named; frame-ancestors, which
 // a page cannot set for itself, stays the server's.
 function servedPage() {
@@ -170,8 +172,10 @@ function servedPage() {
   } else if (built.has(FONT)) {
     preloads.push(`<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>`);
   }
-  // The game's files asked for before anything else, so that they download during the page's first paint.
-  const page = fill(drawn.html, STYLE_MARK, `${preloads.join('\n')}\n${STYLE_MARK}`);
+  // The game's files asked for as soon as the first screen has come: before it they would
+  // share the connection with the page and hold its first paint back; after it they
+  // download while the rest of the page comes and runs.
+  const page = fill(drawn.html, GRID_END, `${GRID_END}\n${preloads.join('\n')}`);
   const { html, hashes } = inlinePage(page, { style, scripts: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
