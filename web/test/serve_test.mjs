@@ -19,7 +19,7 @@ try { import.meta.resolve('send'); } catch {
   console.log('serve test skipped: its npm packages are not installed (scripts/install-web-deps)');
   process.exit(77);
 }
-const { HEADERS_TIMEOUT_MS, MAX_CONNECTIONS, MAX_HEAD_BYTES, MAX_TARGET_LENGTH } = await import('../serve.mjs');
+const { HEADERS_TIMEOUT_MS, MAX_CONNECTIONS, MAX_HEAD_BYTES, MAX_TARGET_LENGTH, overflowStatus } = await import('../serve.mjs');
 
 const FILE_LIMIT = 64;
 const ABORTED = 200;
@@ -152,6 +152,7 @@ const cases = [
     ['the default port', 'http://127.0.0.1/index.html'], ['https', () => `https://127.0.0.1:${port}/index.html`],
     ['user information', () => `http://u@127.0.0.1:${port}/index.html`],
     ['a host that starts as the loopback', () => `http://127.0.0.1.example:${port}/index.html`],
+    ['a host that starts as the loopback and this port', () => `http://127.0.0.1:${port}.example/index.html`],
     ['no scheme', () => `127.0.0.1:${port}/index.html`]]
     .map(([what, target]) => [`an absolute-form target of ${what}`, () => get(typeof target === 'function' ? target() : target), status(400)]),
   // Too long: the target, told apart from headers too large, whether the parser saw the
@@ -163,7 +164,7 @@ const cases = [
   ['headers longer together than the head may be', () => get('/digits.txt',
     Object.fromEntries(Array.from({ length: 40 }, (_, i) => [`x-${i}`, 'x'.repeat(MAX_HEAD_BYTES / 32)]))), status(431)],
   ['a link leading out of the folder', () => get('/link.txt'), status(404)],
-  ['a missing file', () => get('/nothing.js'), status(404)],
+  ['a missing file, the refusal not kept', () => get('/nothing.js'), (r) => r.status === 404 && r.headers['cache-control'] === 'no-store'],
   ['a hidden file', () => get('/.hidden'), status(404)],
   ['a request line the parser refuses', () => ask('GET /\x01 HTTP/1.1\r\n\r\n'), status(400)],
   ['POST', () => get('/index.html', {}, 'POST'), (r) => r.status === 405 && r.headers.allow === 'GET, HEAD' && !r.body.includes('polity')],
@@ -211,6 +212,8 @@ const cases = [
   // Compression and validators.
   ['Brotli when asked', () => get('/index.html', { 'accept-encoding': 'gzip, deflate, br' }),
     (r) => r.headers['content-encoding'] === 'br' && ok(page)(r) && r.body.length < page.length / 4],
+  ['Brotli for any encoding', () => get('/index.html', { 'accept-encoding': '*' }),
+    (r) => r.headers['content-encoding'] === 'br' && ok(page)(r)],
   ['gzip when Brotli is not asked', () => get('/index.html', { 'accept-encoding': 'gzip' }),
     (r) => r.headers['content-encoding'] === 'gzip' && ok(page)(r)],
   ['no encoding refused with q=0', () => get('/index.html', { 'accept-encoding': 'br;q=0, gzip;q=0' }),
@@ -231,6 +234,19 @@ for (const [name, request, expect] of cases) {
     assert.ok(expect(reply), `got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
   });
 }
+
+// A head over the limit as the parser hands it over: the read that overflowed, the whole
+// head when the client sent it at once, else its last piece.
+test('a head over the limit: 414 for its request line, 431 for its headers', () => {
+  const long = 'x'.repeat(MAX_HEAD_BYTES);
+  for (const [what, bytes, expected] of [
+    ['a request line that never ended', `GET /${long}`, 414],
+    ['a request line past the limit, headers after it', `GET /${long} HTTP/1.1\r\nHost: t\r\n`, 414],
+    ['a short request line, a long header', `GET / HTTP/1.1\r\nX: ${long}`, 431],
+    ['a later piece of a header sent bit by bit', long, 431],
+    ['nothing', undefined, 431],
+  ]) assert.equal(overflowStatus(bytes === undefined ? undefined : Buffer.from(bytes, 'latin1')), expected, what);
+});
 
 // A redirect followed as a browser follows it lands on the page at once: a rule that put
 // the slash after the query would send the client round for ever.
