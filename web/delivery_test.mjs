@@ -376,14 +376,18 @@ async function rebuild() {
   await context.close();
 }
 
-// The served page's head and grid, everything its first screen needs, come before any of
-// the game's files is asked for, which would share the connection with them.
-test('the served page asks for the game\'s files only after its first screen', () => {
+// The served page's head and grid, everything its first screen needs, come before the
+// game's script and the rest of the font are asked for, which would share the connection
+// with them; only the WebAssembly, the longest on the way to the first key, is asked for sooner.
+test('the served page asks for the game\'s script and font only after its first screen', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const gridEnd = html.indexOf('</main>');
   const asked = [...html.matchAll(/<link rel="preload" href="([^"]+)"/g)];
-  assert.ok(gridEnd > html.indexOf('<div id="screen"') && asked.length >= 2, `index.html: grid ends at ${gridEnd}, ${asked.length} preloads`);
-  for (const m of asked) assert.ok(m.index > gridEnd, `index.html: ${m[1]} is asked for before the first screen has come`);
+  assert.ok(gridEnd > html.indexOf('<div id="screen"') && asked.some((m) => m[1] === 'polity.js'),
+    `index.html: grid ends at ${gridEnd}, preloads ${asked.map((m) => m[1])}`);
+  for (const m of asked) {
+    if (m[1] !== 'polity.wasm') assert.ok(m.index > gridEnd, `index.html: ${m[1]} is asked for before the first screen has come`);
+  }
 });
 
 // What the served folder publishes: the page (its script, style and first screen's glyphs

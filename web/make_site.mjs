@@ -152,7 +152,7 @@ const source = built.get('index.html').toString('utf8');
 
 // The served page: its style, script, the game's first screen and that screen's glyphs
 // inside, so that its first paint needs no request but the page's own; the game's script,
-// WebAssembly and the rest of the font are asked for right after the grid. Its
+// WebAssembly in its head, the script and the rest of the font right after the grid. Its
 // policy is the folder's (serve.mjs) with the inline parts named; frame-ancestors, which
 // a page cannot set for itself, stays the server's.
 function servedPage() {
@@ -172,10 +172,12 @@ function servedPage() {
   } else if (built.has(FONT)) {
     preloads.push(`<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>`);
   }
-  // The game's files asked for as soon as the first screen has come: before it they would
-  // share the connection with the page and hold its first paint back; after it they
-  // download while the rest of the page comes and runs.
-  const page = fill(drawn.html, GRID_END, `${GRID_END}\n${preloads.join('\n')}`);
+  // The WebAssembly, the longest download and compile before the first key, is asked for
+  // first; the game's script and the rest of the font once the first screen has come:
+  // asked for with it, they would share the connection with the page and hold its first
+  // paint back.
+  const [wasm, ...rest] = preloads;
+  const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
   const { html, hashes } = inlinePage(page, { style, scripts: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
