@@ -175,6 +175,54 @@ async function firstPaint() {
   await context.close();
 }
 
+// The first paint waits for the page's first layout alone, so on a slow connection the
+// first screen is up while the page's own script still downloads. Keys typed then, before
+// the page's modules are there to take them, reach the game in order once it starts.
+async function keysBeforeModules() {
+  const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
+    isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const errors = consoleErrors(page);
+  await page.addInitScript(() => {
+    window.__typed = [];
+    window.addEventListener('keydown', (event) => {
+      if (event.isTrusted) window.__typed.push({ key: event.key, modulesUp: window.polityPage !== undefined });
+    }, true);
+  });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: 40e3 / 8, uploadThroughput: 40e3 / 8 });
+  await page.goto(suite.url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 60000, polling: 10 });
+  for (const key of ['a', 'b', 'c', 'Enter']) await page.keyboard.press(key);
+  const typed = await page.evaluate(() => window.__typed);
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  assert.ok(typed.length === 4 && typed.every((t) => !t.modulesUp), `keys before the modules: typed ${JSON.stringify(typed)}`);
+  await waitForRead(page, typed.length);
+  assertScreen('keys typed before the page\'s modules', golden[1].rows, (await snapshot(page)).rows);
+  assertNoErrors(errors, 'keys before the modules');
+  console.log('# keys typed after the first paint, before the page\'s modules: taken in order');
+  await context.close();
+}
+
+// The served page's first paint waits for nothing after the grid but its first layout:
+// the page's modules come after the element the paint waits for.
+test('the served page\'s first paint waits for its first layout alone', () => {
+  const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
+  const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
+  const targetAt = html.indexOf(`id="${target}"`);
+  const gridEnd = html.indexOf('</main>');
+  assert.ok(target && targetAt > gridEnd && gridEnd > 0, `index.html: the paint waits for #${target}`);
+  const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
+    .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length }));
+  const before = scripts.filter((s) => s.at < targetAt);
+  const modules = scripts.filter((s) => s.module);
+  assert.ok(modules.length === 1 && modules[0].at > targetAt, `index.html: the page's modules ${JSON.stringify(modules)}, paint target at ${targetAt}`);
+  assert.ok(before.length === 1 && !before[0].module && before[0].length * 4 < modules[0].length,
+    `index.html: scripts before the paint target ${JSON.stringify(before)}, the modules ${modules[0].length} characters`);
+  assert.ok(!/<link rel="stylesheet"|blocking=/.test(html.slice(gridEnd, targetAt)), 'index.html: something else holds the first paint after the grid');
+});
+
 // The rows of the first screen that the build draws into both pages, as the files hold
 // them (no script run), against the rows the game then draws: the same markup row by row,
 // the cursor mark in the same cell.
@@ -404,6 +452,7 @@ test('the served folder holds the page\'s files and no more', () => {
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
 test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
+test('keys typed after the first paint, before the page\'s modules, are taken in order', keysBeforeModules);
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('index.html from file:// points to polity.html', folderFromDisk);

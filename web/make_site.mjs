@@ -66,6 +66,16 @@ async function bundle(entry) {
   return outputFiles[0].text;
 }
 
+// The served page's first layout (src/first_layout.js), a script of its own: all that runs
+// before the first paint.
+async function firstLayoutBundle() {
+  const { outputFiles } = await build({
+    stdin: { contents: "import { layOutFirst } from './first_layout.js';\nlayOutFirst();\n", resolveDir: join(here, 'src') },
+    bundle: true, format: 'iife', minify: true, legalComments: 'none', target: target.js, write: false, logLevel: 'error',
+  });
+  return outputFiles[0].text;
+}
+
 // The compiled and added files, name -> bytes.
 const files = new Map();
 for (const name of COMPILED) files.set(name, read(opts.from, name));
@@ -78,6 +88,7 @@ for (const [name, bytes] of files) {
 const built = new Map(files);
 const scripts = {};
 for (const [edition, entry] of Object.entries(BUNDLES)) scripts[edition] = await bundle(entry);
+scripts.firstLayout = await firstLayoutBundle();
 
 // The first screen drawn into a page, as the page's grid draws it (src/grid.js) from the
 // rows the game's host gives it, so that the game's first frame changes nothing. Only
@@ -125,6 +136,9 @@ function unicodeRange(points) {
 }
 const FONT_FACE = /@font-face\{[^}]*screen-font\.woff2[^}]*\}/;
 
+// Where the served page's modules go: after the element its first paint waits for.
+const AFTER_PAINT_MARK = '</footer>';
+
 // `html` with `mark`, which it must hold once, replaced by `text`.
 function fill(html, mark, text) {
   const parts = html.split(mark);
@@ -134,16 +148,20 @@ function fill(html, mark, text) {
 
 // The page with its stylesheet and scripts written in at the marks, each named by its
 // hash for the page's policy. A script is its text, or { markup } written as it is (the
-// WebAssembly's carrier, which is never run). Returns the page and the hashes.
-function inlinePage(html, { style, scripts: pageScripts }) {
+// WebAssembly's carrier, which is never run); `modules`, run once the page is parsed, go
+// after the element the first paint waits for. Returns the page and the hashes.
+function inlinePage(html, { style, scripts: pageScripts, modules = [] }) {
   const hashes = { script: [], style: [] };
-  const inline = (tag, text) => {
+  const inline = (tag, text, attributes = '') => {
     hashes[tag].push(`'sha256-${sha256(text, 'base64')}'`);
-    return `<${tag}>${text}</${tag}>`;
+    return `<${tag}${attributes}>${text}</${tag}>`;
   };
-  const script = (text) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'));
+  const script = (text, attributes) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'), attributes);
   html = fill(html, STYLE_MARK, inline('style', style));
   html = fill(html, SCRIPT_MARK, pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)).join('\n'));
+  if (modules.length) {
+    html = fill(html, AFTER_PAINT_MARK, [AFTER_PAINT_MARK, ...modules.map((s) => script(s, ' type="module"'))].join('\n'));
+  }
   return { html, hashes };
 }
 const withPolicy = (html, policy) =>
@@ -178,7 +196,8 @@ function servedPage() {
   // paint back.
   const [wasm, ...rest] = preloads;
   const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
-  const { html, hashes } = inlinePage(page, { style, scripts: [scripts.served] });
+  // The first paint waits for the first layout alone; the page's modules come after it.
+  const { html, hashes } = inlinePage(page, { style, scripts: [scripts.firstLayout], modules: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;

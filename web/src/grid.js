@@ -32,18 +32,21 @@ export const focusGrid = () => screen.focus({ preventScroll: true });
 
 // A glyph's advance in the screen's font, in ems, measured once: where it is exactly its
 // cells, the glyph joins its row's plain text; where not, it gets a unit of its own.
-const measurer = document.createElement('canvas').getContext('2d');
+// The canvas is made on first use: the page's first layout, which loads this module too,
+// measures nothing and should not pay for it before the first paint.
+let canvas = null;
+const measurer = () => { canvas ??= document.createElement('canvas').getContext('2d'); return canvas; };
 const advances = new Map();
 function advanceOf(glyph) {
   let advance = advances.get(glyph);
   if (advance === undefined) {
-    advance = measurer.measureText(glyph).width / 100;
+    advance = measurer().measureText(glyph).width / 100;
     advances.set(glyph, advance);
   }
   return advance;
 }
 export function measureWithScreenFont() {
-  measurer.font = `100px ${getComputedStyle(screen).fontFamily}`;
+  measurer().font = `100px ${getComputedStyle(screen).fontFamily}`;
   advances.clear();
 }
 
@@ -91,7 +94,11 @@ const cellIn = (width, height, scale) => ({
   high: Math.floor((height - 2 * SLOT_MARGIN) / (2 * ROWS) * scale),
 });
 const cellOf = ({ wide, high }) => Math.min(wide, high);
-let fitted = null;
+// The fit last applied: the page's first layout's (first_layout.js, a bundle of its own)
+// when it came before this module, so that fitting again moves nothing.
+const applied = (name) => document.documentElement.style.getPropertyValue(name);
+let fitted = applied('--cell') ? { pixels: parseInt(applied('--cell'), 10), scale: Number(applied('--scale')),
+  dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) } : null;
 export function fit() {
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
