@@ -176,50 +176,64 @@ async function firstPaint() {
 }
 
 // The first paint waits for the page's first layout alone, so on a slow connection the
-// first screen is up while the page's own script still downloads. Keys typed then, before
-// the page's modules are there to take them, reach the game in order once it starts.
-async function keysBeforeModules() {
+// first screen is up while the page's own script still downloads: that layout is the
+// page's (the keypad, the English as kept, the grid fitted), and nothing moves when the
+// page's modules come. Keys typed meanwhile, before the modules are there to take them,
+// reach the game in order once it starts.
+async function keysBeforeModules(english) {
+  const where = `before the page's modules${english ? ', the English shown' : ''}`;
   const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
-  await page.addInitScript(() => {
+  await page.addInitScript((shown) => {
+    if (shown) localStorage.setItem('polity.english', 'shown');
     window.__typed = [];
     window.addEventListener('keydown', (event) => {
       if (event.isTrusted) window.__typed.push({ key: event.key, modulesUp: window.polityPage !== undefined });
     }, true);
-  });
+    window.__shifts = [];
+    new PerformanceObserver((list) => window.__shifts.push(...list.getEntries())).observe({ type: 'layout-shift', buffered: true });
+  }, english);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: 40e3 / 8, uploadThroughput: 40e3 / 8 });
   await page.goto(suite.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 60000, polling: 10 });
+  const painted = await page.evaluate((f) => ({ boxes: eval(f)(), keypad: !document.getElementById('keypad').hidden,
+    english: !document.getElementById('companion').hidden }), `(${rowBoxes})`);
   for (const key of ['a', 'b', 'c', 'Enter']) await page.keyboard.press(key);
   const typed = await page.evaluate(() => window.__typed);
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  assert.ok(typed.length === 4 && typed.every((t) => !t.modulesUp), `keys before the modules: typed ${JSON.stringify(typed)}`);
+  assert.ok(typed.length === 4 && typed.every((t) => !t.modulesUp), `${where}: typed ${JSON.stringify(typed)}`);
+  assert.deepEqual({ keypad: painted.keypad, english: painted.english }, { keypad: true, english: english }, `${where}: at the first paint`);
   await waitForRead(page, typed.length);
-  assertScreen('keys typed before the page\'s modules', golden[1].rows, (await snapshot(page)).rows);
-  assertNoErrors(errors, 'keys before the modules');
-  console.log('# keys typed after the first paint, before the page\'s modules: taken in order');
+  assertScreen(`keys typed ${where}`, golden[1].rows, (await snapshot(page)).rows);
+  assert.deepEqual(await page.evaluate(rowBoxes), painted.boxes, `${where}: the rows have moved since the first paint`);
+  const shift = await page.evaluate(() => window.__shifts.filter((e) => !e.hadRecentInput).reduce((sum, e) => sum + e.value, 0));
+  assert.ok(shift === 0, `${where}: the page moves after its first paint (layout shift ${shift.toFixed(3)})`);
+  assertNoErrors(errors, where);
+  console.log(`# ${where}: the first paint laid out as the page, keys typed then taken in order`);
   await context.close();
 }
 
-// The served page's first paint waits for nothing after the grid but its first layout:
-// the page's modules come after the element the paint waits for.
+// The served page's first paint waits for nothing after the grid but its own parts and
+// its first layout: the one script before the mark the paint waits for is that small
+// layout; the page's modules come after the mark.
 test('the served page\'s first paint waits for its first layout alone', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
-  const targetAt = html.indexOf(`id="${target}"`);
   const gridEnd = html.indexOf('</main>');
-  assert.ok(target && targetAt > gridEnd && gridEnd > 0, `index.html: the paint waits for #${target}`);
+  const targetAt = html.indexOf(`id="${target}"`);
   const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
     .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length }));
   const before = scripts.filter((s) => s.at < targetAt);
   const modules = scripts.filter((s) => s.module);
-  assert.ok(modules.length === 1 && modules[0].at > targetAt, `index.html: the page's modules ${JSON.stringify(modules)}, paint target at ${targetAt}`);
-  assert.ok(before.length === 1 && !before[0].module && before[0].length * 4 < modules[0].length,
-    `index.html: scripts before the paint target ${JSON.stringify(before)}, the modules ${modules[0].length} characters`);
+  assert.ok(target && targetAt > gridEnd && gridEnd > 0 && !html.slice(targetAt).startsWith(`id="${target}" `),
+    `index.html: the paint waits for #${target} at ${targetAt}, the grid ends at ${gridEnd}`);
+  assert.ok(modules.length === 1 && modules[0].at > targetAt, `index.html: the page's modules ${JSON.stringify(modules)}, the mark at ${targetAt}`);
+  assert.ok(before.length === 1 && !before[0].module && before[0].at > gridEnd && before[0].length * 4 < modules[0].length,
+    `index.html: scripts before the mark ${JSON.stringify(before)}, the modules ${modules[0].length} characters`);
   assert.ok(!/<link rel="stylesheet"|blocking=/.test(html.slice(gridEnd, targetAt)), 'index.html: something else holds the first paint after the grid');
 });
 
@@ -452,7 +466,8 @@ test('the served folder holds the page\'s files and no more', () => {
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
 test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
-test('keys typed after the first paint, before the page\'s modules, are taken in order', keysBeforeModules);
+test('on a slow connection the first paint is the page\'s layout, and keys typed before its modules are taken in order', () => keysBeforeModules(false));
+test('the same with the English shown', () => keysBeforeModules(true));
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('index.html from file:// points to polity.html', folderFromDisk);

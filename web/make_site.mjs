@@ -45,6 +45,10 @@ const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js' };
 // Where index.html takes the style and the page's script.
 const STYLE_MARK = '<!-- polity:style -->';
 const SCRIPT_MARK = '<!-- polity:script -->';
+// What the first paint waits for: a mark after the scripts that lay the page out, which
+// come after every other part of it (an element of its own: a script's is there before
+// its text has come and run).
+const LAID_OUT = 'laid-out';
 // Where the first screen's part of the page ends: the grid and its loading sign.
 const GRID_END = '</main>';
 
@@ -136,9 +140,6 @@ function unicodeRange(points) {
 }
 const FONT_FACE = /@font-face\{[^}]*screen-font\.woff2[^}]*\}/;
 
-// Where the served page's modules go: after the element its first paint waits for.
-const AFTER_PAINT_MARK = '</footer>';
-
 // `html` with `mark`, which it must hold once, replaced by `text`.
 function fill(html, mark, text) {
   const parts = html.split(mark);
@@ -148,8 +149,9 @@ function fill(html, mark, text) {
 
 // The page with its stylesheet and scripts written in at the marks, each named by its
 // hash for the page's policy. A script is its text, or { markup } written as it is (the
-// WebAssembly's carrier, which is never run); `modules`, run once the page is parsed, go
-// after the element the first paint waits for. Returns the page and the hashes.
+// WebAssembly's carrier, which is never run), all before the mark the first paint waits
+// for (LAID_OUT); `modules`, run once the page is parsed, follow it. Returns the page and
+// the hashes.
 function inlinePage(html, { style, scripts: pageScripts, modules = [] }) {
   const hashes = { script: [], style: [] };
   const inline = (tag, text, attributes = '') => {
@@ -158,9 +160,13 @@ function inlinePage(html, { style, scripts: pageScripts, modules = [] }) {
   };
   const script = (text, attributes) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'), attributes);
   html = fill(html, STYLE_MARK, inline('style', style));
-  html = fill(html, SCRIPT_MARK, pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)).join('\n'));
-  if (modules.length) {
-    html = fill(html, AFTER_PAINT_MARK, [AFTER_PAINT_MARK, ...modules.map((s) => script(s, ' type="module"'))].join('\n'));
+  html = fill(html, SCRIPT_MARK, [
+    ...pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)),
+    `<template id="${LAID_OUT}"></template>`,
+    ...modules.map((s) => script(s, ' type="module"')),
+  ].join('\n'));
+  if (!html.includes(`<link rel="expect" href="#${LAID_OUT}" blocking="render">`)) {
+    throw new Error(`make_site: index.html's first paint does not wait for #${LAID_OUT}`);
   }
   return { html, hashes };
 }

@@ -119,11 +119,16 @@ export function fit() {
   // The corner as laid out, less the shift last applied, rounded to the device pixel.
   const box = screen.getBoundingClientRect();
   const shift = (at, was) => (Math.round((at - was) * scale) / scale) - (at - was);
-  const dx = shift(box.left, fitted?.dx ?? 0);
-  const dy = shift(box.top, fitted?.dy ?? 0);
-  if (!fitted || fitted.dx !== dx || fitted.dy !== dy) {
+  let dx = shift(box.left, fitted?.dx ?? 0);
+  let dy = shift(box.top, fitted?.dy ?? 0);
+  // A corner read back after a shift differs from the one before it by a rounding error,
+  // which is no move.
+  const same = (a, b) => Math.abs(a - b) < 1e-3;
+  if (!fitted || !same(fitted.dx, dx) || !same(fitted.dy, dy)) {
     root.style.setProperty('--dx', `${dx}px`);
     root.style.setProperty('--dy', `${dy}px`);
+  } else {
+    ({ dx, dy } = fitted);
   }
   fitted = { pixels, scale, dx, dy };
 }
