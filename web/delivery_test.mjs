@@ -180,9 +180,9 @@ async function firstPaint() {
 // page's (the keypad, the English as kept, the grid fitted), and nothing moves when the
 // page's modules come. Keys typed meanwhile, before the modules are there to take them,
 // reach the game in order once it starts.
-async function keysBeforeModules(english) {
-  const where = `before the page's modules${english ? ', the English shown' : ''}`;
-  const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75,
+async function keysBeforeModules(english, width) {
+  const where = `before the page's modules${english ? ', the English shown' : ''}, ${width} px wide`;
+  const context = await suite.browser.newContext({ viewport: { width, height: 823 }, deviceScaleFactor: 1.75,
     isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const errors = consoleErrors(page);
@@ -201,19 +201,28 @@ async function keysBeforeModules(english) {
   await page.goto(suite.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 60000, polling: 10 });
   const painted = await page.evaluate((f) => ({ boxes: eval(f)(), keypad: !document.getElementById('keypad').hidden,
-    english: !document.getElementById('companion').hidden }), `(${rowBoxes})`);
-  for (const key of ['a', 'b', 'c', 'Enter']) await page.keyboard.press(key);
+    english: !document.getElementById('companion').hidden, focused: document.activeElement?.id,
+    dx: document.documentElement.style.getPropertyValue('--dx') }), `(${rowBoxes})`);
+  // Ctrl+B is the browser's, not the game's: typed early, it is still not the game's b.
+  for (const key of ['a', 'b', 'Control+b', 'c', 'Enter']) await page.keyboard.press(key);
   const typed = await page.evaluate(() => window.__typed);
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  assert.ok(typed.length === 4 && typed.every((t) => !t.modulesUp), `${where}: typed ${JSON.stringify(typed)}`);
-  assert.deepEqual({ keypad: painted.keypad, english: painted.english }, { keypad: true, english: english }, `${where}: at the first paint`);
-  await waitForRead(page, typed.length);
+  assert.ok(typed.filter((t) => t.key !== 'Control').length === 5 && typed.every((t) => !t.modulesUp), `${where}: typed ${JSON.stringify(typed)}`);
+  assert.deepEqual({ keypad: painted.keypad, english: painted.english, focused: painted.focused },
+    { keypad: true, english, focused: 'screen' }, `${where}: at the first paint`);
+  await waitForRead(page, 4);
   assertScreen(`keys typed ${where}`, golden[1].rows, (await snapshot(page)).rows);
   assert.deepEqual(await page.evaluate(rowBoxes), painted.boxes, `${where}: the rows have moved since the first paint`);
   const shift = await page.evaluate(() => window.__shifts.filter((e) => !e.hadRecentInput).reduce((sum, e) => sum + e.value, 0));
   assert.ok(shift === 0, `${where}: the page moves after its first paint (layout shift ${shift.toFixed(3)})`);
+  // The page's fit goes on from the first layout's: wider and back, the grid is where it was.
+  await page.setViewportSize({ width: width + 7, height: 823 });
+  await page.waitForFunction((left) => document.querySelector('#screen > .row').getBoundingClientRect().left !== left, painted.boxes[0][0]);
+  await page.setViewportSize({ width, height: 823 });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  assert.deepEqual(await page.evaluate(rowBoxes), painted.boxes, `${where}: the rows, wider and back, are not where they were`);
   assertNoErrors(errors, where);
-  console.log(`# ${where}: the first paint laid out as the page, keys typed then taken in order`);
+  console.log(`# ${where}: the first paint laid out as the page (corner shifted ${painted.dx}), keys typed then taken in order`);
   await context.close();
 }
 
@@ -466,8 +475,9 @@ test('the served folder holds the page\'s files and no more', () => {
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
 test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
-test('on a slow connection the first paint is the page\'s layout, and keys typed before its modules are taken in order', () => keysBeforeModules(false));
-test('the same with the English shown', () => keysBeforeModules(true));
+test('on a slow connection the first paint is the page\'s layout, and keys typed before its modules are taken in order', () => keysBeforeModules(false, 412));
+// A width whose grid corner falls between device pixels, which the fit moves onto one.
+test('the same with the English shown', () => keysBeforeModules(true, 415));
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('index.html from file:// points to polity.html', folderFromDisk);
