@@ -220,7 +220,10 @@ async function keysBeforeModules(english, width) {
   await page.waitForFunction((left) => document.querySelector('#screen > .row').getBoundingClientRect().left !== left, painted.boxes[0][0]);
   await page.setViewportSize({ width, height: 823 });
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  assert.deepEqual(await page.evaluate(rowBoxes), painted.boxes, `${where}: the rows, wider and back, are not where they were`);
+  // Within layout's rounding (a device pixel here is 0.57 px).
+  const back = await page.evaluate(rowBoxes);
+  assert.ok(back.every((box, r) => box.every((v, i) => Math.abs(v - painted.boxes[r][i]) < 1e-3)),
+    `${where}: the rows, wider and back, are not where they were: ${JSON.stringify(back[0])}, at first ${JSON.stringify(painted.boxes[0])}`);
   assertNoErrors(errors, where);
   console.log(`# ${where}: the first paint laid out as the page (corner shifted ${painted.dx}), keys typed then taken in order`);
   await context.close();
