@@ -32,18 +32,21 @@ export const focusGrid = () => screen.focus({ preventScroll: true });
 
 // A glyph's advance in the screen's font, in ems, measured once: where it is exactly its
 // cells, the glyph joins its row's plain text; where not, it gets a unit of its own.
-const measurer = document.createElement('canvas').getContext('2d');
+// The canvas is made on first use: the page's first layout, which loads this module too,
+// measures nothing and should not pay for it before the first paint.
+let canvas = null;
+const measurer = () => { canvas ??= document.createElement('canvas').getContext('2d'); return canvas; };
 const advances = new Map();
 function advanceOf(glyph) {
   let advance = advances.get(glyph);
   if (advance === undefined) {
-    advance = measurer.measureText(glyph).width / 100;
+    advance = measurer().measureText(glyph).width / 100;
     advances.set(glyph, advance);
   }
   return advance;
 }
 export function measureWithScreenFont() {
-  measurer.font = `100px ${getComputedStyle(screen).fontFamily}`;
+  measurer().font = `100px ${getComputedStyle(screen).fontFamily}`;
   advances.clear();
 }
 
@@ -98,7 +101,13 @@ const cellOf = ({ wide, high }) => Math.min(wide, high);
 // the cell is then a whole number of layout pixels still.
 const LAID_OUT_FONT_MIN = 72;
 const magnifying = (pixels) => Math.max(1, Math.ceil(LAID_OUT_FONT_MIN / (2 * pixels)));
-let fitted = null;
+// The fit last applied: the page's first layout's (first_layout.js, a bundle of its own)
+// when it came before this module, so that fitting again moves nothing.
+const applied = (name) => document.documentElement.style.getPropertyValue(name);
+const appliedMagnify = Number(applied('--magnify')) || 1;
+let fitted = applied('--cell') ? { pixels: parseInt(applied('--cell'), 10) / appliedMagnify,
+  scale: Number(applied('--scale')) / appliedMagnify,
+  dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) } : null;
 export function fit() {
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
@@ -121,11 +130,16 @@ export function fit() {
   // The corner as laid out, less the shift last applied, rounded to the device pixel.
   const box = screen.getBoundingClientRect();
   const shift = (at, was) => (Math.round((at - was) * scale) / scale) - (at - was);
-  const dx = shift(box.left, fitted?.dx ?? 0);
-  const dy = shift(box.top, fitted?.dy ?? 0);
-  if (!fitted || fitted.dx !== dx || fitted.dy !== dy) {
+  let dx = shift(box.left, fitted?.dx ?? 0);
+  let dy = shift(box.top, fitted?.dy ?? 0);
+  // A corner read back after a shift differs from the one before it by a rounding error,
+  // which is no move.
+  const same = (a, b) => Math.abs(a - b) < 1e-3;
+  if (!fitted || !same(fitted.dx, dx) || !same(fitted.dy, dy)) {
     root.style.setProperty('--dx', `${dx}px`);
     root.style.setProperty('--dy', `${dy}px`);
+  } else {
+    ({ dx, dy } = fitted);
   }
   fitted = { pixels, scale, dx, dy };
 }

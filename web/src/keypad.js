@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The keypad: the keys a player needs, for touch; each sends what its physical key sends.
 // Its 停止 key stops the program, and starts it again once it has ended.
+import { keypadWanted, placeKeypad } from './first_layout.js';
 import { focusGrid } from './grid.js';
 import { EDITING_KEYS, deliver, session } from './keys.js';
-import { setting } from './settings.js';
 import { againAccepted } from './presses.js';
 import { pressStop } from './stop.js';
 import { startAudioSoon } from './tone.js';
@@ -12,18 +12,13 @@ const PRESS_SHOWN_MS = 120;  // a key looks pressed at least this long
 
 export const keypad = document.getElementById('keypad');
 export const stopKey = keypad.querySelector('[data-key="stop"]');
-const keypadToggle = document.getElementById('keypad-toggle');
 
 function keypadCode(name) {
   if (name in EDITING_KEYS) return EDITING_KEYS[name];
   return name.charCodeAt(0);
 }
 
-export function showKeypad(shown) {
-  keypad.hidden = !shown;
-  document.body.classList.toggle('keypad-shown', shown);
-  keypadToggle.setAttribute('aria-pressed', String(shown));
-}
+export const showKeypad = placeKeypad;
 
 // A press that moves this far from where it began is a pan or a slip, not a press.
 const SLIP_PX = 8;
@@ -106,6 +101,5 @@ export function setUpKeypad(again) {
   // A long press selects nothing and opens no menu.
   keypad.addEventListener('contextmenu', (event) => event.preventDefault());
 
-  const kept = setting.get('keypad');
-  showKeypad(kept ? kept === 'shown' : window.matchMedia('(pointer: coarse)').matches);
+  showKeypad(keypadWanted());
 }
