@@ -444,5 +444,61 @@ TEST(Size, ATerminalThatDoesNotTellItsSizeIsTakenAsLargeEnough) {
   }
 }
 
+// ---- Stops ----
+
+// The signal pipe's handler, called as the kernel would deliver `signal` to it.
+void deliver(int signal) {
+  struct sigaction ours {};
+  ASSERT_EQ(::sigaction(SIGCONT, nullptr, &ours), 0);
+  ours.sa_handler(signal);
+}
+
+// Stop requests that come before or during a stop are served by that one stop; a
+// SIGCONT discards those before it, as the kernel does for a program's stop signals.
+TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
+  struct Case {
+    const char* name;
+    std::string typed;           // before the loop runs, with the key the test then waits for
+    std::vector<int> raised;     // before the loop runs, in order
+    std::vector<int> meanwhile;  // caught while the first stop lasts, before the SIGCONT that ends it
+    std::vector<int> after;      // caught after that SIGCONT, before the loop looks again
+    int stops;
+  };
+  const Case cases[] = {
+      {"Ctrl+Z", "\x1a", {}, {}, {}, 1},
+      {"two Ctrl+Z in one read", "\x1a\x1a", {}, {}, {}, 1},
+      {"two SIGTSTP taken together", "", {SIGTSTP, SIGTSTP}, {}, {}, 1},
+      {"Ctrl+Z beside a SIGTSTP", "\x1a", {SIGTSTP}, {}, {}, 1},
+      {"a SIGTSTP and a SIGCONT while stopped", "", {SIGTSTP}, {SIGTSTP, SIGCONT, SIGTSTP}, {}, 1},
+      {"a SIGTSTP continued before it was acted on", "", {SIGTSTP, SIGCONT}, {}, {}, 0},
+      {"a SIGTSTP after the SIGCONT is a stop of its own", "", {SIGTSTP}, {}, {SIGTSTP}, 2},
+      {"a size change between them", "", {SIGTSTP, SIGWINCH, SIGTSTP}, {}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakedTerminal t;
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    t.host.present(screenSaying("HELLO"), true);
+    int stops = 0;
+    Replaced<&sys::Table::kill> kill([&](pid_t pid, int signal) {
+      EXPECT_EQ(pid, 0);
+      EXPECT_EQ(signal, SIGTSTP);
+      if (++stops == 1) {
+        for (int s : c.meanwhile) deliver(s);
+      }
+      deliver(SIGCONT);
+      if (stops == 1) {
+        for (int s : c.after) deliver(s);
+      }
+      return 0;
+    });
+    for (int s : c.raised) ASSERT_EQ(::raise(s), 0);
+    t.type(c.typed + "5");
+    EXPECT_EQ(t.host.waitKey(), console::Key::printable('5'));
+    EXPECT_EQ(stops, c.stops);
+  }
+}
+
 }  // namespace
 }  // namespace polity::terminal
