@@ -5,6 +5,7 @@
 // gone, signals during the wait); the release at the end; start; keys read; the size.
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -49,7 +50,9 @@ struct PollCall {
 // through scripts the test fills; with the scripts empty each is the real call.
 class FakedTerminal {
  public:
-  FakedTerminal() {
+  explicit FakedTerminal(WidthChoice width = WidthChoice::narrow,
+                         std::unique_ptr<sound::SoundOutput> sound = std::make_unique<sound::NoSound>())
+      : host{input.read, output.write, width, Colours::game, std::move(sound)} {
     ::fcntl(output.read, F_SETFL, O_NONBLOCK);
   }
 
@@ -130,7 +133,7 @@ class FakedTerminal {
 
  public:
   Pipe input, output;
-  TerminalHost host{input.read, output.write, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>()};
+  TerminalHost host;
 };
 
 console::Screen screenSaying(std::string_view text) {
@@ -329,6 +332,35 @@ TEST(Release, ModesPutBackAfterTheOutputAndAgainAfterEINTR) {
 
 // ---- Start ----
 
+// A second ending signal while the sound finishes (here raised by its close, the last
+// step) does not end the program in the first one's place, nor by its own default action.
+TEST(Release, ASecondEndingSignalWhileTheSoundFinishesLeavesTheFirst) {
+  struct SignalAtClose final : sound::SoundOutput {
+    void schedule(const console::ToneEntry&, Nanos) override {}
+    void appendDue(Nanos, std::string&) override {}
+    std::optional<Nanos> nextDue() const override { return std::nullopt; }
+    std::string close() override {
+      ::raise(SIGHUP);
+      return {};
+    }
+  };
+  const testing::ChildRun run = testing::runInChild(
+      []() -> std::vector<std::string> {
+        FakedTerminal t(WidthChoice::narrow, std::make_unique<SignalAtClose>());
+        std::string error;
+        if (!t.host.start(error)) return {error};
+        t.host.present(screenSaying("HELLO"), true);
+        ::raise(SIGTERM);
+        if (t.host.waitKey()) return {"a key instead of the end"};
+        t.host.finish();
+        return {std::to_string(t.host.endingSignal().value_or(0))};
+      },
+      std::chrono::seconds(10));
+  ASSERT_EQ(run.outcome, testing::ChildRun::Outcome::finished)
+      << (WIFSIGNALED(run.status) ? "killed by signal " + std::to_string(WTERMSIG(run.status)) : "");
+  EXPECT_EQ(run.fields, std::vector<std::string>{std::to_string(SIGTERM)});
+}
+
 TEST(Start, SaysWhichStepFailed) {
   struct Case {
     const char* name;
@@ -484,6 +516,7 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
     Replaced<&sys::Table::kill> kill([&](pid_t pid, int signal) {
       EXPECT_EQ(pid, 0);
       EXPECT_EQ(signal, SIGTSTP);
+      EXPECT_TRUE(t.outputBlocks()) << "stopped with the shared output made non-blocking";
       if (++stops == 1) {
         for (int s : c.meanwhile) deliver(s);
       }
@@ -497,6 +530,32 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
     t.type(c.typed + "5");
     EXPECT_EQ(t.host.waitKey(), console::Key::printable('5'));
     EXPECT_EQ(stops, c.stops);
+  }
+}
+
+// ---- The width probe ----
+
+// Only the cursor two columns on from the probe's one character means wide; the first
+// report is the answer, whatever follows it in the same read.
+TEST(WidthProbe, TheFirstReportSaysTheWidth) {
+  struct Case {
+    const char* answers;
+    display::AmbiguousWidth width;
+  };
+  const Case cases[] = {
+      {"\x1b[1;2R", display::AmbiguousWidth::narrow},
+      {"\x1b[1;3R", display::AmbiguousWidth::wide},
+      {"\x1b[1;4R", display::AmbiguousWidth::narrow},
+      {"\x1b[1;3R\x1b[1;2R", display::AmbiguousWidth::wide},
+      {"\x1b[1;2R\x1b[1;3R", display::AmbiguousWidth::narrow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.answers)));
+    FakedTerminal t(WidthChoice::automatic);
+    t.type(c.answers);  // there before the question: read as soon as it is asked
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    EXPECT_EQ(t.host.ambiguousWidth(), c.width);
   }
 }
 

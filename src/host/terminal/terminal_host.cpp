@@ -118,10 +118,11 @@ void TerminalHost::finish() {
   mode_.restore(true, !outputGivenUp_);
   lastResort::disarm();
   writer_.close();
-  if (signals_) {
+  if (signals_ && !endingSignal_) {
     // The terminal is as found: from here a signal has its own effect, so one that comes
     // while the sound finishes (a stuck device takes a while to give up) ends the program.
-    // Put back before the pipe is read, so none caught in between is left unread.
+    // Put back before the pipe is read, so none caught in between is left unread. Ending
+    // by a signal already, the handlers stay: a second one must not end it in its place.
     signals_->uninstall();
     // A SIGTERM, SIGHUP or SIGQUIT that came while the program was ending still decides how it ends.
     for (int signal : signals_->take()) {
