@@ -183,6 +183,20 @@ void PtySession::refuseBeforeFirstOutput(const char* what) const {
   }
 }
 
+std::string PtySession::takeInputLeft() {
+  if (slave_ < 0) throw std::logic_error("takeInputLeft needs the terminal held");
+  // Non-canonical, so that a line not yet ended is read too.
+  termios t = attributes();
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &t);
+  std::string left;
+  char buffer[256];
+  for (ssize_t n; (n = read(slave_, buffer, sizeof buffer)) > 0;) left.append(buffer, static_cast<std::size_t>(n));
+  return left;
+}
+
 bool PtySession::waitUntilTaken(std::chrono::milliseconds timeout) {
   if (slave_ < 0) throw std::logic_error("waitUntilTaken needs the terminal held");
   // A poll of the program's side first hands the line discipline whatever the kernel's

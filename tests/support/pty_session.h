@@ -113,6 +113,9 @@ class PtySession {
   termios attributes() const;
   // As found before the program started.
   const termios& attributesAtStart() const { return attributesAtStart_; }
+  // What was typed and never read, as the shell would read it next: once the program has
+  // ended (the terminal is left in non-canonical mode after). Needs `holdTerminal`.
+  std::string takeInputLeft();
 
  private:
   // One read, waiting up to `wait`; true when it brought bytes.

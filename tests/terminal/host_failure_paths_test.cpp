@@ -533,6 +533,34 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
   }
 }
 
+// A SIGTSTP caught while a frame waited for room is acted on at the next wait, and what
+// it did (here: the terminal found gone as the stop hands it back) is seen before the
+// loop waits again.
+TEST(Stops, OneCaughtWhileAFrameWaitedIsActedOnBeforeWaitingAgain) {
+  FakedTerminal t;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  int stops = 0;
+  Replaced<&sys::Table::kill> kill([&](pid_t, int) {
+    ++stops;
+    deliver(SIGCONT);
+    return 0;
+  });
+  t.writes = {fails(EAGAIN)};
+  t.polls = {[&](pollfd* fds, nfds_t n, int timeout) {
+    std::raise(SIGTSTP);
+    return sys::calls.poll.real(fds, n, timeout);
+  }};
+  t.host.present(screenSaying("HELLO"), true);
+  ASSERT_EQ(stops, 0) << "acted on inside the write";
+  t.writes = {fails(EIO)};
+  t.type("a");
+  t.pollCalls.clear();
+  EXPECT_EQ(t.host.waitKey(), std::nullopt);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(t.pollCalls.size(), 0u);
+}
+
 // ---- The width probe ----
 
 // Only the cursor two columns on from the probe's one character means wide; the first
