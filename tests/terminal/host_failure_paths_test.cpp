@@ -495,6 +495,7 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
     std::vector<int> meanwhile;  // caught while the first stop lasts, before the SIGCONT that ends it
     std::vector<int> after;      // caught after that SIGCONT, before the loop looks again
     int stops;
+    int redraws = 1;  // one for each time running again, however many SIGCONTs said so
   };
   const Case cases[] = {
       {"Ctrl+Z", "\x1a", {}, {}, {}, 1},
@@ -503,7 +504,7 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
       {"Ctrl+Z beside a SIGTSTP", "\x1a", {SIGTSTP}, {}, {}, 1},
       {"a SIGTSTP and a SIGCONT while stopped", "", {SIGTSTP}, {SIGTSTP, SIGCONT, SIGTSTP}, {}, 1},
       {"a SIGTSTP continued before it was acted on", "", {SIGTSTP, SIGCONT}, {}, {}, 0},
-      {"a SIGTSTP after the SIGCONT is a stop of its own", "", {SIGTSTP}, {}, {SIGTSTP}, 2},
+      {"a SIGTSTP after the SIGCONT is a stop of its own", "", {SIGTSTP}, {}, {SIGTSTP}, 2, 2},
       {"a size change between them", "", {SIGTSTP, SIGWINCH, SIGTSTP}, {}, {}, 1},
   };
   for (const Case& c : cases) {
@@ -526,10 +527,18 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
       }
       return 0;
     });
+    (void)t.shown();
     for (int s : c.raised) ASSERT_EQ(::raise(s), 0);
     t.type(c.typed + "5");
     EXPECT_EQ(t.host.waitKey(), console::Key::printable('5'));
     EXPECT_EQ(stops, c.stops);
+    const std::string shown = t.shown();
+    int redraws = 0;
+    for (auto at = shown.find(vt::clearWholeTerminal); at != std::string::npos;
+         at = shown.find(vt::clearWholeTerminal, at + 1)) {
+      ++redraws;
+    }
+    EXPECT_EQ(redraws, c.redraws) << "drawn again for each SIGCONT";
   }
 }
 
