@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ class FakedTerminal {
   std::deque<int> setAttributeErrors;                   // 0: succeeds
   int getAttributeError = 0;
   std::vector<int> setAttributeWhens;
+  std::vector<termios> attributesSet;
+  termios found{};  // the settings the terminal has at start
 
  private:
   static ssize_t injected(std::deque<Outcome>& script, ssize_t (*real)(int, void*, std::size_t), int fd, void* data,
@@ -116,12 +119,13 @@ class FakedTerminal {
     return 0;
   }};
   Replaced<&sys::Table::tcgetattr> tcgetattr_{[this](int, termios* t) {
-    *t = termios{};
+    *t = found;
     errno = getAttributeError;
     return getAttributeError == 0 ? 0 : -1;
   }};
-  Replaced<&sys::Table::tcsetattr> tcsetattr_{[this](int, int when, const termios*) {
+  Replaced<&sys::Table::tcsetattr> tcsetattr_{[this](int, int when, const termios* t) {
     setAttributeWhens.push_back(when);
+    attributesSet.push_back(*t);
     const int error = setAttributeErrors.empty() ? 0 : setAttributeErrors.front();
     if (!setAttributeErrors.empty()) setAttributeErrors.pop_front();
     errno = error;
@@ -361,6 +365,32 @@ TEST(Release, ASecondEndingSignalWhileTheSoundFinishesLeavesTheFirst) {
   EXPECT_EQ(run.fields, std::vector<std::string>{std::to_string(SIGTERM)});
 }
 
+// Raw: every byte as typed, one at a time (a read that gives none is the hang-up), and
+// every byte written as sent, whatever the terminal was set to translate.
+TEST(Start, RawModeTakesAndSendsBytesAsTheyAre) {
+  FakedTerminal t;
+  t.found.c_iflag = BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IUTF8;
+  t.found.c_oflag = OPOST | ONLCR | OCRNL;
+  t.found.c_cflag = CS7 | CREAD;
+  t.found.c_lflag = ECHO | ICANON | IEXTEN | ISIG | ECHOE;
+  t.found.c_cc[VMIN] = 0;
+  t.found.c_cc[VTIME] = 5;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  ASSERT_FALSE(t.attributesSet.empty());
+  const termios& raw = t.attributesSet.front();
+  EXPECT_EQ(raw.c_iflag, static_cast<tcflag_t>(IUTF8));
+  EXPECT_EQ(raw.c_oflag, static_cast<tcflag_t>(ONLCR | OCRNL));  // idle with OPOST off
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_cflag & CREAD, static_cast<tcflag_t>(CREAD));
+  EXPECT_EQ(raw.c_lflag, static_cast<tcflag_t>(ECHOE));
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  t.host.finish();
+  ASSERT_GE(t.attributesSet.size(), 2u);
+  EXPECT_EQ(std::memcmp(&t.attributesSet.back(), &t.found, sizeof(termios)), 0) << "not put back as found";
+}
+
 TEST(Start, SaysWhichStepFailed) {
   struct Case {
     const char* name;
@@ -568,6 +598,25 @@ TEST(Stops, OneCaughtWhileAFrameWaitedIsActedOnBeforeWaitingAgain) {
   EXPECT_EQ(t.host.waitKey(), std::nullopt);
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(t.pollCalls.size(), 0u);
+}
+
+// Modes that could not be taken again after a stop (the terminal refused) are not put
+// back at the end either: what the terminal has then is not ours to change.
+TEST(Stops, ModesNotTakenBackAfterAStopAreLeftAtTheEnd) {
+  FakedTerminal t;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  t.host.present(screenSaying("HELLO"), true);
+  Replaced<&sys::Table::kill> kill([&](pid_t, int) {
+    deliver(SIGCONT);
+    return 0;
+  });
+  t.setAttributeWhens.clear();
+  t.setAttributeErrors = {0, EIO};  // handed back for the stop; raw again refused
+  t.type("\x1a" "5");
+  EXPECT_EQ(t.host.waitKey(), console::Key::printable('5'));
+  t.host.finish();
+  EXPECT_EQ(t.setAttributeWhens, (std::vector<int>{TCSADRAIN, TCSADRAIN}));
 }
 
 // ---- The width probe ----
