@@ -504,8 +504,9 @@ TEST_F(AlsaTonePlayer, AsksTheDeviceForAFortyMillisecondBuffer) {
   EXPECT_EQ(device.askedResampling, 1);  // a device that cannot take 48 kHz as such is resampled for it
 }
 
-// The last of two tones handed over late (after its time, as a loaded game may), behind
-// a stream that took long to start: drain waits until it has been heard out.
+// Tones handed over late (long after their time, as a loaded game may), behind a stream
+// that took long to start: drain waits until the last has been heard out, counting each
+// from when it can start, not from its time gone by.
 TEST_F(AlsaTonePlayer, DrainWaitsForALastToneThatStartedLate) {
   std::unique_ptr<TonePlayer> player = open();
   ASSERT_NE(player, nullptr);
@@ -515,7 +516,7 @@ TEST_F(AlsaTonePlayer, DrainWaitsForALastToneThatStartedLate) {
   }
   const Nanos first = now();
   ASSERT_TRUE(player->play(console::beepTone, first));
-  ASSERT_TRUE(player->play(console::beepTone, first - 200'000'000));  // its time already past
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(player->play(console::beepTone, first - 2'000'000'000));
   player->drain();
   const Nanos drained = now();
   EXPECT_EQ(player->close(), "");

@@ -506,6 +506,55 @@ TEST(Size, ATerminalThatDoesNotTellItsSizeIsTakenAsLargeEnough) {
   }
 }
 
+// The start's two waits, each at most as long as promised and no shorter: the width
+// probe's answer (a slow link takes up to 200 ms) and a terminal asked to grow (400 ms,
+// which it may take a dimension at a time).
+TEST(Size, TheStartWaitsAsLongAsItPromisesAndATerminalMayGrowInSteps) {
+  {
+    SCOPED_TRACE("the width probe");
+    FakedTerminal t(WidthChoice::automatic);
+    t.polls = {[](pollfd*, nfds_t, int) { return 0; }};
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    ASSERT_FALSE(t.pollCalls.empty());
+    EXPECT_GT(t.pollCalls.front().timeout, 150);
+    EXPECT_LE(t.pollCalls.front().timeout, 200);
+  }
+  SCOPED_TRACE("the request to grow");
+  FakedTerminal t;
+  t.size = winsize{24, 79, 0, 0};
+  // Each wake-up finds one dimension grown, before any time has passed.
+  t.polls = {[&](pollfd*, nfds_t, int) {
+               t.size = winsize{25, 79, 0, 0};
+               return 0;
+             },
+             [&](pollfd*, nfds_t, int) {
+               t.size = winsize{25, 80, 0, 0};
+               return 0;
+             }};
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  ASSERT_EQ(t.pollCalls.size(), 2u);
+  EXPECT_GT(t.pollCalls.front().timeout, 300);
+  EXPECT_LE(t.pollCalls.front().timeout, 400);
+  t.host.present(screenSaying("HELLO"), true);
+  const std::string shown = t.shown();
+  EXPECT_EQ(shown.find("needs"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("HELLO"), std::string::npos);
+}
+
+// A wait shorter than a millisecond more than whole is rounded up, never down: a poll
+// that wakes before the deadline would only have to be made again at once.
+TEST(Waits, AreRoundedUpToTheMillisecond) {
+  FakedTerminal t;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  t.pollCalls.clear();
+  t.host.sleepUntil(t.host.monotonicNow() + 1'500'000);
+  ASSERT_FALSE(t.pollCalls.empty());
+  EXPECT_EQ(t.pollCalls.front().timeout, 2);
+}
+
 // ---- Stops ----
 
 // The signal pipe's handler, called as the kernel would deliver `signal` to it.
