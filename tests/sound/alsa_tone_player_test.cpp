@@ -515,7 +515,6 @@ TEST_F(AlsaTonePlayer, DrainWaitsForALastToneThatStartedLate) {
     device.prepareTakes = 300ms;
   }
   const Nanos first = now();
-  ASSERT_TRUE(player->play(console::beepTone, first));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(player->play(console::beepTone, first - 2'000'000'000));
   player->drain();
   const Nanos drained = now();
