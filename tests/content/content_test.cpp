@@ -133,6 +133,13 @@ TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
   }
 }
 
+// The keys of the levels past the first `rows`: those a table written per level lacks.
+std::string levelsPast(std::size_t rows) {
+  std::string keys;
+  for (std::size_t l = rows; l < LevelCatalogue.size(); ++l) keys.append(" ").append(LevelCatalogue[l].key);
+  return keys;
+}
+
 // Draws a level's QuestionChart the way level play does, with its own labels in place.
 console::Screen questionChartScreen(const LevelSpec& level) {
   ConsoleRun run;
@@ -151,7 +158,8 @@ console::Screen answerChartScreen(const LevelSpec& level) {
 }
 
 TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
-  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size());
+  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size())
+      << "blank places of no level, or none for:" << levelsPast(testing::blankPlaces.size());
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     const LevelSpec& level = LevelCatalogue[l];
     const console::Screen screen = questionChartScreen(level);
@@ -175,6 +183,8 @@ TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
 }
 
 TEST(Content, AnswerChartsShowTheCorrectWordsInEachBox) {
+  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size())
+      << "blank places of no level, or none for:" << levelsPast(testing::blankPlaces.size());
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     const console::Screen screen = answerChartScreen(LevelCatalogue[l]);
     for (const auto& place : testing::blankPlaces[l]) {
@@ -213,6 +223,8 @@ TEST(Content, ChartsLeaveTheCursorWhereLevelPlayExpects) {
   };
   // Rows at which each chart leaves the cursor (column 1), in play order.
   const Case cases[] = {{23, 24}, {24, 24}, {24, 22}, {23, 24}, {24, 21}, {23, 23}, {24, 24}, {23, 23}};
+  ASSERT_EQ(std::size(cases), LevelCatalogue.size())
+      << "cursor rows of no level, or none for:" << levelsPast(std::size(cases));
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     EXPECT_EQ(questionChartScreen(LevelCatalogue[l]).row(), cases[l].questionRow) << l;
     EXPECT_EQ(answerChartScreen(LevelCatalogue[l]).row(), cases[l].answerRow) << l;
