@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "blank_places.h"
 #include "big5/encode_big5.h"
@@ -178,6 +180,85 @@ TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
       EXPECT_NE(screen.at(place.row, place.boxTo + 1), ' ') << "a border follows the box";
       EXPECT_EQ(place.boxTo + 1 - place.column, place.toBorder);
       EXPECT_LE(place.column + place.labelWidth - 1, place.boxTo) << level.chartTitle;
+    }
+  }
+}
+
+// A run of spaces on a chart's line with a box-drawing character either side: a box's
+// empty inside, or the gap between two of its lines.
+struct BoxSpace {
+  int row, from, to;  // columns from..to
+};
+
+bool boxCharacterAt(std::string_view line, std::size_t at) {
+  static const std::string drawing = big5Bytes("│─┌┐└┘├┤┬┴┼");
+  if (at + 2 > line.size()) return false;
+  for (std::size_t i = 0; i + 2 <= drawing.size(); i += 2) {
+    if (line.substr(at, 2) == drawing.substr(i, 2)) return true;
+  }
+  return false;
+}
+
+std::vector<BoxSpace> boxSpaces(const TextLine& line) {
+  std::vector<BoxSpace> out;
+  const std::string_view text = line.text;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (!boxCharacterAt(text, i) || text[i + 2] != ' ') continue;
+    std::size_t end = i + 2;
+    while (end < text.size() && text[end] == ' ') ++end;
+    if (boxCharacterAt(text, end)) {
+      out.push_back({line.row, static_cast<int>(i) + 3, static_cast<int>(end)});
+    }
+    i = end - 1;
+  }
+  return out;
+}
+
+// The same box space on another chart's line: the same borders, nothing of a box between.
+bool sameBoxOn(const TextLine& line, const BoxSpace& space) {
+  const std::string_view text = line.text;
+  const auto from = static_cast<std::size_t>(space.from - 1), to = static_cast<std::size_t>(space.to);
+  if (from < 2 || !boxCharacterAt(text, from - 2) || !boxCharacterAt(text, to)) return false;
+  for (std::size_t at = from; at + 2 <= to; ++at) {
+    if (boxCharacterAt(text, at)) return false;
+  }
+  return true;
+}
+
+// Where the charts differ: the box spaces of the QuestionChart that the AnswerChart fills
+// with words, its same box found on the same row or else the next (an answer chart may
+// draw a line more above it).
+std::vector<BoxSpace> blanksOfTheCharts(const LevelSpec& level) {
+  std::vector<BoxSpace> blanks;
+  for (const auto& question : level.questionChart.lines) {
+    for (const BoxSpace& space : boxSpaces(question)) {
+      for (const int row : {space.row, space.row + 1}) {
+        const auto& lines = level.answerChart.lines;
+        const auto answer = std::find_if(lines.begin(), lines.end(), [&](const TextLine& line) {
+          return line.row == row && sameBoxOn(line, space);
+        });
+        if (answer == lines.end()) continue;
+        const std::string_view inside = answer->text.substr(static_cast<std::size_t>(space.from - 1),
+                                                             static_cast<std::size_t>(space.to - space.from + 1));
+        if (inside.find_first_not_of(' ') != std::string_view::npos) blanks.push_back(space);
+        break;
+      }
+    }
+  }
+  return blanks;
+}
+
+TEST(Content, TheChartsDifferExactlyAtTheBlanksOfTheKey) {
+  for (const auto& level : LevelCatalogue) {
+    const auto blanks = blanksOfTheCharts(level);
+    const std::size_t keyed = level.answerKey.size() / 3 - 1;
+    EXPECT_EQ(blanks.size(), keyed) << level.key << ": boxes the answer chart fills, blanks of its key";
+    for (std::size_t b = 0; b < std::min(blanks.size(), keyed); ++b) {
+      const int row = level.answerKey[3 * b], column = level.answerKey[3 * b + 1];
+      EXPECT_EQ(blanks[b].row, row) << level.key << " blank " << b + 1;
+      EXPECT_TRUE(blanks[b].from <= column && column <= blanks[b].to)
+          << level.key << " blank " << b + 1 << " at column " << column << ", the box's space "
+          << blanks[b].from << "-" << blanks[b].to;
     }
   }
 }
