@@ -248,18 +248,73 @@ std::vector<BoxSpace> blanksOfTheCharts(const LevelSpec& level) {
   return blanks;
 }
 
+// How the key disagrees with the charts, one line a fault: none when every box the answer
+// chart fills is one blank of the key, in order, on its row and around its column.
+std::vector<std::string> keyAgainstCharts(const LevelSpec& level) {
+  std::vector<std::string> faults;
+  const auto blanks = blanksOfTheCharts(level);
+  const std::size_t keyed = level.answerKey.size() / 3 - 1;
+  if (blanks.size() != keyed) {
+    faults.push_back(std::to_string(blanks.size()) + " boxes filled, " + std::to_string(keyed) + " blanks keyed");
+  }
+  for (std::size_t b = 0; b < std::min(blanks.size(), keyed); ++b) {
+    const int row = level.answerKey[3 * b], column = level.answerKey[3 * b + 1];
+    if (blanks[b].row != row || column < blanks[b].from || column > blanks[b].to) {
+      faults.push_back("blank " + std::to_string(b + 1) + " keyed at " + std::to_string(row) + "," +
+                       std::to_string(column) + ", the box's space at " + std::to_string(blanks[b].row) + "," +
+                       std::to_string(blanks[b].from) + "-" + std::to_string(blanks[b].to));
+    }
+  }
+  return faults;
+}
+
 TEST(Content, TheChartsDifferExactlyAtTheBlanksOfTheKey) {
   for (const auto& level : LevelCatalogue) {
-    const auto blanks = blanksOfTheCharts(level);
-    const std::size_t keyed = level.answerKey.size() / 3 - 1;
-    EXPECT_EQ(blanks.size(), keyed) << level.key << ": boxes the answer chart fills, blanks of its key";
-    for (std::size_t b = 0; b < std::min(blanks.size(), keyed); ++b) {
-      const int row = level.answerKey[3 * b], column = level.answerKey[3 * b + 1];
-      EXPECT_EQ(blanks[b].row, row) << level.key << " blank " << b + 1;
-      EXPECT_TRUE(blanks[b].from <= column && column <= blanks[b].to)
-          << level.key << " blank " << b + 1 << " at column " << column << ", the box's space "
-          << blanks[b].from << "-" << blanks[b].to;
-    }
+    EXPECT_EQ(keyAgainstCharts(level), std::vector<std::string>{}) << level.key;
+  }
+}
+
+// Two boxes on row 4, the answer chart filling both; on rows 6 to 8 words where one chart
+// or the other lacks a border, which are no blanks.
+constexpr TextLine twoBoxesAsked[] = {
+    {3, 42, "  ┌──────┐        ┌──────┐"_big5},
+    {4, 42, "  │            │        │            │"_big5},
+    {5, 42, "  └──────┘        └──────┘"_big5},
+    {6, 16, "  │            "_big5},
+    {7, 18, "  │            │"_big5},
+    {8, 18, "  │            │"_big5},
+};
+constexpr TextLine twoBoxesAnswered[] = {
+    {3, 42, "  ┌──────┐        ┌──────┐"_big5},
+    {4, 42, "  │  總 督     │        │  立 法 會  │"_big5},
+    {5, 42, "  └──────┘        └──────┘"_big5},
+    {6, 18, "  │  總 督     │"_big5},
+    {7, 18, "      總 督     │"_big5},
+    {8, 18, "  │  總 督       "_big5},
+};
+const ChartScreen twoBoxesQuestion{ChartStart::emptyFirstRow, twoBoxesAsked, {}};
+const ChartScreen twoBoxesAnswer{ChartStart::emptyFirstRow, twoBoxesAnswered, {}};
+
+TEST(Content, KeyAgainstChartsNamesEachDisagreement) {
+  struct Case {
+    std::vector<int> key;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {{4, 5, 1, 4, 29, 2, 100, 100, 100}, {}},
+      {{4, 5, 1, 100, 100, 100}, {"2 boxes filled, 1 blanks keyed"}},
+      {{3, 5, 1, 4, 29, 2, 100, 100, 100}, {"blank 1 keyed at 3,5, the box's space at 4,5-16"}},
+      {{4, 5, 1, 5, 29, 2, 100, 100, 100}, {"blank 2 keyed at 5,29, the box's space at 4,29-40"}},
+      {{4, 4, 1, 4, 41, 2, 100, 100, 100},
+       {"blank 1 keyed at 4,4, the box's space at 4,5-16", "blank 2 keyed at 4,41, the box's space at 4,29-40"}},
+      {{4, 16, 1, 4, 40, 2, 100, 100, 100}, {}},
+  };
+  for (const auto& c : cases) {
+    const LevelSpec level{.key = "two-boxes", .levelNumber = 1, .chartTitle = {}, .chartTitleEnglish = {},
+                          .englishName = {}, .candidateLabels = {}, .candidatesListed = 2, .maxAnswer = 2,
+                          .pointsPerRight = 10, .scoreSuffix = {"/20 分"_text, "/20 points"}, .passMark = std::nullopt, .answerKey = c.key,
+                          .questionChart = twoBoxesQuestion, .answerChart = twoBoxesAnswer};
+    EXPECT_EQ(keyAgainstCharts(level), c.faults) << c.key[0] << "," << c.key[1];
   }
 }
 

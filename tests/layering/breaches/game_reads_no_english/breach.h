@@ -5,3 +5,4 @@ const auto shown = level.chartTitleEnglish;
 const auto shown = screen.translations;
 const auto shown = label.text;
 const auto shown = level->chartTitle;
+const int chineseColumns = 2;
