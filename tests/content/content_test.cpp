@@ -286,11 +286,11 @@ constexpr TextLine twoBoxesAsked[] = {
 };
 constexpr TextLine twoBoxesAnswered[] = {
     {3, 42, "  ┌──────┐        ┌──────┐"_big5},
-    {4, 42, "  │  總 督     │        │  立 法 會  │"_big5},
+    {4, 42, "  │  AB CD     │        │  DE FG HI  │"_big5},
     {5, 42, "  └──────┘        └──────┘"_big5},
-    {6, 18, "  │  總 督     │"_big5},
-    {7, 18, "      總 督     │"_big5},
-    {8, 18, "  │  總 督       "_big5},
+    {6, 18, "  │  AB CD     │"_big5},
+    {7, 18, "      AB CD     │"_big5},
+    {8, 18, "  │  AB CD       "_big5},
 };
 const ChartScreen twoBoxesQuestion{ChartStart::emptyFirstRow, twoBoxesAsked, {}};
 const ChartScreen twoBoxesAnswer{ChartStart::emptyFirstRow, twoBoxesAnswered, {}};
@@ -312,7 +312,7 @@ TEST(Content, KeyAgainstChartsNamesEachDisagreement) {
   for (const auto& c : cases) {
     const LevelSpec level{.key = "two-boxes", .levelNumber = 1, .chartTitle = {}, .chartTitleEnglish = {},
                           .englishName = {}, .candidateLabels = {}, .candidatesListed = 2, .maxAnswer = 2,
-                          .pointsPerRight = 10, .scoreSuffix = {"/20 分"_text, "/20 points"}, .passMark = std::nullopt, .answerKey = c.key,
+                          .pointsPerRight = 10, .scoreSuffix = {"/20"_text, "/20 points"}, .passMark = std::nullopt, .answerKey = c.key,
                           .questionChart = twoBoxesQuestion, .answerChart = twoBoxesAnswer};
     EXPECT_EQ(keyAgainstCharts(level), c.faults) << c.key[0] << "," << c.key[1];
   }
