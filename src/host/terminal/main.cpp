@@ -13,6 +13,7 @@
 
 #include "console/program_end.h"
 #include "game/game.h"
+#include "host/terminal/command_line/print_chart.h"
 #include "host/terminal/command_line/print_glossary.h"
 #include "host/terminal/command_line/options.h"
 #include "host/terminal/sound/broken_pipe.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
       return printText(versionText(POLITY_VERSION));
     case Options::Action::glossary:
       return printGlossary(stdout, options->glossaryWidth);
+    case Options::Action::chart:
+      return printChart(stdout, options->chartName, options->questions, options->width == WidthChoice::wide,
+                        options->glossaryWidth);
     case Options::Action::play:
       break;
   }

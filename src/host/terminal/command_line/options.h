@@ -18,12 +18,14 @@ namespace polity::terminal {
 enum class WidthChoice { automatic, narrow, wide };
 
 struct Options {
-  enum class Action { play, help, version, glossary };
+  enum class Action { play, help, version, glossary, chart };
   Action action = Action::play;
   WidthChoice width = WidthChoice::automatic;
   Colours colours = Colours::game;
   sound::Choice sound = sound::Choice::automatic;
-  int glossaryWidth = 0;  // --width: the glossary's columns; 0 when not given
+  int glossaryWidth = 0;  // --width: the glossary's or the chart's columns; 0 when not given
+  std::string chartName{};  // --chart: a screen key, or "list"; checked where it is printed
+  bool questions = false;  // --questions: the chart before it is answered
 };
 
 // The glossary's widths --width and COLUMNS may name.
