@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/screen_drawing.h"
 #include "game/stage_table.h"
+#include "study/label_slots.h"
 
 namespace polity::study {
 
@@ -82,10 +83,8 @@ std::string_view labelOf(const content::LevelSpec& level, int slot, std::string_
   return {};
 }
 
-// `candidates`: the label slots as a game that reached this level has filled them, since
-// a level fills only its own slots and leaves the rest as earlier levels left them.
-StudyScreen level(const content::LevelSpec& spec, game::CandidateList& candidates) {
-  for (const auto& label : spec.candidateLabels) candidates[static_cast<std::size_t>(label.slot - 1)] = label.text;
+StudyScreen level(const content::LevelSpec& spec) {
+  const game::CandidateList candidates = labelSlotsAt(spec);
   StudyScreen out;
   out.key = spec.key;
   out.kind = Kind::level;
@@ -111,12 +110,11 @@ StudyScreen level(const content::LevelSpec& spec, game::CandidateList& candidate
 
 std::vector<StudyScreen> build() {
   std::vector<StudyScreen> screens;
-  game::CandidateList candidates{};
   for (const auto& stage : game::stageTable()) {
     if (const auto* n = std::get_if<game::Narrative>(&stage)) {
       screens.push_back(narrative(*n->screen));
     } else if (const auto* l = std::get_if<game::Level>(&stage)) {
-      screens.push_back(level(*content::findLevel(l->key), candidates));
+      screens.push_back(level(*content::findLevel(l->key)));
     } else {
       screens.push_back(narrative(content::mainstreamTitle));
       screens.push_back(table());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // polity --chart as a teacher runs it: every screen against the golden perfect game, the
-// key against the answers that game typed, the list, and the refusals.
+// key against the answers that game typed, the list, and the refusals (--practice's too).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,12 +258,17 @@ TEST(ChartProgram, RefusalsAreUsageErrors) {
   };
   std::string known;
   for (const auto& [key, _] : perfectGameScreens()) known += "'" + key + "', ";
+  std::string levels;
+  for (const auto& level : content::LevelCatalogue) levels += (levels.empty() ? "'" : ", '") + std::string(level.key) + "'";
   const Case cases[] = {
       {{"--chart=hongkong"}, "polity: unknown chart 'hongkong'; known charts are " + known + "'list'\n"},
       {{"--chart="}, "polity: unknown chart ''; known charts are " + known + "'list'\n"},
       {{"--questions"}, "polity: --questions needs --chart\nTry 'polity --help' for more information.\n"},
       {{"--width=40"}, "polity: --width needs --glossary or --chart\nTry 'polity --help' for more information.\n"},
       {{"--chart"}, "polity: option '--chart' requires an argument\nTry 'polity --help' for more information.\n"},
+      {{"--practice=preface"}, "polity: unknown level 'preface'; known levels are " + levels + "\n"},
+      {{"--practice=uk"}, "polity: unknown level 'uk'; known levels are " + levels + "\n"},
+      {{"--practice=china", "--questions"}, "polity: --questions needs --chart\nTry 'polity --help' for more information.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -121,6 +121,7 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       {{"--ch=list", "--q"}, {.action = A::chart, .chartName = "list", .questions = true}},
       {{"--chart", "china", "--width=30"}, {.action = A::chart, .glossaryWidth = 30, .chartName = "china"}},
       {{"--chart=china", "--chart=france"}, {.action = A::chart, .chartName = "france"}},
+      {{"--pr", "france"}, {.action = A::practice, .practiceName = "france"}},
       {{"--amb=wide"}, {.width = WidthChoice::wide}},
       {{"--ambiguous-width", "narrow"}, {.width = WidthChoice::narrow}},
       {{"--vers"}, {.action = A::version}},
@@ -159,6 +160,7 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       EXPECT_EQ(parsed.options->glossaryWidth, c.expected.glossaryWidth);
       EXPECT_EQ(parsed.options->chartName, c.expected.chartName);
       EXPECT_EQ(parsed.options->questions, c.expected.questions);
+      EXPECT_EQ(parsed.options->practiceName, c.expected.practiceName);
     }
   }
 }
@@ -168,7 +170,7 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--nope"}, "unrecognized option '--nope'"},
       {{"--nope=1"}, "unrecognized option '--nope=1'"},
       {{"--=x"}, "option '--=x' is ambiguous; possibilities: '--ambiguous-width' '--colour' '--color' '--sound' "
-                 "'--glossary' '--width' '--chart' '--questions' '--help' '--version'"},
+                 "'--glossary' '--width' '--chart' '--questions' '--practice' '--help' '--version'"},
       {{"--c=t"}, "option '--c=t' is ambiguous; possibilities: '--colour' '--chart'"},
       {{"-x"}, "invalid option -- 'x'"},
       {{"-xh"}, "invalid option -- 'x'"},
@@ -207,6 +209,7 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--width=40"}, "--width needs --glossary or --chart"},
       {{"--width", "40", "--sound=off"}, "--width needs --glossary or --chart"},
       {{"--questions", "--glossary"}, "--questions needs --chart"},
+      {{"--practice=china", "--width=40"}, "--width needs --glossary or --chart"},
       {{"--width=40", "--sound=loud"}, "invalid argument 'loud' for '--sound'; valid arguments are 'auto', 'tone', 'bell', 'off'"},
       {{"--width=40", "extra"}, "extra operand 'extra'"},
   };

@@ -30,7 +30,8 @@ enum OptionId : int {
   width,
   version,
   chart,
-  questions
+  questions,
+  practice
 };
 
 constexpr option longOptions[] = {
@@ -42,6 +43,7 @@ constexpr option longOptions[] = {
     {"width", required_argument, nullptr, width},
     {"chart", required_argument, nullptr, chart},
     {"questions", no_argument, nullptr, questions},
+    {"practice", required_argument, nullptr, practice},
     {"help", no_argument, nullptr, help},
     {"version", no_argument, nullptr, version},
     {nullptr, 0, nullptr, 0},
@@ -147,6 +149,10 @@ std::optional<Options> parseOptions(std::span<const std::string_view> arguments,
       case questions:
         options.questions = true;
         break;
+      case practice:
+        options.action = Options::Action::practice;
+        options.practiceName = value;
+        break;
       case ambiguousWidth:
         if (!chosen(widthNames, options.width)) return std::nullopt;
         break;
@@ -223,6 +229,9 @@ std::string usageText(bool toneAvailable) {
          "                 --ambiguous-width=wide)\n"
          "  --questions    with --chart, the level's chart as it is asked, with its\n"
          "                 numbered candidates, instead of its answers\n"
+         "  --practice=NAME\n"
+         "                 play one level alone under the game's rules, then print its\n"
+         "                 score and whether it reached the pass mark\n"
          "  --width=COLUMNS\n"
          "                 the width of the glossary or the chart's English, 10 to 1000;\n"
          "                 with --glossary or --chart only\n"
