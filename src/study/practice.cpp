@@ -24,6 +24,12 @@ int boxesOf(const content::LevelSpec& level) {
   return boxes;
 }
 
+std::string_view nextLevel(const content::LevelSpec& level) {
+  const auto levels = content::LevelCatalogue;
+  const auto at = static_cast<std::size_t>(&level - levels.data()) + 1;
+  return at < levels.size() ? levels[at].key : std::string_view{};
+}
+
 }  // namespace
 
 bool isLevel(std::string_view key) { return content::findLevel(key) != nullptr; }
@@ -50,7 +56,8 @@ PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
     end.result = PracticeResult{.key = level.key,
                                 .score = static_cast<int>(state.levelScore),
                                 .outOf = boxesOf(level) * level.pointsPerRight,
-                                .passMark = level.passMark};
+                                .passMark = level.passMark,
+                                .next = nextLevel(level)};
     console.endProgram();
   } catch (const console::ProgramEnd& programEnd) {
     end.status = programEnd.status;
@@ -61,8 +68,11 @@ PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
 std::string practiceSummary(const PracticeResult& result) {
   std::string line = std::string(result.key) + ": " + std::to_string(result.score) + "/" +
                      std::to_string(result.outOf) + " points; ";
-  if (!result.passMark) return line + "no pass mark";
-  return line + "pass mark " + std::to_string(*result.passMark) + ": " + (result.passed() ? "passed" : "not passed");
+  line += result.passMark ? "pass mark " + std::to_string(*result.passMark) + ": " +
+                                (result.passed() ? "passed" : "not passed")
+                          : std::string("no pass mark");
+  if (!result.next.empty()) line += "\nthe next level: polity --practice=" + std::string(result.next);
+  return line;
 }
 
 }  // namespace polity::study

@@ -17,6 +17,7 @@ struct PracticeResult {
   int score = 0;
   int outOf = 0;  // every box right
   std::optional<int> passMark;
+  std::string_view next;  // the level after it in the game, empty after the last
 
   bool passed() const { return !passMark || score >= *passMark; }
 };
@@ -35,7 +36,8 @@ std::string knownLevelNames();
 // presenting its last screen. Ctrl+Break or the end of input ends it early.
 PracticeEnd practiseLevel(console::Host& host, std::string_view key);
 
-// "united-kingdom: 50/60 points; pass mark 25: passed", in a line.
+// "united-kingdom: 50/60 points; pass mark 25: passed", then a line naming how to
+// practise the next level.
 std::string practiceSummary(const PracticeResult& result);
 
 }  // namespace polity::study

@@ -168,7 +168,48 @@ TEST(PracticeProgram, TheGoldenFileHoldsTheGamesScreens) {
   const int score = static_cast<int>(boxes - 1) * level->pointsPerRight;
   EXPECT_EQ(end, "bells 2\nunited-kingdom: " + std::to_string(score) + "/" +
                      std::to_string(static_cast<int>(boxes) * level->pointsPerRight) + " points; pass mark " +
-                     std::to_string(*level->passMark) + ": passed\n");
+                     std::to_string(*level->passMark) + ": passed\nthe next level: polity --practice=china\n");
+}
+
+// The cursor where the level's first box is asked, behind the read's "? ".
+bool atFirstBox(const TerminalModel& t, std::string_view key) {
+  const auto* level = content::findLevel(key);
+  return t.cursorVisible() && t.cursorRow() == level->answerKey[0] && t.cursorColumn() == level->answerKey[1] + 2;
+}
+
+// Ctrl+C ends the round as it ends a game, status 0, and no score is said for it.
+TEST(PracticeProgram, CtrlCEndsItWithoutAScore) {
+  PtySession session({.arguments = {"--practice=proposal-190", "--ambiguous-width=narrow"}});
+  const TerminalModel& t = session.terminal();
+  ASSERT_TRUE(session.waitUntil([&] { return atFirstBox(t, "proposal-190"); }));
+  session.send("\x03");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(session.received().find("points"), std::string::npos);
+  EXPECT_EQ(session.errors(), "");
+}
+
+// The last level has no next one to name, and no pass mark.
+TEST(PracticeProgram, TheLastLevelNamesNoNext) {
+  PtySession session({.arguments = {"--practice=proposal-190", "--ambiguous-width=narrow"}});
+  const TerminalModel& t = session.terminal();
+  const auto* level = content::findLevel("proposal-190");
+  std::string keys;
+  int boxes = 0;
+  for (std::size_t i = 0; level->answerKey[i] != content::endMarker; i += 3, ++boxes) {
+    keys += std::to_string(level->answerKey[i + 2]) + "\r";
+  }
+  ASSERT_TRUE(session.waitUntil([&] { return atFirstBox(t, "proposal-190"); }));
+  session.send(keys + "\r\r");
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  const std::string out = std::string(session.received());
+  const std::string said = "proposal-190: " + std::to_string(boxes * level->pointsPerRight) + "/" +
+                           std::to_string(boxes * level->pointsPerRight) + " points; no pass mark\r\n";
+  EXPECT_TRUE(out.ends_with(said)) << out.substr(out.size() > 200 ? out.size() - 200 : 0);
 }
 
 }  // namespace
