@@ -162,17 +162,21 @@ TEST(ChartProgram, EveryScreenIsTheGoldenGamesAndEveryKeyItsAnswers) {
     // "  N. RIGHT  CHINESE  ENGLISH" a box, in the order the game asked them.
     static const std::regex keyLine(R"(  (\d+)\. (\d+)  (.+)  (.+))");
     std::vector<std::string> typed;
-    for (const auto& line : linesOf(english)) {
+    const auto lines = linesOf(english);
+    const auto heading = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.starts_with("Key, "); });
+    ASSERT_NE(heading, lines.end()) << english;
+    // Every line from the key's heading to the scoring line is a box's.
+    for (auto line = heading + 1; line + 1 < lines.end(); ++line) {
       std::smatch m;
-      if (!std::regex_match(line, m, keyLine)) continue;
-      EXPECT_EQ(std::stoul(m[1]), typed.size() + 1) << line;
+      ASSERT_TRUE(std::regex_match(*line, m, keyLine)) << *line;
+      EXPECT_EQ(std::stoul(m[1]), typed.size() + 1) << *line;
       typed.push_back(m[2].str() + "\\r");  // as the golden file writes Enter
       const int right = std::stoi(m[2]);
       const auto label = std::find_if(level->candidateLabels.begin(), level->candidateLabels.end(),
                                       [&](const auto& l) { return l.slot == right; });
-      ASSERT_NE(label, level->candidateLabels.end()) << line;
-      EXPECT_EQ(m[3].str(), label->chinese) << line;
-      EXPECT_EQ(m[4].str(), label->english) << line;
+      ASSERT_NE(label, level->candidateLabels.end()) << *line;
+      EXPECT_EQ(m[3].str(), label->chinese) << *line;
+      EXPECT_EQ(m[4].str(), label->english) << *line;
     }
     std::vector<std::string> goldenTyped;
     for (const auto& box : golden.boxes) goldenTyped.push_back(box.typed);
