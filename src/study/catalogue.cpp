@@ -83,27 +83,27 @@ std::string_view labelOf(const content::LevelSpec& level, int slot, std::string_
   return {};
 }
 
-StudyScreen level(const content::LevelSpec& spec) {
-  const game::CandidateList candidates = labelSlotsAt(spec);
+StudyScreen levelScreen(const content::LevelSpec& level) {
+  const game::CandidateList candidates = labelSlotsAt(level);
   StudyScreen out;
-  out.key = spec.key;
+  out.key = level.key;
   out.kind = Kind::level;
-  out.chineseTitle = spec.chartTitle;
-  out.englishTitle = spec.chartTitleEnglish;
-  out.shown = drawn([&](console::Console& c) { game::drawAnswerChart(c, spec.answerChart); });
-  out.questions = drawn([&](console::Console& c) { game::drawQuestionChart(c, spec.questionChart, candidates); });
-  out.pointsPerRight = spec.pointsPerRight;
-  out.passMark = spec.passMark;
-  for (const auto& label : spec.candidateLabels) out.candidates.push_back({label.slot, label.chinese, label.english});
+  out.chineseTitle = level.chartTitle;
+  out.englishTitle = level.chartTitleEnglish;
+  out.shown = drawn([&](console::Console& c) { game::drawAnswerChart(c, level.answerChart); });
+  out.questions = drawn([&](console::Console& c) { game::drawQuestionChart(c, level.questionChart, candidates); });
+  out.pointsPerRight = level.pointsPerRight;
+  out.passMark = level.passMark;
+  for (const auto& label : level.candidateLabels) out.candidates.push_back({label.slot, label.chinese, label.english});
   // The level's part of the answer keys: three values a box, up to the end marker.
-  const auto key = spec.answerKey;
+  const auto key = level.answerKey;
   for (std::size_t i = 0; i + 2 < key.size() && key[i] != content::endMarker; i += 3) {
     const int number = key[i + 2];
     out.answers.push_back({.row = key[i],
                            .column = key[i + 1],
                            .number = number,
-                           .chinese = labelOf(spec, number, &content::CandidateLabel::chinese),
-                           .english = labelOf(spec, number, &content::CandidateLabel::english)});
+                           .chinese = labelOf(level, number, &content::CandidateLabel::chinese),
+                           .english = labelOf(level, number, &content::CandidateLabel::english)});
   }
   return out;
 }
@@ -114,7 +114,7 @@ std::vector<StudyScreen> build() {
     if (const auto* n = std::get_if<game::Narrative>(&stage)) {
       screens.push_back(narrative(*n->screen));
     } else if (const auto* l = std::get_if<game::Level>(&stage)) {
-      screens.push_back(level(*content::findLevel(l->key)));
+      screens.push_back(levelScreen(*content::findLevel(l->key)));
     } else {
       screens.push_back(narrative(content::mainstreamTitle));
       screens.push_back(table());
