@@ -94,7 +94,10 @@ StudyScreen levelScreen(const content::LevelSpec& level) {
   out.questions = drawn([&](console::Console& c) { game::drawQuestionChart(c, level.questionChart, candidates); });
   out.pointsPerRight = level.pointsPerRight;
   out.passMark = level.passMark;
-  for (const auto& label : level.candidateLabels) out.candidates.push_back({label.slot, label.chinese, label.english});
+  // A slot past the listed ones is one the level empties, never shown as a candidate.
+  for (const auto& label : level.candidateLabels) {
+    if (label.slot <= level.candidatesListed) out.candidates.push_back({label.slot, label.chinese, label.english});
+  }
   // The level's part of the answer keys: three values a box, up to the end marker.
   const auto key = level.answerKey;
   for (std::size_t i = 0; i + 2 < key.size() && key[i] != content::endMarker; i += 3) {

@@ -32,7 +32,7 @@ TEST(PracticeSummary, TheVerdictAtThePassMarkAndTheNextLevel) {
 }
 
 // A level's entry has a key line for every box the content asks, and its candidates
-// numbered as the content lists them.
+// numbered as its chart lists them.
 TEST(Catalogue, ALevelsKeyHasEveryBoxItAsks) {
   for (const auto& level : content::LevelCatalogue) {
     SCOPED_TRACE(level.key);
@@ -40,7 +40,13 @@ TEST(Catalogue, ALevelsKeyHasEveryBoxItAsks) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->kind, Kind::level);
     EXPECT_EQ(screen->answers.size() * 3 + 3, level.answerKey.size());
-    ASSERT_EQ(screen->candidates.size(), level.candidateLabels.size());
+    // Numbered 1 to the last listed, each a label to read.
+    ASSERT_EQ(screen->candidates.size(), static_cast<std::size_t>(level.candidatesListed));
+    for (std::size_t i = 0; i < screen->candidates.size(); ++i) {
+      EXPECT_EQ(screen->candidates[i].number, static_cast<int>(i) + 1);
+      EXPECT_FALSE(screen->candidates[i].chinese.empty());
+      EXPECT_FALSE(screen->candidates[i].english.empty());
+    }
     for (std::size_t i = 0; i < screen->answers.size(); ++i) {
       EXPECT_EQ(screen->answers[i].row, level.answerKey[i * 3]);
       EXPECT_EQ(screen->answers[i].column, level.answerKey[i * 3 + 1]);
