@@ -279,6 +279,9 @@ const LevelSpec* findLevel(std::string_view key) {
   return it == catalogue.end() ? nullptr : &*it;
 }
 
+AnswerKeyReader::AnswerKeyReader(const LevelSpec& level)
+    : position_(static_cast<std::size_t>(level.answerKey.data() - AnswerKeyStore.data())) {}
+
 std::optional<BlankSpec> AnswerKeyReader::readBlank() {
   if (position_ + 3 > AnswerKeyStore.size()) return std::nullopt;
   const BlankSpec blank{AnswerKeyStore[position_], AnswerKeyStore[position_ + 1],

@@ -62,6 +62,10 @@ const LevelSpec* findLevel(std::string_view key);
 // Position in the AnswerKeyStore; read front to back, put back by rewindKeys.
 class AnswerKeyReader {
  public:
+  AnswerKeyReader() = default;
+  // At the start of `level`'s keys, where a game that has reached it reads.
+  explicit AnswerKeyReader(const LevelSpec& level);
+
   // The next three values (row, column, correct). Nothing when the store is used up,
   // which the stored keys never allow in play.
   std::optional<BlankSpec> readBlank();

@@ -5,8 +5,7 @@ namespace polity::game {
 
 void waitEnter(console::Console& console) { console.readText(); }
 
-void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
-                   ContentObserver& observer) {
+void drawNarrative(console::Console& console, const content::NarrativeScreen& screen) {
   console.clearScreen();
   auto line = screen.lines.begin();
   const int lastRow = screen.lines.back().row;
@@ -18,6 +17,11 @@ void showNarrative(console::Console& console, const content::NarrativeScreen& sc
       console.endLine();
     }
   }
+}
+
+void showNarrative(console::Console& console, const content::NarrativeScreen& screen,
+                   ContentObserver& observer) {
+  drawNarrative(console, screen);
   observer.contentShown({.key = screen.key});
   waitEnter(console);
 }
@@ -63,11 +67,15 @@ void drawAnswerChart(console::Console& console, const content::ChartScreen& char
   drawChartLines(console, chart);
 }
 
+void drawMainstreamTable(console::Console& console) {
+  console.clearScreen();
+  for (const auto& line : content::mainstreamTable.lines) console.writeLine(line.text);
+}
+
 StageEnd showMainstreamTable(console::Console& console, GameState& state, ContentObserver& observer) {
   state.levelNumber = 8;
   showNarrative(console, content::mainstreamTitle, observer);
-  console.clearScreen();
-  for (const auto& line : content::mainstreamTable.lines) console.writeLine(line.text);
+  drawMainstreamTable(console);
   observer.contentShown({.key = content::mainstreamTable.key});
   waitEnter(console);
   return StageEnd::goOn;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/english.h"
-#include "display/display.h"
+#include "glossary/wrapper.h"
 #include "utf8/utf8.h"
 
 namespace polity::glossary {
@@ -18,78 +18,6 @@ using english::ScreenEnglish;
 using english::ScreenKind;
 
 using utf8::nextCharacter;
-
-// Columns as most terminals count them: an ambiguous character (─ ← ...) is one. The
-// English table is UTF-8 throughout (a test reads it all); a stray byte would be one too.
-constexpr auto narrow = display::AmbiguousWidth::narrow;
-
-// Lines of a paragraph that starts `indent` columns in; continuation lines start two
-// further in. Breaks at spaces, and inside a word only when the word alone is too wide.
-class Wrapper {
- public:
-  Wrapper(std::string& out, int columns) : out_(out), columns_(columns) {}
-
-  void paragraph(int indent, std::string_view text) {
-    if (columns_ <= 0) {
-      out_.append(static_cast<std::size_t>(indent), ' ').append(text).push_back('\n');
-      return;
-    }
-    const int first = std::min(indent, columns_ / 2);
-    const int rest = std::min(indent + 2, columns_ / 2);
-    startLine(first);
-    bool lineHasWord = false;
-    for (std::size_t from = 0; from < text.size();) {
-      // A word keeps the spaces before it (a name spaced as the screen spaces it) unless
-      // it starts a line.
-      const std::size_t start = std::min(text.find_first_not_of(' ', from), text.size());
-      const std::size_t end = std::min(text.find(' ', start), text.size());
-      const int gap = static_cast<int>(start - from);
-      const std::string_view word = text.substr(start, end - start);
-      from = end;
-      if (word.empty()) break;
-      const int width = display::textColumns(word, narrow);
-      if (lineHasWord && used_ + gap + width > columns_) {
-        endLine();
-        startLine(rest);
-        lineHasWord = false;
-      }
-      if (lineHasWord) {
-        out_.append(static_cast<std::size_t>(gap), ' ');
-        used_ += gap;
-      }
-      putWord(word, rest);
-      lineHasWord = true;
-    }
-    endLine();
-  }
-
-  void blank() { out_ += '\n'; }
-
- private:
-  void startLine(int indent) {
-    out_.append(static_cast<std::size_t>(indent), ' ');
-    used_ = indent;
-  }
-  void endLine() { out_ += '\n'; }
-
-  // A word wider than what is left of the line is split between characters.
-  void putWord(std::string_view word, int indent) {
-    for (std::size_t at = 0; at < word.size();) {
-      const std::size_t start = at;
-      const int width = display::terminalColumns(nextCharacter(word, at), narrow);
-      if (used_ + width > columns_ && used_ > indent) {
-        endLine();
-        startLine(indent);
-      }
-      out_.append(word.substr(start, at - start));
-      used_ += width;
-    }
-  }
-
-  std::string& out_;
-  int columns_;
-  int used_ = 0;
-};
 
 std::vector<std::string_view> piecesOf(std::string_view chinese) {
   std::vector<std::string_view> pieces;

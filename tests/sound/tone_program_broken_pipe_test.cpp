@@ -128,7 +128,7 @@ TEST(SoundPlugInCommand, KeepsTheDefaultSigpipe) {
 // Into a pipe nobody reads any more, the printed texts end by SIGPIPE, saying nothing, as
 // they did before the game caught it; a shell shows nothing for that end.
 TEST(PrintedTexts, IntoAClosedPipeEndBySigpipeQuietly) {
-  for (const char* option : {"--glossary", "--help", "--version"}) {
+  for (const char* option : {"--glossary", "--help", "--version", "--chart=hong-kong-1989", "--chart=list"}) {
     SCOPED_TRACE(option);
     int output[2], errors[2];
     ASSERT_EQ(pipe(output), 0);

@@ -117,7 +117,11 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       {{"--color=terminal"}, {.colours = Colours::terminal}},
       {{"--color", "game"}, {.colours = Colours::game}, true},
       {{"--colo", "terminal"}, {.colours = Colours::terminal}},  // --colour and --color are one option
-      {{"--c=t"}, {.colours = Colours::terminal}},
+      {{"--co=t"}, {.colours = Colours::terminal}},
+      {{"--ch=list", "--q"}, {.action = A::chart, .chartName = "list", .questions = true}},
+      {{"--chart", "china", "--width=30"}, {.action = A::chart, .glossaryWidth = 30, .chartName = "china"}},
+      {{"--chart=china", "--chart=france"}, {.action = A::chart, .chartName = "france"}},
+      {{"--pr", "france"}, {.action = A::practice, .practiceName = "france"}},
       {{"--amb=wide"}, {.width = WidthChoice::wide}},
       {{"--ambiguous-width", "narrow"}, {.width = WidthChoice::narrow}},
       {{"--vers"}, {.action = A::version}},
@@ -154,6 +158,9 @@ TEST(Options, FormsAsGetoptLongReadsThem) {
       EXPECT_EQ(parsed.options->colours, c.expected.colours);
       EXPECT_EQ(parsed.options->sound, c.expected.sound);
       EXPECT_EQ(parsed.options->glossaryWidth, c.expected.glossaryWidth);
+      EXPECT_EQ(parsed.options->chartName, c.expected.chartName);
+      EXPECT_EQ(parsed.options->questions, c.expected.questions);
+      EXPECT_EQ(parsed.options->practiceName, c.expected.practiceName);
     }
   }
 }
@@ -163,7 +170,8 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--nope"}, "unrecognized option '--nope'"},
       {{"--nope=1"}, "unrecognized option '--nope=1'"},
       {{"--=x"}, "option '--=x' is ambiguous; possibilities: '--ambiguous-width' '--colour' '--color' '--sound' "
-                 "'--glossary' '--width' '--help' '--version'"},
+                 "'--glossary' '--width' '--chart' '--questions' '--practice' '--help' '--version'"},
+      {{"--c=t"}, "option '--c=t' is ambiguous; possibilities: '--colour' '--chart'"},
       {{"-x"}, "invalid option -- 'x'"},
       {{"-xh"}, "invalid option -- 'x'"},
       {{"play"}, "extra operand 'play'"},
@@ -198,8 +206,10 @@ TEST(Options, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--width="}, "invalid argument '' for '--width'; valid arguments are whole numbers from 10 to 1000"},
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
       // --width is the glossary's: alone it is refused, once the rest has been read.
-      {{"--width=40"}, "--width needs --glossary"},
-      {{"--width", "40", "--sound=off"}, "--width needs --glossary"},
+      {{"--width=40"}, "--width needs --glossary or --chart"},
+      {{"--width", "40", "--sound=off"}, "--width needs --glossary or --chart"},
+      {{"--questions", "--glossary"}, "--questions needs --chart"},
+      {{"--practice=china", "--width=40"}, "--width needs --glossary or --chart"},
       {{"--width=40", "--sound=loud"}, "invalid argument 'loud' for '--sound'; valid arguments are 'auto', 'tone', 'bell', 'off'"},
       {{"--width=40", "extra"}, "extra operand 'extra'"},
   };

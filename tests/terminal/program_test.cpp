@@ -708,7 +708,7 @@ TEST(ProgramCommandLine, BadOptionIsOneLineAndStatus2) {
       {{"extra"}, "extra operand 'extra'"},
       {{"--sound"}, "option '--sound' requires an argument"},
       {{"--glossary", "--width=wide"}, "invalid argument 'wide' for '--width'; valid arguments are whole numbers from 10 to 1000"},
-      {{"--width=40"}, "--width needs --glossary"},
+      {{"--width=40"}, "--width needs --glossary or --chart"},
   };
   for (const auto& [arguments, error] : cases) {
     SCOPED_TRACE(arguments.back());

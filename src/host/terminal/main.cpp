@@ -7,12 +7,14 @@
 #include <cstring>
 #include <string>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "console/program_end.h"
 #include "game/game.h"
+#include "host/terminal/command_line/print_chart.h"
 #include "host/terminal/command_line/print_glossary.h"
 #include "host/terminal/command_line/options.h"
 #include "host/terminal/exit_status.h"
@@ -21,6 +23,7 @@
 #include "host/terminal/sound/tone_player.h"
 #include "host/terminal/system_calls.h"
 #include "host/terminal/terminal_host.h"
+#include "study/practice.h"
 
 namespace {
 
@@ -64,7 +67,9 @@ int leave(const polity::terminal::TerminalHost& host, int status) {
   std::_Exit(status);
 }
 
-int play(const polity::terminal::Options& options) {
+// The game, or what else runs on the terminal host (a level practised); `run` gives the
+// exit status.
+int play(const polity::terminal::Options& options, const std::function<int(polity::console::Host&)>& run) {
   using namespace polity::terminal;
   // A choice this build cannot have is a usage error wherever the program runs; making
   // the output opens nothing yet.
@@ -94,7 +99,7 @@ int play(const polity::terminal::Options& options) {
   }
   int status = polity::console::exitFault;
   try {
-    status = polity::game::startProgram(host);
+    status = run(host);
   } catch (const polity::sound::SoundUnavailable& e) {
     host.finish();
     std::fprintf(stderr, "polity: %s\n", e.what());
@@ -116,6 +121,24 @@ int play(const polity::terminal::Options& options) {
 
 }  // namespace
 
+// One level alone, its score printed once the terminal is the shell's again; a round
+// ended early prints none.
+int practise(const polity::terminal::Options& options) {
+  if (!polity::study::isLevel(options.practiceName)) {
+    std::fprintf(stderr, "polity: unknown level '%s'; known levels are %s\n", options.practiceName.c_str(),
+                 polity::study::knownLevelNames().c_str());
+    return exitUsage;
+  }
+  std::optional<polity::study::PracticeResult> result;
+  const int status = play(options, [&](polity::console::Host& host) {
+    const auto end = polity::study::practiseLevel(host, options.practiceName);
+    result = end.result;
+    return end.status;
+  });
+  if (status != polity::console::exitOk || !result) return status;
+  return printText(polity::study::practiceSummary(*result) + "\n");
+}
+
 int main(int argc, char** argv) {
   using namespace polity::terminal;
   openMissingStandardDescriptors();  // before anything opens a descriptor
@@ -133,8 +156,13 @@ int main(int argc, char** argv) {
       return printText(versionText(POLITY_VERSION));
     case Options::Action::glossary:
       return printGlossary(stdout, options->glossaryWidth);
+    case Options::Action::chart:
+      return printChart(stdout, options->chartName, options->questions, options->width == WidthChoice::wide,
+                        options->glossaryWidth);
+    case Options::Action::practice:
+      return practise(*options);
     case Options::Action::play:
       break;
   }
-  return play(*options);
+  return play(*options, [](polity::console::Host& host) { return polity::game::startProgram(host); });
 }

@@ -20,7 +20,19 @@ namespace {
 constexpr const char* programName = "polity";
 
 // getopt_long's codes: 'h' for the one short option, the rest past every character.
-enum OptionId : int { operand = 1, help = 'h', ambiguousWidth = 256, colour, sound, glossary, width, version };
+enum OptionId : int {
+  operand = 1,
+  help = 'h',
+  ambiguousWidth = 256,
+  colour,
+  sound,
+  glossary,
+  width,
+  version,
+  chart,
+  questions,
+  practice
+};
 
 constexpr option longOptions[] = {
     {"ambiguous-width", required_argument, nullptr, ambiguousWidth},
@@ -29,6 +41,9 @@ constexpr option longOptions[] = {
     {"sound", required_argument, nullptr, sound},
     {"glossary", no_argument, nullptr, glossary},
     {"width", required_argument, nullptr, width},
+    {"chart", required_argument, nullptr, chart},
+    {"questions", no_argument, nullptr, questions},
+    {"practice", required_argument, nullptr, practice},
     {"help", no_argument, nullptr, help},
     {"version", no_argument, nullptr, version},
     {nullptr, 0, nullptr, 0},
@@ -127,6 +142,17 @@ std::optional<Options> parseOptions(std::span<const std::string_view> arguments,
       case glossary:
         options.action = Options::Action::glossary;
         break;
+      case chart:
+        options.action = Options::Action::chart;
+        options.chartName = value;
+        break;
+      case questions:
+        options.questions = true;
+        break;
+      case practice:
+        options.action = Options::Action::practice;
+        options.practiceName = value;
+        break;
       case ambiguousWidth:
         if (!chosen(widthNames, options.width)) return std::nullopt;
         break;
@@ -152,8 +178,13 @@ std::optional<Options> parseOptions(std::span<const std::string_view> arguments,
     refuse(cat({"extra operand ", quoted(*extra)}));
     return std::nullopt;
   }
-  if (options.glossaryWidth != 0 && options.action != Options::Action::glossary) {
-    refuse("--width needs --glossary");
+  if (options.glossaryWidth != 0 && options.action != Options::Action::glossary &&
+      options.action != Options::Action::chart) {
+    refuse("--width needs --glossary or --chart");
+    return std::nullopt;
+  }
+  if (options.questions && options.action != Options::Action::chart) {
+    refuse("--questions needs --chart");
     return std::nullopt;
   }
   options.colours = colours.value_or(terminalColoursByDefault ? Colours::terminal : Colours::game);
@@ -195,8 +226,19 @@ std::string usageText(bool toneAvailable) {
          "                 a sound device opens, otherwise the bell)\n" +
          std::string(toneAvailable ? "" : "                 (this build has no tone: only bell and off)\n") +
          "  --glossary     print every Chinese text of the game with its English, and exit\n"
+         "  --chart=NAME   print one screen of the game and its English, and exit: a\n"
+         "                 level's chart with every box filled and its key (the right\n"
+         "                 number, Chinese and English of each box); --chart=list\n"
+         "                 names them all (lines drawn narrow unless\n"
+         "                 --ambiguous-width=wide)\n"
+         "  --questions    with --chart, the level's chart as it is asked, with its\n"
+         "                 numbered candidates, instead of its answers\n"
+         "  --practice=NAME\n"
+         "                 play one level alone under the game's rules, then print its\n"
+         "                 score and whether it reached the pass mark\n"
          "  --width=COLUMNS\n"
-         "                 the glossary's width, 10 to 1000; with --glossary only\n"
+         "                 the width of the glossary or the chart's English, 10 to 1000;\n"
+         "                 with --glossary or --chart only\n"
          "                 (by default the terminal's when printing to one, else\n"
          "                 COLUMNS, else 80)\n"
          "  -h, --help     show this help and exit\n"

@@ -18,12 +18,15 @@ namespace polity::terminal {
 enum class WidthChoice { automatic, narrow, wide };
 
 struct Options {
-  enum class Action { play, help, version, glossary };
+  enum class Action { play, help, version, glossary, chart, practice };
   Action action = Action::play;
   WidthChoice width = WidthChoice::automatic;
   Colours colours = Colours::game;
   sound::Choice sound = sound::Choice::automatic;
-  int glossaryWidth = 0;  // --width: the glossary's columns; 0 when not given
+  int glossaryWidth = 0;  // --width: the glossary's or the chart's columns; 0 when not given
+  std::string chartName{};  // --chart: a screen key, or "list"; checked where it is printed
+  bool questions = false;  // --questions: the chart before it is answered
+  std::string practiceName{};  // --practice: a level's key; checked where it is played
 };
 
 // The glossary's widths --width and COLUMNS may name.

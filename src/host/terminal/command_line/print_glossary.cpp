@@ -18,6 +18,8 @@ namespace {
 
 constexpr int fallbackWidth = 80;
 
+}  // namespace
+
 std::optional<int> terminalWidth(std::FILE* out) {
   const int fd = fileno(out);
   if (fd < 0 || !isatty(fd)) return std::nullopt;
@@ -25,8 +27,6 @@ std::optional<int> terminalWidth(std::FILE* out) {
   if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return std::nullopt;
 }
-
-}  // namespace
 
 int glossaryWidth(int option, std::optional<int> terminal, const char* columns, std::string& warning) {
   if (option > 0) return option;

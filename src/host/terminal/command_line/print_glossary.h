@@ -14,6 +14,9 @@ namespace polity::terminal {
 // that is no width leaves `warning` saying so.
 int glossaryWidth(int option, std::optional<int> terminal, const char* columns, std::string& warning);
 
+// The columns of `out` when it is a terminal that tells them.
+std::optional<int> terminalWidth(std::FILE* out);
+
 // Writes the glossary to `out`, `widthOption` (--width) or as glossaryWidth chooses, with
 // COLUMNS from the environment. On a failed write says so on standard error; returns the
 // exit status (0 or 1).
