@@ -19,7 +19,7 @@ export function markEnded() { endedAt = performance.now(); }
 // Whether a press of 再玩 that began at `began` (by default the press now acting; null: a
 // click with no press of its own, such as a screen reader's) starts a new game now.
 export function againAccepted(began = pressBegan()) {
-  return performance.now() - endedAt >= SETTLE_MS && !(began !== null && began < endedAt);
+  return performance.now() - endedAt >= SETTLE_MS && !(began !== null && began < endedAt + SETTLE_MS);
 }
 
 // When the press now acting began: the key or pointer being let go, or the key just pressed.
