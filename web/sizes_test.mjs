@@ -281,6 +281,45 @@ function layoutsWhole() {
   }
 }
 
+// The same layouts reached as a player reaches them, not only by toggling from both off:
+// a phone shows the keypad from the start, and a returning player's settings come back
+// at load. What the page shows must not depend on the way it came there.
+const REACHED = [
+  ['English turned on over the keypad a phone starts with', null, async (page) => page.click('#english-toggle')],
+  ['keypad and English kept from the last visit', { keypad: 'shown', english: 'shown' }, async () => {}],
+  ['keypad and English kept, turned twice', { keypad: 'shown', english: 'shown' }, async (page) => {
+    const { width, height } = page.viewportSize();
+    await page.setViewportSize({ width: height, height: width });
+    await page.waitForTimeout(100);
+    await page.setViewportSize({ width, height });
+  }],
+];
+
+function layoutsWholeHoweverReached() {
+  for (const [width, height] of [[568, 320], [640, 360], [667, 375]]) {
+    for (const [how, stored, reach] of REACHED) {
+      const where = `controls whole and apart at ${width}x${height}, ${how}`;
+      test(where, async () => {
+        const { page, done } = await open({ ...PHONE, viewport: { width, height } }, {
+          beforeLoad: stored && ((p) => p.addInitScript((settings) => {
+            for (const [name, value] of Object.entries(settings)) localStorage.setItem(`polity.${name}`, value);
+          }, stored)),
+        });
+        await toFirstChart(page);
+        await reach(page);
+        await page.waitForTimeout(100);
+        const faults = (await layoutFaults(page)).map((f) => `playing: ${f}`);
+        await page.keyboard.press('Control+c');
+        await waitForEnd(page);
+        await page.waitForTimeout(50);
+        faults.push(...(await layoutFaults(page)).map((f) => `after the end: ${f}`));
+        assert.ok(faults.length === 0, `${where}: ${faults.slice(0, 6).join('; ')}${faults.length > 6 ? ` (${faults.length} in all)` : ''}`);
+        await done(where);
+      });
+    }
+  }
+}
+
 // ---- A browser minimum font size -----------------------------------------------------
 
 // Chromium's minimum font size (its settings page, 16 or 24 px) applies to no glyph of
@@ -334,4 +373,5 @@ scaleChange();
 licenceRoom();
 endNoteWraps();
 layoutsWhole();
+layoutsWholeHoweverReached();
 minimumFontSize();
