@@ -367,6 +367,41 @@ function minimumFontSize() {
   }
 }
 
+
+// A larger minimum font size makes the page's own words larger, as it should; the grid,
+// the game itself, stays in the first view at no less than half its cell without it, and
+// the page no wider than the phone.
+function minimumFontSizeLeavesTheGrid() {
+  const phone = { ...PHONE, viewport: { width: 390, height: 844 } };
+  const gridIn = (page) => page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return { cell: box.width / 80, top: box.top, bottom: box.bottom, wide: document.documentElement.scrollWidth, view: [innerWidth, innerHeight] };
+  });
+  for (const minimum of [36, 48, 72]) {
+    const where = `minimum font size ${minimum} px on a 390 px phone leaves the grid in view`;
+    test(where, async () => {
+      const plain = await open(phone);
+      await toFirstChart(plain.page);
+      const without = await gridIn(plain.page);
+      await plain.done(`${where}, without the setting`);
+      const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+      const context = await launchWithPreferences(findChromium(), profile,
+        { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } }, { ...phone, bypassCSP: true });
+      try {
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        const shown = await gridIn(page);
+        assert.ok(shown.cell >= without.cell / 2 && shown.top >= 0 && shown.bottom <= shown.view[1] + 0.5 && shown.wide <= shown.view[0] + 0.5,
+          `${where}: cell ${shown.cell.toFixed(2)} CSS px (${without.cell.toFixed(2)} without), grid ${shown.top.toFixed(0)}-${shown.bottom.toFixed(0)} in a view ${shown.view.join('x')}, page ${shown.wide} px wide`);
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
 phoneCells();
 zoom();
 scaleChange();
@@ -375,3 +410,4 @@ endNoteWraps();
 layoutsWhole();
 layoutsWholeHoweverReached();
 minimumFontSize();
+minimumFontSizeLeavesTheGrid();
