@@ -285,6 +285,7 @@ function layoutsWhole() {
 // a phone shows the keypad from the start, and a returning player's settings come back
 // at load. What the page shows must not depend on the way it came there.
 const REACHED = [
+  ['the keypad a phone starts with', null, async () => {}],
   ['English turned on over the keypad a phone starts with', null, async (page) => page.click('#english-toggle')],
   ['keypad and English kept from the last visit', { keypad: 'shown', english: 'shown' }, async () => {}],
   ['keypad and English kept, turned twice', { keypad: 'shown', english: 'shown' }, async (page) => {
@@ -308,11 +309,22 @@ function layoutsWholeHoweverReached() {
         await toFirstChart(page);
         await reach(page);
         await page.waitForTimeout(100);
+        // A phone's page that grows wider than the screen widens its layout viewport with it
+        // (innerWidth), so the screen's own width is the measure.
+        const wider = (state) => page.evaluate(({ state, screenWidth }) => {
+          const past = [...document.querySelectorAll('#controls > *, #keypad > button')]
+            .filter((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().right > screenWidth + 0.5)
+            .map((e) => `${state}: ${e.id || e.dataset.key} reaches ${e.getBoundingClientRect().right.toFixed(0)} past the screen's ${screenWidth}`);
+          const wide = document.documentElement.scrollWidth;
+          return wide > screenWidth + 0.5 ? [`${state}: page ${wide} px wide on a ${screenWidth} px screen`, ...past] : past;
+        }, { state, screenWidth: width });
         const faults = (await layoutFaults(page)).map((f) => `playing: ${f}`);
+        faults.push(...await wider('playing'));
         await page.keyboard.press('Control+c');
         await waitForEnd(page);
         await page.waitForTimeout(50);
         faults.push(...(await layoutFaults(page)).map((f) => `after the end: ${f}`));
+        faults.push(...await wider('after the end'));
         assert.ok(faults.length === 0, `${where}: ${faults.slice(0, 6).join('; ')}${faults.length > 6 ? ` (${faults.length} in all)` : ''}`);
         await done(where);
       });
