@@ -414,8 +414,33 @@ function minimumFontSizeLeavesTheGrid() {
   }
 }
 
+
+// The same zooms with the keypad shown (as a touch screen's laptop starts, or a player who
+// chose it): zooming in makes the grid no smaller, keeps it in view, and every key in view.
+function zoomWithKeypad() {
+  const cells = new Map();  // device px by zoom
+  for (const z of [1, 2, 3, 4]) {
+    const where = `zoom ${Math.round(z * 100)} % with the keypad`;
+    test(where, async () => {
+      const viewport = { width: Math.round(1280 / z), height: Math.round(800 / z) };
+      const { page, done } = await open({ viewport, deviceScaleFactor: z }, {
+        beforeLoad: (p) => p.addInitScript(() => localStorage.setItem('polity.keypad', 'shown')),
+      });
+      await toFirstChart(page);
+      const m = await measure(page);
+      cells.set(z, m.device);
+      const inView = m.box.left >= -0.01 && m.box.top >= -0.01 && m.box.right <= viewport.width + 0.01 && m.box.bottom <= viewport.height + 0.01;
+      const faults = await layoutFaults(page);
+      assert.ok(inView && faults.length === 0 && (z === 1 || m.device >= cells.get(1) - 2),
+        `${where}: cell ${m.device} device px (${cells.get(1)} at 100 %), grid ${inView ? 'in view' : `${JSON.stringify(m.box)} not wholly in the view`}; ${faults.slice(0, 4).join('; ')}`);
+      await done(where);
+    });
+  }
+}
+
 phoneCells();
 zoom();
+zoomWithKeypad();
 scaleChange();
 licenceRoom();
 endNoteWraps();
