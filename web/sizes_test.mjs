@@ -298,10 +298,10 @@ const REACHED = [
 
 function layoutsWholeHoweverReached() {
   for (const [width, height] of [[568, 320], [640, 360], [667, 375]]) {
-    for (const [how, stored, reach] of REACHED) {
-      const where = `controls whole and apart at ${width}x${height}, ${how}`;
+    for (const [how, stored, reach] of REACHED) for (const path of ['', 'polity.html']) {
+      const where = `controls whole and apart at ${width}x${height}, ${how}${path ? ', one file' : ''}`;
       test(where, async () => {
-        const { page, done } = await open({ ...PHONE, viewport: { width, height } }, {
+        const { page, done } = await open({ ...PHONE, viewport: { width, height } }, { path,
           beforeLoad: stored && ((p) => p.addInitScript((settings) => {
             for (const [name, value] of Object.entries(settings)) localStorage.setItem(`polity.${name}`, value);
           }, stored)),
