@@ -477,6 +477,23 @@ function againNotBegunInTheSecond() {
   });
 }
 
+// The one-file edition's licence, open, lies over the grid: Escape closes it, as an
+// overlay closes, and is not the game's (which would clear the line under it).
+async function escapeClosesLicence() {
+  const where = 'Escape with the font licence open';
+  const { page, done } = await open(DESKTOP, { path: 'polity.html' });
+  await toFirstChart(page);
+  await page.focus('.font-licence > summary');
+  await page.keyboard.press('Enter');
+  assert.ok(await page.evaluate(() => document.querySelector('.font-licence').open), `${where}: Enter did not open it`);
+  const taken = await keysTaken(page);
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(200);
+  const state = await page.evaluate(() => ({ open: document.querySelector('.font-licence').open }));
+  assert.ok(!state.open && await keysTaken(page) === taken, `${where}: the licence ${state.open ? 'still open' : 'closed'}, ${await keysTaken(page) - taken} key(s) taken by the game`);
+  await done(where);
+}
+
 // Escape answers Stop's question and nothing more: the line typed so far stays.
 async function escapeKeepsLine() {
   const where = 'Escape while Stop asks';
@@ -664,6 +681,7 @@ test('a pointer pressed twice and released once types once', pressedTwiceRelease
 quickStopsAreOne();
 againNotTooSoon();
 againNotBegunInTheSecond();
+test('Escape closes the open font licence and is not the game\'s', escapeClosesLicence);
 test('a touch on 停止 held across the end starts no game when let go', heldPressStartsNoGame);
 test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
 test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);
