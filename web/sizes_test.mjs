@@ -281,6 +281,57 @@ function layoutsWhole() {
   }
 }
 
+// The same layouts reached as a player reaches them, not only by toggling from both off:
+// a phone shows the keypad from the start, and a returning player's settings come back
+// at load. What the page shows must not depend on the way it came there.
+const REACHED = [
+  ['the keypad a phone starts with', null, async () => {}],
+  ['English turned on over the keypad a phone starts with', null, async (page) => page.click('#english-toggle')],
+  ['keypad and English kept from the last visit', { keypad: 'shown', english: 'shown' }, async () => {}],
+  ['keypad and English kept, turned twice', { keypad: 'shown', english: 'shown' }, async (page) => {
+    const { width, height } = page.viewportSize();
+    await page.setViewportSize({ width: height, height: width });
+    await page.waitForTimeout(100);
+    await page.setViewportSize({ width, height });
+  }],
+];
+
+function layoutsWholeHoweverReached() {
+  for (const [width, height] of [[568, 320], [640, 360], [667, 375]]) {
+    for (const [how, stored, reach] of REACHED) for (const path of ['', 'polity.html']) {
+      const where = `controls whole and apart at ${width}x${height}, ${how}${path ? ', one file' : ''}`;
+      test(where, async () => {
+        const { page, done } = await open({ ...PHONE, viewport: { width, height } }, { path,
+          beforeLoad: stored && ((p) => p.addInitScript((settings) => {
+            for (const [name, value] of Object.entries(settings)) localStorage.setItem(`polity.${name}`, value);
+          }, stored)),
+        });
+        await toFirstChart(page);
+        await reach(page);
+        await page.waitForTimeout(100);
+        // A phone's page that grows wider than the screen widens its layout viewport with it
+        // (innerWidth), so the screen's own width is the measure.
+        const wider = (state) => page.evaluate(({ state, screenWidth }) => {
+          const past = [...document.querySelectorAll('#controls > *, #keypad > button')]
+            .filter((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().right > screenWidth + 0.5)
+            .map((e) => `${state}: ${e.id || e.dataset.key} reaches ${e.getBoundingClientRect().right.toFixed(0)} past the screen's ${screenWidth}`);
+          const wide = document.documentElement.scrollWidth;
+          return wide > screenWidth + 0.5 ? [`${state}: page ${wide} px wide on a ${screenWidth} px screen`, ...past] : past;
+        }, { state, screenWidth: width });
+        const faults = (await layoutFaults(page)).map((f) => `playing: ${f}`);
+        faults.push(...await wider('playing'));
+        await page.keyboard.press('Control+c');
+        await waitForEnd(page);
+        await page.waitForTimeout(50);
+        faults.push(...(await layoutFaults(page)).map((f) => `after the end: ${f}`));
+        faults.push(...await wider('after the end'));
+        assert.ok(faults.length === 0, `${where}: ${faults.slice(0, 6).join('; ')}${faults.length > 6 ? ` (${faults.length} in all)` : ''}`);
+        await done(where);
+      });
+    }
+  }
+}
+
 // ---- A browser minimum font size -----------------------------------------------------
 
 // Chromium's minimum font size (its settings page, 16 or 24 px) applies to no glyph of
@@ -328,10 +379,72 @@ function minimumFontSize() {
   }
 }
 
+
+// A larger minimum font size makes the page's own words larger, as it should; the grid,
+// the game itself, stays in the first view at no less than half its cell without it, and
+// the page no wider than the phone.
+function minimumFontSizeLeavesTheGrid() {
+  const phone = { ...PHONE, viewport: { width: 390, height: 844 } };
+  const gridIn = (page) => page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return { cell: box.width / 80, top: box.top, bottom: box.bottom, wide: document.documentElement.scrollWidth, view: [innerWidth, innerHeight] };
+  });
+  for (const minimum of [36, 48, 72]) {
+    const where = `minimum font size ${minimum} px on a 390 px phone leaves the grid in view`;
+    test(where, async () => {
+      const plain = await open(phone);
+      await toFirstChart(plain.page);
+      const without = await gridIn(plain.page);
+      await plain.done(`${where}, without the setting`);
+      const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+      const context = await launchWithPreferences(findChromium(), profile,
+        { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } }, { ...phone, bypassCSP: true });
+      try {
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        const shown = await gridIn(page);
+        assert.ok(shown.cell >= without.cell / 2 && shown.top >= 0 && shown.bottom <= shown.view[1] + 0.5 && shown.wide <= shown.view[0] + 0.5,
+          `${where}: cell ${shown.cell.toFixed(2)} CSS px (${without.cell.toFixed(2)} without), grid ${shown.top.toFixed(0)}-${shown.bottom.toFixed(0)} in a view ${shown.view.join('x')}, page ${shown.wide} px wide`);
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
+
+// The same zooms with the keypad shown (as a touch screen's laptop starts, or a player who
+// chose it): zooming in makes the grid no smaller, keeps it in view, and every key in view.
+function zoomWithKeypad() {
+  const cells = new Map();  // device px by zoom
+  for (const z of [1, 2, 3, 4]) {
+    const where = `zoom ${Math.round(z * 100)} % with the keypad`;
+    test(where, async () => {
+      const viewport = { width: Math.round(1280 / z), height: Math.round(800 / z) };
+      const { page, done } = await open({ viewport, deviceScaleFactor: z }, {
+        beforeLoad: (p) => p.addInitScript(() => localStorage.setItem('polity.keypad', 'shown')),
+      });
+      await toFirstChart(page);
+      const m = await measure(page);
+      cells.set(z, m.device);
+      const inView = m.box.left >= -0.01 && m.box.top >= -0.01 && m.box.right <= viewport.width + 0.01 && m.box.bottom <= viewport.height + 0.01;
+      const faults = await layoutFaults(page);
+      assert.ok(inView && faults.length === 0 && (z === 1 || m.device >= cells.get(1) - 2),
+        `${where}: cell ${m.device} device px (${cells.get(1)} at 100 %), grid ${inView ? 'in view' : `${JSON.stringify(m.box)} not wholly in the view`}; ${faults.slice(0, 4).join('; ')}`);
+      await done(where);
+    });
+  }
+}
+
 phoneCells();
 zoom();
+zoomWithKeypad();
 scaleChange();
 licenceRoom();
 endNoteWraps();
 layoutsWhole();
+layoutsWholeHoweverReached();
 minimumFontSize();
+minimumFontSizeLeavesTheGrid();

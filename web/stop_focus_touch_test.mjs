@@ -442,6 +442,58 @@ function againNotTooSoon() {
   });
 }
 
+// A press of 再玩 that began within the second after the end, let go after it, is one of
+// the presses that second keeps out: Space held on 再玩, a finger held on the keypad's.
+const atPageTime = (page, time) => page.waitForFunction((t) => performance.now() >= t, time, { polling: 5, timeout: 5000 });
+async function touchStop(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#keypad [data-key="stop"]').boundingBox();
+  const point = [{ id: 0, x: box.x + box.width / 2, y: box.y + box.height / 2, radiusX: 4, radiusY: 4, force: 1 }];
+  return {
+    down: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }),
+    up: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  };
+}
+const BEGUN_IN_THE_SECOND = [
+  ['Space on 再玩', DESKTOP, async (page) => ({ down: () => page.keyboard.down(' '), up: () => page.keyboard.up(' ') })],
+  ['a touch on the keypad\'s 再玩', PHONE, touchStop],
+];
+function againNotBegunInTheSecond() {
+  for (const [what, options, presser] of BEGUN_IN_THE_SECOND) test(`${what} begun 300 ms after the end and let go after its second starts no game`, async () => {
+    const where = `${what} begun in the second after the end`;
+    const { page, done } = await open(options);
+    await toFirstChart(page);
+    await page.keyboard.press('Control+c');
+    const endedAt = await waitForEnd(page);
+    const press = await presser(page);
+    await atPageTime(page, endedAt + 300);
+    await press.down();
+    await waitForAgainReady(page);
+    await page.waitForTimeout(100);
+    await press.up();
+    await page.waitForTimeout(200);
+    assert.ok(!await running(page), `${where}: a new game started`);
+    await done(where);
+  });
+}
+
+// The one-file edition's licence, open, lies over the grid: Escape closes it, as an
+// overlay closes, and is not the game's (which would clear the line under it).
+async function escapeClosesLicence() {
+  const where = 'Escape with the font licence open';
+  const { page, done } = await open(DESKTOP, { path: 'polity.html' });
+  await toFirstChart(page);
+  await page.focus('.font-licence > summary');
+  await page.keyboard.press('Enter');
+  assert.ok(await page.evaluate(() => document.querySelector('.font-licence').open), `${where}: Enter did not open it`);
+  const taken = await keysTaken(page);
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(200);
+  const state = await page.evaluate(() => ({ open: document.querySelector('.font-licence').open }));
+  assert.ok(!state.open && await keysTaken(page) === taken, `${where}: the licence ${state.open ? 'still open' : 'closed'}, ${await keysTaken(page) - taken} key(s) taken by the game`);
+  await done(where);
+}
+
 // Escape answers Stop's question and nothing more: the line typed so far stays.
 async function escapeKeepsLine() {
   const where = 'Escape while Stop asks';
@@ -628,6 +680,8 @@ slipsTypeNothing();
 test('a pointer pressed twice and released once types once', pressedTwiceReleasedOnce);
 quickStopsAreOne();
 againNotTooSoon();
+againNotBegunInTheSecond();
+test('Escape closes the open font licence and is not the game\'s', escapeClosesLicence);
 test('a touch on 停止 held across the end starts no game when let go', heldPressStartsNoGame);
 test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
 test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);
