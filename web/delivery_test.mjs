@@ -141,6 +141,8 @@ async function firstPaint() {
   await page.goto(suite.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 10000 });
   assert.ok(await page.evaluate(rowsInFace), 'first paint: the first screen is not in the screen font');
+  assert.ok(await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].every((row) => row.checkVisibility())),
+    'first paint: the rows are there but not drawn');
   assertScreen('first paint', firstScreen, (await snapshot(page)).rows);
   assert.ok(!(await page.locator('#loading').isVisible()), 'first paint: a loading sign over the first screen');
   const boxes = await page.evaluate(rowBoxes);
