@@ -205,6 +205,8 @@ async function firstPaint() {
   await page.goto(suite.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 10000 });
   assert.ok(await page.evaluate(rowsInFace), 'first paint: the first screen is not in the screen font');
+  assert.ok(await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].every((row) => row.checkVisibility())),
+    'first paint: the rows are there but not drawn');
   assertScreen('first paint', firstScreen, (await snapshot(page)).rows);
   assert.ok(!(await page.locator('#loading').isVisible()), 'first paint: a loading sign over the first screen');
   const boxes = await page.evaluate(rowBoxes);
@@ -294,8 +296,9 @@ async function keysBeforeModules(english, width) {
 }
 
 // The served page's first paint waits for nothing after the grid but its own parts and
-// its first layout: the one script before the mark the paint waits for is that small
-// layout; the page's modules come after the mark.
+// its first layout: the one script after the grid before the mark the paint waits for is
+// that small layout, and before the grid only the head's few characters that ask for the
+// first screen's face; the page's modules come after the mark.
 test('the served page\'s first paint waits for its first layout alone', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
@@ -303,7 +306,11 @@ test('the served page\'s first paint waits for its first layout alone', () => {
   const targetAt = html.indexOf(`id="${target}"`);
   const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
     .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length }));
-  const before = scripts.filter((s) => s.at < targetAt);
+  const head = html.indexOf('</head>');
+  const inHead = scripts.filter((s) => s.at < head);
+  const before = scripts.filter((s) => s.at > head && s.at < targetAt);
+  assert.ok(inHead.length === 1 && inHead[0].length < 200 && !scripts.some((s) => s.at > head && s.at < gridEnd),
+    `index.html: scripts before the grid ${JSON.stringify(scripts.filter((s) => s.at < gridEnd))}, the head ends at ${head}`);
   const modules = scripts.filter((s) => s.module);
   assert.ok(target && targetAt > gridEnd && gridEnd > 0 && !html.slice(targetAt).startsWith(`id="${target}" `),
     `index.html: the paint waits for #${target} at ${targetAt}, the grid ends at ${gridEnd}`);
@@ -312,6 +319,32 @@ test('the served page\'s first paint waits for its first layout alone', () => {
     `index.html: scripts before the mark ${JSON.stringify(before)}, the modules ${modules[0].length} characters`);
   assert.ok(!/<link rel="stylesheet"|blocking=/.test(html.slice(gridEnd, targetAt)), 'index.html: something else holds the first paint after the grid');
 });
+
+// The first screen's face, inline in the page, is asked for from the head, before the grid
+// has come (else only at the first style, once the page is in, and its decoding holds the
+// paint); the rest of the font, whose face holds every character, is not asked for then.
+async function faceFromHead() {
+  const context = await suite.browser.newContext();
+  const page = await context.newPage();
+  const errors = consoleErrors(page);
+  await page.addInitScript(() => {
+    window.__faceLoads = [];
+    const load = FontFace.prototype.load;
+    FontFace.prototype.load = function loadSeen() {
+      window.__faceLoads.push({ family: this.family, range: this.unicodeRange, gridIn: document.getElementById('screen') !== null });
+      return load.call(this);
+    };
+  });
+  await page.goto(suite.url);
+  await waitForRead(page, 0);
+  const loads = await page.evaluate(() => window.__faceLoads);
+  const early = loads.filter((l) => !l.gridIn);
+  assert.ok(early.length === 1 && early[0].family.includes('Polity Screen') && early[0].range !== 'U+0-10FFFF',
+    `face from head: the faces asked for before the grid ${JSON.stringify(loads)}`);
+  assert.ok(await page.evaluate(rowsInFace), 'face from head: the first screen is not in the screen font');
+  assertNoErrors(errors, 'face from head');
+  await context.close();
+}
 
 // The rows of the first screen that the build draws into both pages, as the files hold
 // them (no script run), against the rows the game then draws: the same markup row by row,
@@ -542,6 +575,7 @@ test('the served folder holds the page\'s files and no more', () => {
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
 test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
+test('the first screen\'s face is asked for from the head, the rest of the font not', faceFromHead);
 test('on a slow connection the first paint is the page\'s layout, and keys typed before its modules are taken in order', () => keysBeforeModules(false, 412));
 // A width whose grid corner falls between device pixels, which the fit moves onto one.
 test('the same with the English shown', () => keysBeforeModules(true, 415));

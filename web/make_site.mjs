@@ -152,14 +152,14 @@ function fill(html, mark, text) {
 // WebAssembly's carrier, which is never run), all before the mark the first paint waits
 // for (LAID_OUT); `modules`, run once the page is parsed, follow it. Returns the page and
 // the hashes.
-function inlinePage(html, { style, scripts: pageScripts, modules = [] }) {
+function inlinePage(html, { style, scripts: pageScripts, modules = [], afterStyle = [] }) {
   const hashes = { script: [], style: [] };
   const inline = (tag, text, attributes = '') => {
     hashes[tag].push(`'sha256-${sha256(text, 'base64')}'`);
     return `<${tag}${attributes}>${text}</${tag}>`;
   };
   const script = (text, attributes) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'), attributes);
-  html = fill(html, STYLE_MARK, inline('style', style));
+  html = fill(html, STYLE_MARK, [inline('style', style), ...afterStyle.map((s) => script(s))].join('\n'));
   html = fill(html, SCRIPT_MARK, [
     ...pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)),
     `<template id="${LAID_OUT}"></template>`,
@@ -182,6 +182,7 @@ const source = built.get('index.html').toString('utf8');
 function servedPage() {
   const drawn = predrawn(source);
   let style = built.get('style.css').toString('utf8') + drawn.style;
+  const early = [];
   let preloads = ['<link rel="preload" href="polity.wasm" as="fetch" type="application/wasm" crossorigin>',
     '<link rel="preload" href="polity.js" as="script">'];
   if (firstScreen && built.has(FIRST_FONT)) {
@@ -193,6 +194,11 @@ function servedPage() {
         .replace(/\}$/, `;unicode-range:${unicodeRange(firstScreen.font.first)}}`));
     if (style.includes(`url(${FONT})`)) throw new Error('make_site: the screen font is still named whole in style.css');
     preloads.push(`<link rel="preload" href="${REST_FONT}" as="font" type="font/woff2" crossorigin>`);
+    // The inline face is otherwise asked for at the page's first style, once the whole
+    // grid has come, and its decoding then holds the first paint; asked for as soon as its
+    // rule is in, it is decoded while the rest of the page arrives. It alone has a range
+    // of its own: the other face's, the whole range, would start its download too.
+    early.push("for(const f of document.fonts)if(f.family.includes('Polity Screen')&&f.unicodeRange!=='U+0-10FFFF')f.load().catch(()=>{})");
   } else if (built.has(FONT)) {
     preloads.push(`<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>`);
   }
@@ -203,7 +209,7 @@ function servedPage() {
   const [wasm, ...rest] = preloads;
   const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
   // The first paint waits for the first layout alone; the page's modules come after it.
-  const { html, hashes } = inlinePage(page, { style, scripts: [scripts.firstLayout], modules: [scripts.served] });
+  const { html, hashes } = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;

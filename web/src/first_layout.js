@@ -36,7 +36,12 @@ export function layOutFirst() {
   placeKeypad(keypadWanted());
   placeCompanion(englishWanted());
   byId('fullscreen-toggle').hidden = !document.fullscreenEnabled;
+  // The rows are laid out once, at the fitted size: the fit's own layouts need only the
+  // grid's box, which its style sizes.
+  const screen = byId('screen');
+  screen.style.contentVisibility = 'hidden';
   fit();
+  screen.style.contentVisibility = '';
   focusGrid();
   const early = [];
   const keep = (event) => early.push(event);
