@@ -150,17 +150,17 @@ class Machine:
         os.symlink(sys.executable, os.path.join(folder, "python3"))
         return folder
 
-    def environment(self, spec, path_folder):
+    def environment(self, plan, path_folder):
         env = {k: v for k, v in os.environ.items() if k not in ("COLUMNS", "LINES", "MAKEFLAGS", "MFLAGS")}
         env["PATH"] = path_folder
-        if spec["no_pc"]:
+        if plan["no_pc"]:
             env["PKG_CONFIG_LIBDIR"] = self.empty
-        elif spec["hide_pc"]:
-            env["PKG_CONFIG_LIBDIR"] = self.pc_without(spec["name"], spec["hide_pc"])
+        elif plan["hide_pc"]:
+            env["PKG_CONFIG_LIBDIR"] = self.pc_without(plan["name"], plan["hide_pc"])
         env.pop("PKG_CONFIG_PATH", None)
-        if spec["no_fonttools"]:
+        if plan["no_fonttools"]:
             env["PYTHONPATH"] = self.no_fonttools
-        if spec["no_fonts"]:
+        if plan["no_fonts"]:
             env["FONTCONFIG_FILE"] = self.fonts_conf
         return env
 
@@ -185,14 +185,14 @@ def missing_lines(output, expect):
     return faults
 
 
-def run_case(source, scratch, spec, machine):
-    build = os.path.join(scratch, spec["name"])
-    path = machine.path_without(spec["name"], set(spec["hide_programs"]))
-    env = machine.environment(spec, path)
-    code, output = configure(source, build, env, spec["cmake"], machine)
+def run_case(source, scratch, plan, machine):
+    build = os.path.join(scratch, plan["name"])
+    path = machine.path_without(plan["name"], set(plan["hide_programs"]))
+    env = machine.environment(plan, path)
+    code, output = configure(source, build, env, plan["cmake"], machine)
     faults = [] if code == 0 else [f"configure exited with {code}"]
-    faults += missing_lines(output, spec["expect"])
-    return spec["name"], faults, output
+    faults += missing_lines(output, plan["expect"])
+    return plan["name"], faults, output
 
 
 def play_to_preface(source, build, env, jobs, limit):
@@ -250,12 +250,12 @@ def play_to_preface(source, build, env, jobs, limit):
 
 
 def run_all_at_once(source, scratch, machine, jobs):
-    spec = case("all", no_pc=True, cmake=["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+    plan = case("all", no_pc=True, cmake=["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
                                            "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"],
                 no_fonttools=True, no_fonts=True)
     build = os.path.join(scratch, "all")
-    env = machine.environment(spec, machine.path_of_only("all", BASE_PROGRAMS))
-    code, output = configure(source, build, env, spec["cmake"], machine)
+    env = machine.environment(plan, machine.path_of_only("all", BASE_PROGRAMS))
+    code, output = configure(source, build, env, plan["cmake"], machine)
     faults = [] if code == 0 else [f"configure exited with {code}"]
     faults += missing_lines(output, ALL_EXPECT)
     if faults:
