@@ -371,29 +371,27 @@ def main():
 
     failed = 0
     started = time.monotonic()
+
+    def report(name, faults, output, heading, note=""):
+        """One case's line, and what it said when it failed; 1 if it failed."""
+        print(f"{name}: {'ok' if not faults else 'FAILED'}{note}")
+        if not faults:
+            return 0
+        print("\n".join("  " + f for f in faults))
+        print(f"  {heading}:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
+        return 1
+
     cases = [c for c in CASES if not only or c["name"] in only]
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for name, faults, output in pool.map(lambda c: run_case(source, scratch, c, machine), cases):
-            print(f"{name}: {'ok' if not faults else 'FAILED'}")
+            failed += report(name, faults, output, "configure said")
             print("\n".join("  " + l for l in output.splitlines() if l.startswith("-- polity: ")))
-            if faults:
-                failed += 1
-                print("\n".join("  " + f for f in faults))
-                print("  configure said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
     if not only or "all" in only:
         faults, output = run_all_at_once(source, scratch, machine, args.jobs)
-        print(f"all at once: {'ok' if not faults else 'FAILED'}")
-        if faults:
-            failed += 1
-            print("\n".join("  " + f for f in faults))
-            print("  it said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
+        failed += report("all at once", faults, output, "it said")
     if not only or "package" in only:
         faults, output = run_package_cases(source, scratch, machine, args.jobs)
-        print(f"package: {'ok' if not faults else 'FAILED'}" + (f" ({output})" if output.startswith("skipped") else ""))
-        if faults:
-            failed += 1
-            print("\n".join("  " + f for f in faults))
-            print("  it said:\n" + "\n".join("    " + l for l in output.splitlines()[-40:]))
+        failed += report("package", faults, output, "it said", f" ({output})" if output.startswith("skipped") else "")
     print(f"{len(cases) + (not only or 'all' in only) + (not only or 'package' in only)} cases, {failed} failed, {time.monotonic() - started:.1f} s")
     return 1 if failed else 0
 
