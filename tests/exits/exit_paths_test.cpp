@@ -207,6 +207,7 @@ TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
   stallTheTerminal(session);
   poll(nullptr, 0, 200);
   ASSERT_TRUE(terminalHoldsItsMost(session)) << session.unreadBytes() << " bytes unread";
+  session.send("12\r");  // typed ahead for the game, which is waiting to write: not for the shell
   const Nanos sent = monotonicNanos();
   session.signal(GetParam().signal);
   const auto status = session.waitForExitWithoutReading(5s);
@@ -221,6 +222,7 @@ TEST_P(ExitWhileTheTerminalDoesNotRead, EndsWithinASecond) {
   }
   EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
   EXPECT_EQ(session.errors(), "");
+  EXPECT_EQ(session.takeInputLeft(), "") << "keys typed for the game reach the shell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ExitWhileTheTerminalDoesNotRead,

@@ -73,9 +73,14 @@ struct Device {
   bool stickWrites = false;  // a write blocks until this is cleared, as into a pipe nobody reads
   bool refuseSamples = false;  // writes take nothing and waits time out, as a server gone away
   bool insideStuckWrite = false;
+  unsigned askedMicros = 0;  // the buffer the player asked for
+  int askedResampling = -1;
+  snd_pcm_access_t askedAccess{};
 
   void reset() {
     std::lock_guard lock(mutex);
+    askedMicros = 0;
+    askedResampling = -1;
     runs.clear();
     delays.clear();
     lastCallEnded = 0;
@@ -110,8 +115,14 @@ int fakeOpen(snd_pcm_t** pcm, const char*, snd_pcm_stream_t, int) {
   *pcm = pcmHandle();
   return 0;
 }
-int fakeSetParams(snd_pcm_t*, snd_pcm_format_t format, snd_pcm_access_t, unsigned channels, unsigned r, int,
-                  unsigned) {
+int fakeSetParams(snd_pcm_t*, snd_pcm_format_t format, snd_pcm_access_t access, unsigned channels, unsigned r,
+                  int resampling, unsigned micros) {
+  {
+    std::lock_guard lock(device.mutex);
+    device.askedAccess = access;
+    device.askedResampling = resampling;
+    device.askedMicros = micros;
+  }
   return format == SND_PCM_FORMAT_S16 && channels == 1 && r == rate ? 0 : -EINVAL;
 }
 int fakeGetParams(snd_pcm_t*, snd_pcm_uframes_t* buffer, snd_pcm_uframes_t* period) {
@@ -479,6 +490,42 @@ TEST_F(AlsaTonePlayer, DrainWaitsForAToneAStreamStartedLate) {
   const Nanos heardOut = run.startedAt + bursts[0].end * 1'000'000'000 / rate;
   EXPECT_GT(heardOut, first + lead + console::toneNanos(console::beepTone) + 50'000'000);  // late indeed
   EXPECT_GE(drained, heardOut - 1'500'000) << millis(heardOut - drained) << " ms before the tone was heard out";
+}
+
+// The buffer asked for is the lead every tone has over the speaker: a larger one delays
+// each beep after its 錯 by as much.
+TEST_F(AlsaTonePlayer, AsksTheDeviceForAFortyMillisecondBuffer) {
+  std::unique_ptr<TonePlayer> player = open();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->close(), "");
+  std::lock_guard lock(device.mutex);
+  EXPECT_EQ(device.askedMicros, 40'000u);
+  EXPECT_EQ(device.askedAccess, SND_PCM_ACCESS_RW_INTERLEAVED);
+  EXPECT_EQ(device.askedResampling, 1);  // a device that cannot take 48 kHz as such is resampled for it
+}
+
+// Tones handed over late (long after their time, as a loaded game may), behind a stream
+// that took long to start: drain waits until the last has been heard out, counting each
+// from when it can start, not from its time gone by.
+TEST_F(AlsaTonePlayer, DrainWaitsForALastToneThatStartedLate) {
+  std::unique_ptr<TonePlayer> player = open();
+  ASSERT_NE(player, nullptr);
+  {
+    std::lock_guard lock(device.mutex);
+    device.prepareTakes = 300ms;
+  }
+  const Nanos first = now();
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(player->play(console::beepTone, first - 2'000'000'000));
+  player->drain();
+  const Nanos drained = now();
+  EXPECT_EQ(player->close(), "");
+  std::lock_guard lock(device.mutex);
+  ASSERT_EQ(device.runs.size(), 1u);
+  const StreamRun& run = device.runs[0];
+  const std::vector<Burst> bursts = testing::findBursts(run.samples, rate);
+  ASSERT_FALSE(bursts.empty());
+  const Nanos heardOut = run.startedAt + bursts.back().end * 1'000'000'000 / rate;
+  EXPECT_GE(drained, heardOut - 1'500'000) << millis(heardOut - drained) << " ms before the last tone was heard out";
 }
 
 // No thread for the player (out of memory or processes): the open throws for the caller

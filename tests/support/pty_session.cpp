@@ -18,6 +18,23 @@ namespace polity::testing {
 
 namespace {
 Nanos nanosOf(std::chrono::milliseconds m) { return std::chrono::nanoseconds(m).count(); }
+
+// The state letter of the process's main thread and how many times it has gone to sleep
+// of its own accord; {0, -1} when it cannot be read.
+std::pair<char, long> mainThreadSleeps(pid_t pid) {
+  const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+  std::FILE* file = std::fopen(task.c_str(), "r");
+  if (!file) return {0, -1};
+  char state = 0;
+  long sleeps = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, file)) {
+    std::sscanf(line, "State: %c", &state);
+    std::sscanf(line, "voluntary_ctxt_switches: %ld", &sleeps);
+  }
+  std::fclose(file);
+  return {state, sleeps};
+}
 }  // namespace
 
 bool sameAttributes(const termios& a, const termios& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -30,7 +47,7 @@ PtySession::PtySession(SessionOptions options)
       answerPieces_(options.answerPieces),
       pieceGap_(options.pieceGap),
       honourResize_(options.honourResizeRequests),
-      resizeDelay_(options.resizeDelay),
+      resizeLate_(options.resizeLate),
       resizeInTwoSteps_(options.resizeInTwoSteps),
       pty_(options.rows, options.columns, options.holdTerminal) {
   if (pty_.slaveName.empty()) throw std::runtime_error("no pty");
@@ -122,11 +139,11 @@ void PtySession::honourResizeRequests() {
     }
     int rows = 0, columns = 0;
     if (std::sscanf(received_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 && columns > 0) {
-      const Nanos now = monotonicNanos();
       winsize ws{};
       ioctl(master_, TIOCGWINSZ, &ws);
-      if (resizeInTwoSteps_) dueResizes_.push_back({now + nanosOf(resizeDelay_), rows, ws.ws_col});
-      dueResizes_.push_back({now + nanosOf(resizeDelay_) * (resizeInTwoSteps_ ? 2 : 1), rows, columns});
+      if (resizeInTwoSteps_) dueResizes_.push_back({rows, ws.ws_col});
+      dueResizes_.push_back({rows, columns});
+      wakeUpsAtLastStep_ = -1;
       resizeWhenDue();
     }
     resizeScannedTo_ = end + 1;
@@ -134,8 +151,13 @@ void PtySession::honourResizeRequests() {
 }
 
 void PtySession::resizeWhenDue() {
-  const Nanos now = monotonicNanos();
-  while (!dueResizes_.empty() && dueResizes_.front().at <= now) {
+  while (!dueResizes_.empty()) {
+    if (resizeLate_) {
+      // Asleep, and (after a step) woken since: it has read its size and waits again.
+      const auto [state, sleeps] = mainThreadSleeps(pid_);
+      if (state != 'S' || sleeps <= wakeUpsAtLastStep_) return;
+      wakeUpsAtLastStep_ = sleeps;
+    }
     resize(dueResizes_.front().rows, dueResizes_.front().columns);
     dueResizes_.erase(dueResizes_.begin());
   }
@@ -159,6 +181,20 @@ void PtySession::refuseBeforeFirstOutput(const char* what) const {
   if (received_.empty()) {
     throw std::logic_error(std::string(what) + " before the child wrote anything: wait for its first screen");
   }
+}
+
+std::string PtySession::takeInputLeft() {
+  if (slave_ < 0) throw std::logic_error("takeInputLeft needs the terminal held");
+  // Non-canonical, so that a line not yet ended is read too.
+  termios t = attributes();
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &t);
+  std::string left;
+  char buffer[256];
+  for (ssize_t n; (n = read(slave_, buffer, sizeof buffer)) > 0;) left.append(buffer, static_cast<std::size_t>(n));
+  return left;
 }
 
 bool PtySession::waitUntilTaken(std::chrono::milliseconds timeout) {

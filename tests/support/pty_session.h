@@ -43,9 +43,10 @@ struct SessionOptions {
   std::chrono::milliseconds pieceGap = 60ms;
   // Grow the window when the program asks with CSI 8 ; rows ; columns t, as xterm does.
   bool honourResizeRequests = false;
-  // ... this much after being asked; in two steps, the rows first, then the columns
-  // `resizeDelay` later again.
-  std::chrono::milliseconds resizeDelay = 0ms;
+  // ... only once the program waits, having looked at its size since it asked (or since
+  // the step before): late, however slowly either side runs. In two steps, the rows
+  // first, then the columns.
+  bool resizeLate = false;
   bool resizeInTwoSteps = false;
   int closedDescriptor = -1;  // 0, 1 or 2: the program starts with it closed
   // Run instead of the program, as the session's leader (an interactive shell, say),
@@ -112,6 +113,9 @@ class PtySession {
   termios attributes() const;
   // As found before the program started.
   const termios& attributesAtStart() const { return attributesAtStart_; }
+  // What was typed and never read, as the shell would read it next: once the program has
+  // ended (the terminal is left in non-canonical mode after). Needs `holdTerminal`.
+  std::string takeInputLeft();
 
  private:
   // One read, waiting up to `wait`; true when it brought bytes.
@@ -136,10 +140,10 @@ class PtySession {
   int answersSent_ = 0;
   std::size_t receivedBeforeLastAnswer_ = 0;
   std::size_t resizeScannedTo_ = 0;
-  std::chrono::milliseconds resizeDelay_;
+  bool resizeLate_;
+  long wakeUpsAtLastStep_ = -1;  // the program's sleeps counted when the last step was taken
   bool resizeInTwoSteps_;
   struct DueResize {
-    Nanos at;
     int rows, columns;
   };
   std::vector<DueResize> dueResizes_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "host/terminal/output/vt.h"
 #include "terminal/frame_building.h"
 #include "terminal/rendered_terminal.h"
 
@@ -221,6 +222,23 @@ TEST(FrameRendererRules, RandomFramesWithMovedRowsAndBlankRunsAreShownExactly) {
       drawn.draw(frame);
       ASSERT_EQ(drawn.mismatch(frame), "") << describe(setting) << ", after step " << step;
     }
+  }
+}
+
+// A full screen followed by one of scattered cells: clearing and drawing the few cells
+// afresh is shorter than erasing around each, and is what is sent.
+TEST(FrameRendererRules, AFrameOfFewCellsAfterAFullOneIsDrawnAfresh) {
+  for (const Setting& setting : everySetting) {
+    Drawn drawn(setting);
+    Frame full = blankFrame();
+    for (int row = 1; row <= 25; ++row) chartLine(full, row, row);
+    drawn.draw(full);
+    Frame sparse = blankFrame();
+    for (int row = 1; row <= 25; row += 3) put(sparse, row, 10 + row, "*");
+    const std::string out = drawn.draw(sparse);
+    EXPECT_EQ(out.rfind(std::string(vt::clearWholeTerminal), 0), 0u) << describe(setting) << ": " << out.size() << " bytes";
+    EXPECT_LT(out.size(), 150u) << describe(setting);
+    EXPECT_EQ(drawn.mismatch(sparse), "") << describe(setting);
   }
 }
 

@@ -245,6 +245,11 @@ TEST(FrameRenderer, ReleaseResetsColoursAndShowsTheCursorWhereAsked) {
               return f.cells;
             }()),
             "");
+  // The renderer knows the cursor shown: a frame without one hides it again.
+  Frame hidden = boxFrame();
+  hidden.cursorVisible = false;
+  terminal.feed(render(renderer, hidden));
+  EXPECT_FALSE(terminal.cursorVisible());
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // gone, signals during the wait); the release at the end; start; keys read; the size.
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -49,7 +51,9 @@ struct PollCall {
 // through scripts the test fills; with the scripts empty each is the real call.
 class FakedTerminal {
  public:
-  FakedTerminal() {
+  explicit FakedTerminal(WidthChoice width = WidthChoice::narrow,
+                         std::unique_ptr<sound::SoundOutput> sound = std::make_unique<sound::NoSound>())
+      : host{input.read, output.write, width, Colours::game, std::move(sound)} {
     ::fcntl(output.read, F_SETFL, O_NONBLOCK);
   }
 
@@ -67,6 +71,8 @@ class FakedTerminal {
   std::deque<int> setAttributeErrors;                   // 0: succeeds
   int getAttributeError = 0;
   std::vector<int> setAttributeWhens;
+  std::vector<termios> attributesSet;
+  termios found{};  // the settings the terminal has at start
 
  private:
   static ssize_t injected(std::deque<Outcome>& script, ssize_t (*real)(int, void*, std::size_t), int fd, void* data,
@@ -113,12 +119,13 @@ class FakedTerminal {
     return 0;
   }};
   Replaced<&sys::Table::tcgetattr> tcgetattr_{[this](int, termios* t) {
-    *t = termios{};
+    *t = found;
     errno = getAttributeError;
     return getAttributeError == 0 ? 0 : -1;
   }};
-  Replaced<&sys::Table::tcsetattr> tcsetattr_{[this](int, int when, const termios*) {
+  Replaced<&sys::Table::tcsetattr> tcsetattr_{[this](int, int when, const termios* t) {
     setAttributeWhens.push_back(when);
+    attributesSet.push_back(*t);
     const int error = setAttributeErrors.empty() ? 0 : setAttributeErrors.front();
     if (!setAttributeErrors.empty()) setAttributeErrors.pop_front();
     errno = error;
@@ -130,7 +137,7 @@ class FakedTerminal {
 
  public:
   Pipe input, output;
-  TerminalHost host{input.read, output.write, WidthChoice::narrow, Colours::game, std::make_unique<sound::NoSound>()};
+  TerminalHost host;
 };
 
 console::Screen screenSaying(std::string_view text) {
@@ -329,6 +336,61 @@ TEST(Release, ModesPutBackAfterTheOutputAndAgainAfterEINTR) {
 
 // ---- Start ----
 
+// A second ending signal while the sound finishes (here raised by its close, the last
+// step) does not end the program in the first one's place, nor by its own default action.
+TEST(Release, ASecondEndingSignalWhileTheSoundFinishesLeavesTheFirst) {
+  struct SignalAtClose final : sound::SoundOutput {
+    void schedule(const console::ToneEntry&, Nanos) override {}
+    void appendDue(Nanos, std::string&) override {}
+    std::optional<Nanos> nextDue() const override { return std::nullopt; }
+    std::string close() override {
+      ::raise(SIGHUP);
+      return {};
+    }
+  };
+  const testing::ChildRun run = testing::runInChild(
+      []() -> std::vector<std::string> {
+        FakedTerminal t(WidthChoice::narrow, std::make_unique<SignalAtClose>());
+        std::string error;
+        if (!t.host.start(error)) return {error};
+        t.host.present(screenSaying("HELLO"), true);
+        ::raise(SIGTERM);
+        if (t.host.waitKey()) return {"a key instead of the end"};
+        t.host.finish();
+        return {std::to_string(t.host.endingSignal().value_or(0))};
+      },
+      std::chrono::seconds(10));
+  ASSERT_EQ(run.outcome, testing::ChildRun::Outcome::finished)
+      << (WIFSIGNALED(run.status) ? "killed by signal " + std::to_string(WTERMSIG(run.status)) : "");
+  EXPECT_EQ(run.fields, std::vector<std::string>{std::to_string(SIGTERM)});
+}
+
+// Raw: every byte as typed, one at a time (a read that gives none is the hang-up), and
+// every byte written as sent, whatever the terminal was set to translate.
+TEST(Start, RawModeTakesAndSendsBytesAsTheyAre) {
+  FakedTerminal t;
+  t.found.c_iflag = BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IUTF8;
+  t.found.c_oflag = OPOST | ONLCR | OCRNL;
+  t.found.c_cflag = CS7 | CREAD;
+  t.found.c_lflag = ECHO | ICANON | IEXTEN | ISIG | ECHOE;
+  t.found.c_cc[VMIN] = 0;
+  t.found.c_cc[VTIME] = 5;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  ASSERT_FALSE(t.attributesSet.empty());
+  const termios& raw = t.attributesSet.front();
+  EXPECT_EQ(raw.c_iflag, static_cast<tcflag_t>(IUTF8));
+  EXPECT_EQ(raw.c_oflag, static_cast<tcflag_t>(ONLCR | OCRNL));  // idle with OPOST off
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_cflag & CREAD, static_cast<tcflag_t>(CREAD));
+  EXPECT_EQ(raw.c_lflag, static_cast<tcflag_t>(ECHOE));
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  t.host.finish();
+  ASSERT_GE(t.attributesSet.size(), 2u);
+  EXPECT_EQ(std::memcmp(&t.attributesSet.back(), &t.found, sizeof(termios)), 0) << "not put back as found";
+}
+
 TEST(Start, SaysWhichStepFailed) {
   struct Case {
     const char* name;
@@ -441,6 +503,194 @@ TEST(Size, ATerminalThatDoesNotTellItsSizeIsTakenAsLargeEnough) {
     const std::string shown = t.shown();
     EXPECT_EQ(shown.find("HELLO") != std::string::npos, c.frameShown) << shown;
     EXPECT_EQ(shown.find("needs") != std::string::npos, !c.frameShown) << shown;
+  }
+}
+
+// The start's two waits, each at most as long as promised and no shorter: the width
+// probe's answer (a slow link takes up to 200 ms) and a terminal asked to grow (400 ms,
+// which it may take a dimension at a time).
+TEST(Size, TheStartWaitsAsLongAsItPromisesAndATerminalMayGrowInSteps) {
+  {
+    SCOPED_TRACE("the width probe");
+    FakedTerminal t(WidthChoice::automatic);
+    t.polls = {[](pollfd*, nfds_t, int) { return 0; }};
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    ASSERT_FALSE(t.pollCalls.empty());
+    EXPECT_GT(t.pollCalls.front().timeout, 150);
+    EXPECT_LE(t.pollCalls.front().timeout, 200);
+  }
+  SCOPED_TRACE("the request to grow");
+  FakedTerminal t;
+  t.size = winsize{24, 79, 0, 0};
+  // Each wake-up finds one dimension grown, before any time has passed.
+  t.polls = {[&](pollfd*, nfds_t, int) {
+               t.size = winsize{25, 79, 0, 0};
+               return 0;
+             },
+             [&](pollfd*, nfds_t, int) {
+               t.size = winsize{25, 80, 0, 0};
+               return 0;
+             }};
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  ASSERT_EQ(t.pollCalls.size(), 2u);
+  EXPECT_GT(t.pollCalls.front().timeout, 300);
+  EXPECT_LE(t.pollCalls.front().timeout, 400);
+  t.host.present(screenSaying("HELLO"), true);
+  const std::string shown = t.shown();
+  EXPECT_EQ(shown.find("needs"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("HELLO"), std::string::npos);
+}
+
+// A wait shorter than a millisecond more than whole is rounded up, never down: a poll
+// that wakes before the deadline would only have to be made again at once.
+TEST(Waits, AreRoundedUpToTheMillisecond) {
+  FakedTerminal t;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  t.pollCalls.clear();
+  t.host.sleepUntil(t.host.monotonicNow() + 1'500'000);
+  ASSERT_FALSE(t.pollCalls.empty());
+  EXPECT_EQ(t.pollCalls.front().timeout, 2);
+}
+
+// ---- Stops ----
+
+// The signal pipe's handler, called as the kernel would deliver `signal` to it.
+void deliver(int signal) {
+  struct sigaction ours {};
+  ASSERT_EQ(::sigaction(SIGCONT, nullptr, &ours), 0);
+  ours.sa_handler(signal);
+}
+
+// Stop requests that come before or during a stop are served by that one stop; a
+// SIGCONT discards those before it, as the kernel does for a program's stop signals.
+TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
+  struct Case {
+    const char* name;
+    std::string typed;           // before the loop runs, with the key the test then waits for
+    std::vector<int> raised;     // before the loop runs, in order
+    std::vector<int> meanwhile;  // caught while the first stop lasts, before the SIGCONT that ends it
+    std::vector<int> after;      // caught after that SIGCONT, before the loop looks again
+    int stops;
+    int redraws = 1;  // one for each time running again, however many SIGCONTs said so
+  };
+  const Case cases[] = {
+      {"Ctrl+Z", "\x1a", {}, {}, {}, 1},
+      {"two Ctrl+Z in one read", "\x1a\x1a", {}, {}, {}, 1},
+      {"two SIGTSTP taken together", "", {SIGTSTP, SIGTSTP}, {}, {}, 1},
+      {"Ctrl+Z beside a SIGTSTP", "\x1a", {SIGTSTP}, {}, {}, 1},
+      {"a SIGTSTP and a SIGCONT while stopped", "", {SIGTSTP}, {SIGTSTP, SIGCONT, SIGTSTP}, {}, 1},
+      {"a SIGTSTP continued before it was acted on", "", {SIGTSTP, SIGCONT}, {}, {}, 0},
+      {"a SIGTSTP after the SIGCONT is a stop of its own", "", {SIGTSTP}, {}, {SIGTSTP}, 2, 2},
+      {"a size change between them", "", {SIGTSTP, SIGWINCH, SIGTSTP}, {}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakedTerminal t;
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    t.host.present(screenSaying("HELLO"), true);
+    int stops = 0;
+    Replaced<&sys::Table::kill> kill([&](pid_t pid, int signal) {
+      EXPECT_EQ(pid, 0);
+      EXPECT_EQ(signal, SIGTSTP);
+      EXPECT_TRUE(t.outputBlocks()) << "stopped with the shared output made non-blocking";
+      if (++stops == 1) {
+        for (int s : c.meanwhile) deliver(s);
+      }
+      deliver(SIGCONT);
+      if (stops == 1) {
+        for (int s : c.after) deliver(s);
+      }
+      return 0;
+    });
+    (void)t.shown();
+    for (int s : c.raised) ASSERT_EQ(::raise(s), 0);
+    t.type(c.typed + "5");
+    EXPECT_EQ(t.host.waitKey(), console::Key::printable('5'));
+    EXPECT_EQ(stops, c.stops);
+    const std::string shown = t.shown();
+    int redraws = 0;
+    for (auto at = shown.find(vt::clearWholeTerminal); at != std::string::npos;
+         at = shown.find(vt::clearWholeTerminal, at + 1)) {
+      ++redraws;
+    }
+    EXPECT_EQ(redraws, c.redraws) << "drawn again for each SIGCONT";
+  }
+}
+
+// A SIGTSTP caught while a frame waited for room is acted on at the next wait, and what
+// it did (here: the terminal found gone as the stop hands it back) is seen before the
+// loop waits again.
+TEST(Stops, OneCaughtWhileAFrameWaitedIsActedOnBeforeWaitingAgain) {
+  FakedTerminal t;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  int stops = 0;
+  Replaced<&sys::Table::kill> kill([&](pid_t, int) {
+    ++stops;
+    deliver(SIGCONT);
+    return 0;
+  });
+  t.writes = {fails(EAGAIN)};
+  t.polls = {[&](pollfd* fds, nfds_t n, int timeout) {
+    std::raise(SIGTSTP);
+    return sys::calls.poll.real(fds, n, timeout);
+  }};
+  t.host.present(screenSaying("HELLO"), true);
+  ASSERT_EQ(stops, 0) << "acted on inside the write";
+  t.writes = {fails(EIO)};
+  t.type("a");
+  t.pollCalls.clear();
+  EXPECT_EQ(t.host.waitKey(), std::nullopt);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(t.pollCalls.size(), 0u);
+}
+
+// Modes that could not be taken again after a stop (the terminal refused) are not put
+// back at the end either: what the terminal has then is not ours to change.
+TEST(Stops, ModesNotTakenBackAfterAStopAreLeftAtTheEnd) {
+  FakedTerminal t;
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  t.host.present(screenSaying("HELLO"), true);
+  Replaced<&sys::Table::kill> kill([&](pid_t, int) {
+    deliver(SIGCONT);
+    return 0;
+  });
+  t.setAttributeWhens.clear();
+  t.setAttributeErrors = {0, EIO};  // handed back for the stop; raw again refused
+  t.type("\x1a" "5");
+  EXPECT_EQ(t.host.waitKey(), console::Key::printable('5'));
+  t.host.finish();
+  EXPECT_EQ(t.setAttributeWhens, (std::vector<int>{TCSADRAIN, TCSADRAIN}));
+}
+
+// ---- The width probe ----
+
+// Only the cursor two columns on from the probe's one character means wide; the first
+// report is the answer, whatever follows it in the same read.
+TEST(WidthProbe, TheFirstReportSaysTheWidth) {
+  struct Case {
+    const char* answers;
+    display::AmbiguousWidth width;
+  };
+  const Case cases[] = {
+      {"\x1b[1;2R", display::AmbiguousWidth::narrow},
+      {"\x1b[1;3R", display::AmbiguousWidth::wide},
+      {"\x1b[1;4R", display::AmbiguousWidth::narrow},
+      {"\x1b[1;3R\x1b[1;2R", display::AmbiguousWidth::wide},
+      {"\x1b[1;2R\x1b[1;3R", display::AmbiguousWidth::narrow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.answers)));
+    FakedTerminal t(WidthChoice::automatic);
+    t.type(c.answers);  // there before the question: read as soon as it is asked
+    std::string error;
+    ASSERT_TRUE(t.host.start(error)) << error;
+    EXPECT_EQ(t.host.ambiguousWidth(), c.width);
   }
 }
 

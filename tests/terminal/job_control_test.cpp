@@ -5,6 +5,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "terminal/expected_screen.h"
@@ -125,6 +129,103 @@ TEST_F(SuspendUnderAPlainParent, HandsTheModesBackAndKeepsKeysTypedMeanwhile) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(sameAttributes(session.attributes(), session.attributesAtStart()));
 }
+
+// Stops under each shell: bash puts a stopped job's modes back itself, dash does not,
+// so only dash shows a program that stops with the game's modes in force.
+struct Shell {
+  const char* name;
+  std::vector<std::string> command;
+};
+void PrintTo(const Shell& s, std::ostream* os) { *os << s.name; }
+
+// The row that begins with `text`, or "".
+std::string rowBeginning(const TerminalModel& terminal, std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    std::string line = terminal.rowText(row, 80);
+    if (line.starts_with(text)) return line.substr(0, line.find_last_not_of(' ') + 1);
+  }
+  return "";
+}
+
+class StopsUnderAShell : public ::testing::TestWithParam<Shell> {
+ protected:
+  void SetUp() override {
+    session_ = std::make_unique<PtySession>(SessionOptions{
+        .environment = {{"PS1", "$ "}, {"HISTFILE", "/dev/null"}, {"ENV", ""}}, .command = GetParam().command});
+    shell_ = session_->pid();
+    ASSERT_TRUE(session_->waitUntil([&] { return anyRowHas(session_->terminal(), "$"); })) << "no prompt";
+    session_->send(quoted(POLITY_BINARY) + "\r");
+    ASSERT_TRUE(session_->waitUntil([&] { return showsFrame(session_->terminal(), preface_); })) << session_->errors();
+    const auto job = processesLeftBy(shell_);
+    for (pid_t pid : job) {
+      if (pid != shell_) game_ = pid;
+    }
+    ASSERT_GT(game_, 0);
+  }
+  void TearDown() override {
+    for (pid_t pid : processesLeftBy(shell_)) kill(pid, SIGKILL);
+  }
+  bool stopped() { return session_->waitUntil([&] { return processState(game_) == 'T'; }); }
+  // `fg`, and the game drawn again from a cleared terminal (what it showed stays up
+  // while it is stopped).
+  bool broughtBack() {
+    const std::size_t mark = session_->received().size();
+    session_->send("fg\r");
+    return session_->waitUntil([&] {
+      return session_->received().find("\x1b[2J", mark) != std::string::npos && showsFrame(session_->terminal(), preface_);
+    });
+  }
+  // Ends the game, once it runs in the foreground, and then the shell, which says
+  // `fg`'s status.
+  std::string endAndSayStatus() {
+    session_->send("\x03");
+    if (!session_->waitUntil([&] { return processesLeftBy(shell_).size() == 1 || processState(game_) == 'T'; })) {
+      return "the game neither ended nor stopped";
+    }
+    session_->send("echo fg=$?\r");
+    session_->waitUntil([&] { return !rowBeginning(session_->terminal(), "fg=").empty(); });
+    return rowBeginning(session_->terminal(), "fg=");
+  }
+
+  const terminal::Frame preface_ = runGameOn("").lastFrame;
+  std::unique_ptr<PtySession> session_;
+  pid_t shell_ = -1;
+  pid_t game_ = -1;
+};
+
+// Two Ctrl+Z in one read (a paste, tmux send-keys): one stop, and `fg` brings the game
+// back to stay, so the game ends by its Ctrl+C and `fg` says 0, not 148.
+TEST_P(StopsUnderAShell, TwoCtrlZInOneReadAreOneStop) {
+  session_->send("\x1a\x1a");
+  ASSERT_TRUE(stopped()) << "did not stop";
+  ASSERT_TRUE(broughtBack()) << "not redrawn";
+  EXPECT_EQ(endAndSayStatus(), "fg=0") << "stopped again after fg";
+}
+
+// A stop from outside after one Ctrl+Z and `fg`: the handler is back after the resume,
+// so the modes are handed back before this stop as before the first.
+TEST_P(StopsUnderAShell, ASecondStopFromOutsideHandsTheModesBack) {
+  session_->send("\x1a");
+  ASSERT_TRUE(stopped()) << "did not stop";
+  ASSERT_TRUE(broughtBack()) << "not redrawn";
+  const std::size_t mark = session_->received().size();
+  ASSERT_EQ(kill(game_, SIGTSTP), 0);
+  ASSERT_TRUE(stopped()) << "did not stop again";
+  ASSERT_TRUE(session_->waitUntil([&] { return session_->received().find("$ ", mark) != std::string::npos; }))
+      << "no prompt";
+  // A raw line would neither echo the command nor take Enter for the end of it.
+  session_->send("echo ok$((1+1))\r");
+  EXPECT_TRUE(session_->waitUntil([&] { return !rowBeginning(session_->terminal(), "ok2").empty(); }))
+      << "the shell's terminal is left raw";
+  EXPECT_TRUE(anyRowHas(session_->terminal(), "echo ok$((1+1))")) << "no echo";
+  ASSERT_TRUE(broughtBack()) << "not redrawn";
+  EXPECT_EQ(endAndSayStatus(), "fg=0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, StopsUnderAShell,
+                         ::testing::Values(Shell{"Bash", {"bash", "--norc", "--noprofile", "-i"}},
+                                           Shell{"Dash", {"dash", "-i"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace polity::testing

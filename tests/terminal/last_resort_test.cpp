@@ -21,6 +21,7 @@
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/output/terminal_output.h"
 #include "host/terminal/output/vt.h"
+#include "replaced_call.h"
 #include "support/process.h"
 
 namespace polity::terminal {
@@ -92,6 +93,32 @@ INSTANTIATE_TEST_SUITE_P(
                             "error\n"},
                       Fault{"TerminateCalled", [] { std::terminate(); }, "error\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal it could not open again (the shell's, shared), a crash puts back the
+// file status flags the program changed: the shell's next read must not find O_NONBLOCK.
+TEST(LastResortOnASharedTerminal, ACrashLeavesItsFlagsAsFound) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const int flags = fcntl(pty.slave, F_GETFL);
+  ASSERT_EQ(flags & O_NONBLOCK, 0);
+  const testing::ChildRun run = testing::runInChild(
+      [&]() -> std::vector<std::string> {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        testing::Replaced<&sys::Table::ttyname> notOurs([](int) -> char* { return nullptr; });
+        TerminalHost host(pty.slave, pty.slave, WidthChoice::narrow, Colours::game,
+                          std::make_unique<sound::NoSound>());
+        std::string error;
+        if (!host.start(error)) _exit(3);
+        if ((fcntl(pty.slave, F_GETFL) & O_NONBLOCK) == 0) _exit(4);  // not shared: the test would prove nothing
+        std::terminate();
+      },
+      15s);
+  ASSERT_NE(run.outcome, testing::ChildRun::Outcome::timedOut);
+  ASSERT_TRUE(WIFSIGNALED(run.status)) << "exit status " << WEXITSTATUS(run.status);
+  EXPECT_EQ(WTERMSIG(run.status), SIGABRT);
+  EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags) << "left non-blocking";
+}
 
 // Writing without blocking changes nothing that another user of the terminal shares.
 TEST(TerminalOutput, OwnDescriptorOnATerminalLeavesTheSharedOneAlone) {

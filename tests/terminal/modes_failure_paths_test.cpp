@@ -347,13 +347,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LastResortMessage, IsContinuedOrLeftButNeverWaitedFor) {
   struct Case {
     const char* name;
-    int error;  // 0: one byte at a time
+    int error;  // 0: one byte at a time; -1: the write never returns
     std::string said;
+    int endsBy = SIGABRT;
   };
   const Case cases[] = {
       {"a byte at a time", 0, "polity: ended by an unexpected error\n"},
       {"would block", EAGAIN, ""},
       {"gone", EIO, ""},
+      {"a terminal that never takes it", -1, "", SIGALRM},  // the alarm ends the wait
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,6 +367,7 @@ TEST(LastResortMessage, IsContinuedOrLeftButNeverWaitedFor) {
           Replaced<&sys::Table::tcsetattr> tcsetattr([](int, int, const termios*) { return 0; });
           Replaced<&sys::Table::write> write([&](int fd, const void* data, std::size_t size) -> ssize_t {
             if (fd != STDERR_FILENO) return sys::calls.write.real(fd, data, size);
+            while (c.error == -1) ::pause();
             if (c.error != 0) {
               errno = c.error;
               return -1;
@@ -380,7 +383,7 @@ TEST(LastResortMessage, IsContinuedOrLeftButNeverWaitedFor) {
     ::close(errors[0]);
     ASSERT_NE(run.outcome, testing::ChildRun::Outcome::timedOut);
     ASSERT_TRUE(WIFSIGNALED(run.status));
-    EXPECT_EQ(WTERMSIG(run.status), SIGABRT);
+    EXPECT_EQ(WTERMSIG(run.status), c.endsBy);
     EXPECT_EQ(said, c.said);
   }
 }

@@ -373,12 +373,37 @@ std::size_t resizeRequests(const std::string& text) {
                                                 std::sregex_iterator()));
 }
 
+// An answer within the probe's wait (a slow link): the first screen is drawn in the
+// measured form, and never again for a width learnt late. The delays leave the rest of
+// the 200 ms to a starved machine; the wait's own length is the host's unit tests' to check.
+TEST(Program, AnswerWithinTheWaitDrawsTheRightFormAtOnce) {
+  for (const auto delay : {20ms, 50ms}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+    PtySession session(SessionOptions{.ambiguousWide = true, .answerDelay = delay});
+    ASSERT_TRUE(session.waitUntil([&] { return showsFrame(session.terminal(), preface()); })) << session.errors();
+    session.readUntilQuiet(300ms);  // a redraw for a late answer would have come by now
+    // A machine too starved to answer within the wait: the program had given up (the
+    // probe wiped) before the answer was sent, and a redraw is then what is right.
+    const std::string wiped = std::string(terminal::vt::home) + "  " + std::string(terminal::vt::home);
+    if (session.received().find(wiped) < session.receivedBeforeLastAnswer()) {
+      std::printf("given up before the answer was sent: not telling\n");
+      continue;
+    }
+    TerminalModel wide(25, 80, display::AmbiguousWidth::wide);
+    wide.feed(session.received());
+    EXPECT_EQ(screenMismatch(wide, preface().cells, display::AmbiguousWidth::wide), "");
+    EXPECT_EQ(occurrences(session.received(), terminal::vt::clearWholeTerminal), 1u) << "drawn twice";
+  }
+}
+
 TEST(Program, SmallWindowWaitsWithANoticeAndKeepsKeys) {
   PtySession session(SessionOptions{.rows = 20, .columns = 70});
   ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 20, 70); })) << session.terminal().rowText(1, 70);
+  EXPECT_FALSE(session.terminal().cursorVisible()) << "the cursor blinks under the notice";
   session.send("\r5");  // kept until the game can be seen
   session.resize(18, 60);
   ASSERT_TRUE(session.waitUntil([&] { return noticeSays(session, 18, 60); })) << session.terminal().rowText(1, 60);
+  EXPECT_FALSE(session.terminal().cursorVisible());
   EXPECT_NE(session.terminal().rowText(2, 60).find("larger"), std::string::npos);  // what to do about it
   for (int row = 3; row <= 18; ++row) EXPECT_EQ(session.terminal().rowText(row, 60), std::string(60, ' '));
   session.resize(25, 80);
@@ -443,15 +468,14 @@ TEST(Program, TerminalThatGrowsWhenAskedStartsWithoutTheNotice) {
   }
 }
 
-// A terminal that takes its time, or grows a dimension at a time: still no notice.
-// The program gives it 400 ms; the slowest here has grown 200 ms after this side read
-// the request, the rest being the headroom for a loaded machine's slowness on both sides.
+// A terminal that grows only once the program has looked at its size and waits, or
+// grows a dimension at a time, each once the program waits again: still no notice.
 TEST(Program, TerminalThatGrowsLateOrInStepsStartsWithoutTheNotice) {
-  for (const auto& [rows, columns, delay, steps] : std::vector<std::tuple<int, int, std::chrono::milliseconds, bool>>{
-           {24, 80, 150ms, false}, {24, 79, 100ms, true}, {20, 70, 60ms, true}}) {
+  for (const auto& [rows, columns, steps] : std::vector<std::tuple<int, int, bool>>{
+           {24, 80, false}, {24, 79, true}, {20, 70, true}}) {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + (steps ? " in steps" : ""));
     PtySession session(SessionOptions{.rows = rows, .columns = columns, .honourResizeRequests = true,
-                                      .resizeDelay = delay, .resizeInTwoSteps = steps});
+                                      .resizeLate = true, .resizeInTwoSteps = steps});
     ASSERT_TRUE(showsEventually(session, preface()));
     EXPECT_EQ(resizeRequests(session.received()), 1u);
     EXPECT_EQ(session.received().find("needs"), std::string::npos);

@@ -118,10 +118,11 @@ void TerminalHost::finish() {
   mode_.restore(true, !outputGivenUp_);
   lastResort::disarm();
   writer_.close();
-  if (signals_) {
+  if (signals_ && !endingSignal_) {
     // The terminal is as found: from here a signal has its own effect, so one that comes
     // while the sound finishes (a stuck device takes a while to give up) ends the program.
-    // Put back before the pipe is read, so none caught in between is left unread.
+    // Put back before the pipe is read, so none caught in between is left unread. Ending
+    // by a signal already, the handlers stay: a second one must not end it in its place.
     signals_->uninstall();
     // A SIGTERM, SIGHUP or SIGQUIT that came while the program was ending still decides how it ends.
     for (int signal : signals_->take()) {
@@ -138,18 +139,17 @@ void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
     // Caught while a write waited for the terminal: acted on now, before waiting again.
     std::vector<int> signals;
     signals.swap(deferredSignals_);
-    for (int signal : signals) handleSignal(signal);
+    actOnSignals(signals);
     return;
   }
+  const unsigned stopsBefore = stops_;
   const Nanos now = monotonicNow();
   decoder_.expectAnswer(probing_ || (widthAnswerAwaited_ && now < probeSentAt_ + answerHold));
   const auto wakeAt = earliest(deadline, earliest(decoder_.deadline(), sound_->nextDue()));
   pollfd fds[2] = {{signals_->fd(), POLLIN, 0}, {inputEnded_ ? -1 : input_, POLLIN, 0}};
   const int ready = sys::calls.poll(fds, 2, wakeAt ? millisecondsUntil(*wakeAt, now) : -1);
   if (ready > 0) {
-    if (fds[0].revents & POLLIN) {
-      for (int signal : signals_->take()) handleSignal(signal);
-    }
+    if (fds[0].revents & POLLIN) actOnSignals(signals_->take());
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
     if (fds[1].revents & POLLNVAL) inputEnded_ = true;
   }
@@ -157,7 +157,11 @@ void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
   // Taken out first: handling a Ctrl+Z stops the process and may come back here.
   std::vector<InputEvent> events;
   events.swap(events_);
-  for (const InputEvent& event : events) handle(event);
+  for (const InputEvent& event : events) {
+    // Ctrl+Z typed more than once before the stop, as one read or beside a SIGTSTP: one stop.
+    if (event.kind == InputEvent::Kind::suspend && stops_ != stopsBefore) continue;
+    handle(event);
+  }
   sendDueBells();
 }
 
@@ -196,6 +200,16 @@ void TerminalHost::handle(const InputEvent& event) {
         }
       }
       break;
+  }
+}
+
+void TerminalHost::actOnSignals(const std::vector<int>& signals, bool continued) {
+  const unsigned stopsBefore = stops_;
+  const auto heededFrom = std::find(signals.rbegin(), signals.rend(), SIGCONT).base();  // after the last SIGCONT
+  for (auto it = signals.begin(); it != signals.end(); ++it) {
+    if (*it == SIGTSTP && (it < heededFrom || stops_ != stopsBefore)) continue;
+    if (*it == SIGCONT && continued) continue;
+    handleSignal(*it);
   }
 }
 
@@ -371,13 +385,13 @@ void TerminalHost::suspend() {
   mode_.restore(false, !outputGivenUp_);
   writer_.lend();
   signals_->stopJob();
+  ++stops_;
   // Running again, or never stopped (no job control). Resuming here, before any key
   // typed ahead is taken, means the next present finds the terminal as it must be.
   resume();
-  // The SIGCONT that woke us is on the pipe by now: it asks for nothing more.
-  for (int signal : signals_->take()) {
-    if (signal != SIGCONT) handleSignal(signal);
-  }
+  // The SIGCONT that woke us is on the pipe by now: it asks for nothing more, and with
+  // it go the stop requests that came before it.
+  actOnSignals(signals_->take(), true);
 }
 
 void TerminalHost::resume() {

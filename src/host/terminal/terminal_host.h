@@ -58,6 +58,10 @@ class TerminalHost final : public console::Host {
   void readInput();
   void handle(const InputEvent& event);
   void handleSignal(int signal);
+  // Signals taken together, in order. As the kernel treats stop signals: a SIGCONT
+  // discards the stop requests before it, and none left once the job has stopped counts.
+  // `continued`: taken just after a stop, whose SIGCONTs are already served.
+  void actOnSignals(const std::vector<int>& signals, bool continued = false);
   display::AmbiguousWidth measureAmbiguousWidth();
   void useWidth(display::AmbiguousWidth width);
   std::optional<TerminalSize> readSize() const;
@@ -107,6 +111,7 @@ class TerminalHost final : public console::Host {
   bool outputBroken_ = false;
   bool outputGivenUp_ = false;  // an ending signal came while the terminal did not read
   std::vector<int> deferredSignals_;
+  unsigned stops_ = 0;  // stops made: requests that came before one are served by it
   bool started_ = false;
   std::optional<int> endingSignal_;
   std::string out_;
