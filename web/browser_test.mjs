@@ -10,7 +10,8 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import { parseGolden } from './test/golden.mjs';
-import { assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
+import { assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForAgainReady, waitForEnd, waitForRead,
+  waitForStopConfirms } from './test/play.mjs';
 import { gridSize, snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
@@ -94,6 +95,7 @@ async function playGolden(blocks) {
       if (block.kind === 'end') assert.ok(await page.isVisible('#again'), `${where}: no offer to start again`);
     },
   });
+  await waitForAgainReady(page);
   await page.click('#again');
   await waitForRead(page, keysTaken);
   assertScreen('started again', blocks[0].rows, (await snapshot(page)).rows);
@@ -113,7 +115,11 @@ test('a question chart is seen and saved', () => assert.ok(chartSaved, 'no quest
 const breakCases = [
   { name: 'Ctrl+Break', act: (page) => page.keyboard.press('Control+Pause') },
   // Stop asks once: the second press stops.
-  { name: 'the Stop button pressed twice', act: async (page) => { await page.click('#stop'); await page.click('#stop'); } },
+  { name: 'the Stop button pressed twice', act: async (page) => {
+    await page.click('#stop');
+    await waitForStopConfirms(page);
+    await page.click('#stop');
+  } },
 ];
 
 async function endEarly({ name, act }) {

@@ -140,7 +140,8 @@ async function playWithEnglish(page, where, press, { onQuestionChart, startedAt 
         const style = `result ${expected.startsWith('Right') ? 'right' : 'wrong'}`;
         assert.equal(shown.resultStyle, style, `${at}: the result's style`);
         const said = await spokenEnglish(page);
-        assert.ok(said.startsWith(expected), `${at}: the live region's English "${said}", expected "${expected}"`);
+        // The result alone: the chart's title and candidates were read when it was drawn.
+        assert.ok(said === `${expected}.`, `${at}: the live region's English "${said}", expected "${expected}." alone`);
         results.push(expected);
         if (expected.startsWith('Wrong') && !results.slice(0, -1).some((r) => r.startsWith('Wrong'))) await axe(page, `${where}, after a wrong answer`);
       } else if (block.rows.some((r) => r.includes('TRY AGAIN'))) {
@@ -223,9 +224,19 @@ async function wholeGame(where, options) {
   const page = await open(context);
   const perfect = parseGolden(readFileSync(join(dirname(opts.golden), 'perfect_game.txt'), 'utf8'));
   const seen = new Set();
+  let titleRead = null;
   await replayGolden(page, perfect, {
     where,
-    async atScreen({ where: at }) {
+    async atScreen({ block, index, where: at }) {
+      // From the 1989 answer chart to the 1991 chart the title changes by two digits: it
+      // is read whole, in Chinese and in English.
+      const titled = (b, title) => b?.rows.some((r) => r.includes(title));
+      if (titled(block, '香港政制(1991)') && titled(perfect[index - 1], '香港政制(1989)')) {
+        titleRead = await page.evaluate(() => [...document.querySelectorAll('#spoken p')].map((p) => p.textContent));
+        assert.ok(titleRead.some((line) => line.includes('香港政制(1991)')) &&
+          titleRead.some((line) => line.includes("Hong Kong's political system (1991)")),
+          `${at}: the live region reads ${JSON.stringify(titleRead)}`);
+      }
       const shown = await companion(page);
       assert.ok(shown.scrollWidth <= shown.clientWidth + 1, `${at}: the companion is ${shown.scrollWidth} wide in ${shown.clientWidth}`);
       const heading = `${shown.heading}${shown.headingZh === null ? '' : ` ${shown.headingZh}`}`;
@@ -245,6 +256,7 @@ async function wholeGame(where, options) {
       }
     },
   });
+  assert.ok(titleRead !== null, `${where}: the 1991 chart never followed the 1989 answer chart`);
   assert.ok(['interlude-1997', 'proposal-89', 'mainstream-title', 'mainstream-table', 'conclusion'].every((k) => seen.has(k)),
     `${where}: screens seen ${[...seen].join(', ')}`);
   page.checkErrors(where);

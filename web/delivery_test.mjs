@@ -86,6 +86,70 @@ async function loadFailure(c) {
   await context.close();
 }
 
+// A WebAssembly download that never answers: a moment after the start a quiet sign says
+// the game is loading, beside the grid and moving nothing; after a while with no progress
+// the page says the game could not be loaded and how to retry, and the retry plays.
+async function stalledLoad() {
+  const where = 'a stalled download';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  let stall = true;
+  await context.route('**/polity.wasm', (route) => (stall ? undefined : route.continue()));
+  const page = await context.newPage();
+  await page.goto(suite.url);
+  const box = (selector) => page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  }, selector);
+  const gridBefore = await box('#screen');
+  assert.ok(!await page.locator('#not-ready').isVisible(), `${where}: the sign shows at once`);
+  await page.locator('#not-ready').waitFor({ state: 'visible', timeout: 5000 });
+  const sign = await box('#not-ready');
+  const grid = await box('#screen');
+  assert.deepEqual(grid, gridBefore, `${where}: the grid moved when the sign came`);
+  const overlaps = sign.left < grid.right && grid.left < sign.right && sign.top < grid.bottom && grid.top < sign.bottom;
+  assert.ok(!overlaps, `${where}: the sign ${JSON.stringify(sign)} lies over the grid ${JSON.stringify(grid)}`);
+  assert.ok((await page.locator('#not-ready').textContent()).includes('載入中'), `${where}: the sign does not say 載入中`);
+  await page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, { timeout: 40000 });
+  const note = await page.locator('#end-note').textContent();
+  assert.ok(note.includes('could not be loaded') && note.includes('Start again') && !ENGINE_WORDS.test(note),
+    `${where}: the page says "${note}"`);
+  assert.ok(await page.locator('#again').isVisible() && !await page.locator('#not-ready').isVisible(),
+    `${where}: no way to retry, or the sign still shows`);
+  stall = false;
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await waitForRead(page, 0);
+  assertScreen(`${where}, retried`, firstScreen, (await snapshot(page)).rows);
+  await context.close();
+}
+
+// Started again after a load failure, where nothing was drawn into the page: keys typed
+// while the game loads are not taken before it draws its first screen.
+async function restartAfterFailure() {
+  const where = 'a restart after a load failure';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let requests = 0;
+  await context.route('**/polity.wasm', async (route) => {
+    if (++requests === 1) return route.fulfill({ status: 404, body: 'not found' });
+    await held;
+    return route.continue();
+  });
+  const page = await context.newPage();
+  await page.goto(suite.url);
+  await waitForEnd(page);
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await page.waitForFunction(() => window.polityPage.running);
+  for (const key of ['Enter', '0', 'Enter']) await page.keyboard.press(key);
+  release();
+  await waitForRead(page, 0);
+  assertScreen(`${where}: the first screen`, firstScreen, (await snapshot(page)).rows);
+  assert.ok(!await page.locator('#loading').isVisible(), `${where}: the loading sign still lies over the grid`);
+  await context.close();
+}
+
 // polity.html put on a web site beside the folder: its own policy, not the folder's, applies.
 async function oneFileServed() {
   const context = await suite.browser.newContext({ serviceWorkers: 'block' });
@@ -174,6 +238,80 @@ async function firstPaint() {
   console.log(`# first paint: the first screen, in its face, waiting for no file; asked for before it: ${late.started.join(', ')}`);
   await context.close();
 }
+
+// The first paint waits for the page's first layout alone, so on a slow connection the
+// first screen is up while the page's own script still downloads: that layout is the
+// page's (the keypad, the English as kept, the grid fitted), and nothing moves when the
+// page's modules come. Keys typed meanwhile, before the modules are there to take them,
+// reach the game in order once it starts.
+async function keysBeforeModules(english, width) {
+  const where = `before the page's modules${english ? ', the English shown' : ''}, ${width} px wide`;
+  const context = await suite.browser.newContext({ viewport: { width, height: 823 }, deviceScaleFactor: 1.75,
+    isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const errors = consoleErrors(page);
+  await page.addInitScript((shown) => {
+    if (shown) localStorage.setItem('polity.english', 'shown');
+    window.__typed = [];
+    window.addEventListener('keydown', (event) => {
+      if (event.isTrusted) window.__typed.push({ key: event.key, modulesUp: window.polityPage !== undefined });
+    }, true);
+    window.__shifts = [];
+    new PerformanceObserver((list) => window.__shifts.push(...list.getEntries())).observe({ type: 'layout-shift', buffered: true });
+  }, english);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: 40e3 / 8, uploadThroughput: 40e3 / 8 });
+  await page.goto(suite.url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 60000, polling: 10 });
+  const painted = await page.evaluate((f) => ({ boxes: eval(f)(), keypad: !document.getElementById('keypad').hidden,
+    english: !document.getElementById('companion').hidden, focused: document.activeElement?.id,
+    dx: document.documentElement.style.getPropertyValue('--dx') }), `(${rowBoxes})`);
+  // Ctrl+B is the browser's, not the game's: typed early, it is still not the game's b.
+  for (const key of ['a', 'b', 'Control+b', 'c', 'Enter']) await page.keyboard.press(key);
+  const typed = await page.evaluate(() => window.__typed);
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  assert.ok(typed.filter((t) => t.key !== 'Control').length === 5 && typed.every((t) => !t.modulesUp), `${where}: typed ${JSON.stringify(typed)}`);
+  assert.deepEqual({ keypad: painted.keypad, english: painted.english, focused: painted.focused },
+    { keypad: true, english, focused: 'screen' }, `${where}: at the first paint`);
+  await waitForRead(page, 4);
+  assertScreen(`keys typed ${where}`, golden[1].rows, (await snapshot(page)).rows);
+  assert.deepEqual(await page.evaluate(rowBoxes), painted.boxes, `${where}: the rows have moved since the first paint`);
+  const shift = await page.evaluate(() => window.__shifts.filter((e) => !e.hadRecentInput).reduce((sum, e) => sum + e.value, 0));
+  assert.ok(shift === 0, `${where}: the page moves after its first paint (layout shift ${shift.toFixed(3)})`);
+  // The page's fit goes on from the first layout's: wider and back, the grid is where it was.
+  await page.setViewportSize({ width: width + 7, height: 823 });
+  await page.waitForFunction((left) => document.querySelector('#screen > .row').getBoundingClientRect().left !== left, painted.boxes[0][0]);
+  await page.setViewportSize({ width, height: 823 });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  // Within layout's rounding (a device pixel here is 0.57 px).
+  const back = await page.evaluate(rowBoxes);
+  assert.ok(back.every((box, r) => box.every((v, i) => Math.abs(v - painted.boxes[r][i]) < 1e-3)),
+    `${where}: the rows, wider and back, are not where they were: ${JSON.stringify(back[0])}, at first ${JSON.stringify(painted.boxes[0])}`);
+  assertNoErrors(errors, where);
+  console.log(`# ${where}: the first paint laid out as the page (corner shifted ${painted.dx}), keys typed then taken in order`);
+  await context.close();
+}
+
+// The served page's first paint waits for nothing after the grid but its own parts and
+// its first layout: the one script before the mark the paint waits for is that small
+// layout; the page's modules come after the mark.
+test('the served page\'s first paint waits for its first layout alone', () => {
+  const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
+  const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
+  const gridEnd = html.indexOf('</main>');
+  const targetAt = html.indexOf(`id="${target}"`);
+  const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
+    .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length }));
+  const before = scripts.filter((s) => s.at < targetAt);
+  const modules = scripts.filter((s) => s.module);
+  assert.ok(target && targetAt > gridEnd && gridEnd > 0 && !html.slice(targetAt).startsWith(`id="${target}" `),
+    `index.html: the paint waits for #${target} at ${targetAt}, the grid ends at ${gridEnd}`);
+  assert.ok(modules.length === 1 && modules[0].at > targetAt, `index.html: the page's modules ${JSON.stringify(modules)}, the mark at ${targetAt}`);
+  assert.ok(before.length === 1 && !before[0].module && before[0].at > gridEnd && before[0].length * 4 < modules[0].length,
+    `index.html: scripts before the mark ${JSON.stringify(before)}, the modules ${modules[0].length} characters`);
+  assert.ok(!/<link rel="stylesheet"|blocking=/.test(html.slice(gridEnd, targetAt)), 'index.html: something else holds the first paint after the grid');
+});
 
 // The rows of the first screen that the build draws into both pages, as the files hold
 // them (no script run), against the rows the game then draws: the same markup row by row,
@@ -376,6 +514,20 @@ async function rebuild() {
   await context.close();
 }
 
+// The served page's head and grid, everything its first screen needs, come before the
+// game's script and the rest of the font are asked for, which would share the connection
+// with them; only the WebAssembly, the longest on the way to the first key, is asked for sooner.
+test('the served page asks for the game\'s script and font only after its first screen', () => {
+  const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
+  const gridEnd = html.indexOf('</main>');
+  const asked = [...html.matchAll(/<link rel="preload" href="([^"]+)"/g)];
+  assert.ok(gridEnd > html.indexOf('<div id="screen"') && asked.some((m) => m[1] === 'polity.js'),
+    `index.html: grid ends at ${gridEnd}, preloads ${asked.map((m) => m[1])}`);
+  for (const m of asked) {
+    if (m[1] !== 'polity.wasm') assert.ok(m.index > gridEnd, `index.html: ${m[1]} is asked for before the first screen has come`);
+  }
+});
+
 // What the served folder publishes: the page (its script, style and first screen's glyphs
 // inside), the game's script and WebAssembly, the rest of the font where the build has
 // one, the application's files and the one-file edition, each compressible one with its
@@ -390,8 +542,13 @@ test('the served folder holds the page\'s files and no more', () => {
 test('polity.html from file://, with no network, plays', oneFile);
 for (const c of failureCases) test(`served, ${c.name}: ${c.plays ? 'plays' : 'says so'}`, () => loadFailure(c));
 test('the first paint is the game\'s first screen and waits for no file; nothing moves after it', firstPaint);
+test('on a slow connection the first paint is the page\'s layout, and keys typed before its modules are taken in order', () => keysBeforeModules(false, 412));
+// A width whose grid corner falls between device pixels, which the fit moves onto one.
+test('the same with the English shown', () => keysBeforeModules(true, 415));
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
+test('a stalled download is said, then retried', stalledLoad);
+test('keys typed while a restart loads wait for its first screen', restartAfterFailure);
 test('index.html from file:// points to polity.html', folderFromDisk);
 test('offline after a first visit: installable, plays', offline);
 test('a rebuild replaces the old build whole', rebuild);

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
 // When the game's first screen is on the screen, against a floor page: a static page of
-// the same 80 x 25 first screen in a <pre> with the whole screen font and nothing else.
-// Three profiles, the browser's own throttling, the game and the floor loaded in turn in
-// one run; medians of the runs, and the first key's latency (Event Timing's first input)
-// on the game.
-// Usage: node firstscreen.mjs SITE_DIR [RUNS [FONT]]  (FONT: the whole screen font, by
-// default the compiled folder's, which the served folder no longer holds whole)
+// the same 80 x 25 first screen in a <pre>, in the same first-screen face the game's page
+// carries inline, and nothing else. Three profiles, the browser's own throttling, the game
+// and the floor loaded in turn in one run; medians of the runs, when the game is ready for
+// a key, and the first key's latency (Event Timing's first input) on the game.
+// Usage: node firstscreen.mjs SITE_DIR [RUNS]
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
 
-const [site = '../build/web', runsText = '5', font = '../build-web/site/screen-font.woff2'] = process.argv.slice(2);
+const [site = '../build/web', runsText = '5'] = process.argv.slice(2);
 const runs = Number(runsText);
 if (!(runs >= 1)) throw new Error(`firstscreen: RUNS must be a positive number, not ${runsText}`);
-const FONT = 'screen-font.woff2';
 
 // Throughputs in kbit/s as Lighthouse gives them; latency is the round trip per request.
 const PROFILES = [
@@ -31,9 +29,11 @@ const PROFILES = [
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
 // In the page before anything of its own: the time of the first frame that shows `expected`
-// (the grid's rows, or the floor's <pre>) in the screen font, and every key's Event Timing entry.
+// (the grid's rows, or the floor's <pre>) in the screen font, of the first frame with the
+// game waiting for a key, and every key's Event Timing entry.
 function watch({ expected, floor }) {
   window.__firstScreen = null;
+  window.__ready = null;
   window.__keys = [];
   const shown = () => {
     if (floor) return document.querySelector('pre')?.textContent === expected;
@@ -61,6 +61,10 @@ function watch({ expected, floor }) {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+  const ready = (time) => {
+    if (window.polityPage?.waitingForKey) window.__ready = time; else requestAnimationFrame(ready);
+  };
+  if (!floor) requestAnimationFrame(ready);
   // The first input's entry comes whatever its duration (other events only from 16 ms).
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
@@ -96,7 +100,8 @@ async function load(browser, url, profile, expected, { floor = false, key = fals
     const result = { screen: await page.evaluate(() => window.__firstScreen) };
     if (key) {
       // The player's first key, once the game waits for it: Enter, which the preface asks for.
-      await page.waitForFunction(() => window.polityPage?.waitingForKey, null, { timeout: 120000, polling: 50 });
+      await page.waitForFunction(() => window.__ready !== null, null, { timeout: 120000, polling: 50 });
+      result.ready = await page.evaluate(() => window.__ready);
       const keyAt = await page.evaluate(() => performance.now());
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.__keys.length > 0 && window.polityPage.waitingForKey &&
@@ -125,19 +130,21 @@ async function gameFirstScreen(browser, url) {
   }
 }
 
-// The floor: that screen as static text in the same face, its style inline (named by hash
-// in its own policy, so the server's policy does not refuse it), the font its one request.
+// The floor: that screen as static text in the game page's own inline first-screen face,
+// its style inline (named by hash in its own policy, so the server's policy does not
+// refuse it): one request, the page itself.
+const INLINE_FACE = /@font-face\{[^}]*url\(data:font\/woff2;base64,[^}]*\}/;
 function writeFloor(dir, lines) {
+  const face = INLINE_FACE.exec(readFileSync(join(site, 'index.html'), 'utf8'));
+  if (!face) throw new Error('firstscreen: the game\'s page carries no inline first-screen face');
   rmSync(dir, { recursive: true, force: true });
   mkdirSync(dir, { recursive: true });
-  copyFileSync(font, join(dir, FONT));
-  const css = `@font-face{font-family:"Polity Screen";src:url("${FONT}") format("woff2");font-display:block}` +
-    'html,body{margin:0;background:#000;color:#bbb}' +
+  const css = face[0] + 'html,body{margin:0;background:#000;color:#bbb}' +
     'pre{margin:0;font:calc(100vw / 41)/1 "Polity Screen",monospace;white-space:pre}';
   const hash = createHash('sha256').update(css).digest('base64');
   const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   writeFileSync(join(dir, 'index.html'), '<!DOCTYPE html>\n<html lang="zh-Hant">\n<head>\n<meta charset="utf-8">\n' +
-    `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'sha256-${hash}'; font-src 'self'">\n` +
+    `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'sha256-${hash}'; font-src data:">\n` +
     '<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>floor</title>\n' +
     `<style>${css}</style>\n</head>\n<body>\n<pre>${escape(lines.join('\n'))}</pre>\n</body>\n</html>\n`);
 }
@@ -147,7 +154,7 @@ await gameServer.precompressed;
 const floorDir = resolve(site, '..', 'firstscreen-floor');
 const browser = await launch(findChromium());
 let floorServer = null;
-const table = PROFILES.map(() => ({ game: [], key: [], processing: [], answer: [], floor: [] }));
+const table = PROFILES.map(() => ({ game: [], ready: [], key: [], processing: [], answer: [], floor: [] }));
 try {
   const gameUrl = `http://127.0.0.1:${gameServer.address().port}/`;
   const lines = await gameFirstScreen(browser, gameUrl);
@@ -162,12 +169,13 @@ try {
       const game = await load(browser, gameUrl, profile, expected, { key: true });
       const floor = await load(browser, floorUrl, profile, expected, { floor: true });
       table[p].game.push(game.screen);
+      table[p].ready.push(game.ready);
       table[p].key.push(game.duration);
       table[p].processing.push(game.processing);
       table[p].answer.push(game.longest);
       table[p].floor.push(floor.screen);
       process.stderr.write(`run ${i + 1}/${runs}, ${profile.name}: game ${game.screen.toFixed(0)} ms, ` +
-        `key ${game.duration} ms, floor ${floor.screen.toFixed(0)} ms\n`);
+        `ready ${game.ready.toFixed(0)} ms, key ${game.duration} ms, floor ${floor.screen.toFixed(0)} ms\n`);
     }
   }
 } finally {
@@ -177,14 +185,16 @@ try {
 }
 
 const ms = (v) => `${Math.round(v).toLocaleString('en')} ms`;
+const spread = (values) => `${Math.round(Math.min(...values))}–${Math.round(Math.max(...values))}`;
 console.log(`The game's first screen (drawn in the screen font) against the floor page, ${runs} loads each, median:`);
-console.log('| profile | game\'s first screen | first key | its answer\'s longest frame | floor page | ratio |');
-console.log('|---|---:|---:|---:|---:|---:|');
+console.log('| profile | game\'s first screen (spread) | floor page (spread) | ratio | ready for a key | first key | its answer\'s longest frame |');
+console.log('|---|---:|---:|---:|---:|---:|---:|');
 for (const [p, profile] of PROFILES.entries()) {
   const t = table[p];
   const game = median(t.game), floor = median(t.floor);
-  console.log(`| ${profile.name} | ${ms(game)} | ${ms(median(t.key))} (handler ${ms(median(t.processing))}) | ` +
-              `${ms(median(t.answer))} | ${ms(floor)} | ${(game / floor).toFixed(2)} |`);
+  console.log(`| ${profile.name} | ${ms(game)} (${spread(t.game)}) | ${ms(floor)} (${spread(t.floor)}) | ` +
+              `${(game / floor).toFixed(2)} | ${ms(median(t.ready))} | ${ms(median(t.key))} (handler ${ms(median(t.processing))}) | ` +
+              `${ms(median(t.answer))} |`);
 }
 console.log('First key: the keydown\'s Event Timing duration (from the key to the next paint, in steps of 8 ms), ' +
             'and the part spent in its handlers. Its answer: the longest frame (long animation frames, over 50 ms; ' +

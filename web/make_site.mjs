@@ -45,6 +45,12 @@ const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js' };
 // Where index.html takes the style and the page's script.
 const STYLE_MARK = '<!-- polity:style -->';
 const SCRIPT_MARK = '<!-- polity:script -->';
+// What the first paint waits for: a mark after the scripts that lay the page out, which
+// come after every other part of it (an element of its own: a script's is there before
+// its text has come and run).
+const LAID_OUT = 'laid-out';
+// Where the first screen's part of the page ends: the grid and its loading sign.
+const GRID_END = '</main>';
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
@@ -64,6 +70,16 @@ async function bundle(entry) {
   return outputFiles[0].text;
 }
 
+// The served page's first layout (src/first_layout.js), a script of its own: all that runs
+// before the first paint.
+async function firstLayoutBundle() {
+  const { outputFiles } = await build({
+    stdin: { contents: "import { layOutFirst } from './first_layout.js';\nlayOutFirst();\n", resolveDir: join(here, 'src') },
+    bundle: true, format: 'iife', minify: true, legalComments: 'none', target: target.js, write: false, logLevel: 'error',
+  });
+  return outputFiles[0].text;
+}
+
 // The compiled and added files, name -> bytes.
 const files = new Map();
 for (const name of COMPILED) files.set(name, read(opts.from, name));
@@ -76,6 +92,7 @@ for (const [name, bytes] of files) {
 const built = new Map(files);
 const scripts = {};
 for (const [edition, entry] of Object.entries(BUNDLES)) scripts[edition] = await bundle(entry);
+scripts.firstLayout = await firstLayoutBundle();
 
 // The first screen drawn into a page, as the page's grid draws it (src/grid.js) from the
 // rows the game's host gives it, so that the game's first frame changes nothing. Only
@@ -132,16 +149,25 @@ function fill(html, mark, text) {
 
 // The page with its stylesheet and scripts written in at the marks, each named by its
 // hash for the page's policy. A script is its text, or { markup } written as it is (the
-// WebAssembly's carrier, which is never run). Returns the page and the hashes.
-function inlinePage(html, { style, scripts: pageScripts }) {
+// WebAssembly's carrier, which is never run), all before the mark the first paint waits
+// for (LAID_OUT); `modules`, run once the page is parsed, follow it. Returns the page and
+// the hashes.
+function inlinePage(html, { style, scripts: pageScripts, modules = [] }) {
   const hashes = { script: [], style: [] };
-  const inline = (tag, text) => {
+  const inline = (tag, text, attributes = '') => {
     hashes[tag].push(`'sha256-${sha256(text, 'base64')}'`);
-    return `<${tag}>${text}</${tag}>`;
+    return `<${tag}${attributes}>${text}</${tag}>`;
   };
-  const script = (text) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'));
+  const script = (text, attributes) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'), attributes);
   html = fill(html, STYLE_MARK, inline('style', style));
-  html = fill(html, SCRIPT_MARK, pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)).join('\n'));
+  html = fill(html, SCRIPT_MARK, [
+    ...pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)),
+    `<template id="${LAID_OUT}"></template>`,
+    ...modules.map((s) => script(s, ' type="module"')),
+  ].join('\n'));
+  if (!html.includes(`<link rel="expect" href="#${LAID_OUT}" blocking="render">`)) {
+    throw new Error(`make_site: index.html's first paint does not wait for #${LAID_OUT}`);
+  }
   return { html, hashes };
 }
 const withPolicy = (html, policy) =>
@@ -150,7 +176,7 @@ const source = built.get('index.html').toString('utf8');
 
 // The served page: its style, script, the game's first screen and that screen's glyphs
 // inside, so that its first paint needs no request but the page's own; the game's script,
-// WebAssembly and the rest of the font are asked for in its head, beside it. Its
+// WebAssembly in its head, the script and the rest of the font right after the grid. Its
 // policy is the folder's (serve.mjs) with the inline parts named; frame-ancestors, which
 // a page cannot set for itself, stays the server's.
 function servedPage() {
@@ -170,9 +196,14 @@ function servedPage() {
   } else if (built.has(FONT)) {
     preloads.push(`<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>`);
   }
-  // The game's files asked for before anything else, so that they download during the page's first paint.
-  const page = fill(drawn.html, STYLE_MARK, `${preloads.join('\n')}\n${STYLE_MARK}`);
-  const { html, hashes } = inlinePage(page, { style, scripts: [scripts.served] });
+  // The WebAssembly, the longest download and compile before the first key, is asked for
+  // first; the game's script and the rest of the font once the first screen has come:
+  // asked for with it, they would share the connection with the page and hold its first
+  // paint back.
+  const [wasm, ...rest] = preloads;
+  const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
+  // The first paint waits for the first layout alone; the page's modules come after it.
+  const { html, hashes } = inlinePage(page, { style, scripts: [scripts.firstLayout], modules: [scripts.served] });
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
@@ -237,10 +268,10 @@ function oneFile() {
   ] });
   html = inlined.html;
   if (licence) {
-    // On the version line, whose room the page already gives it: open, the text lies over
-    // the page (style.css), so the grid keeps its size either way.
-    html = html.replace('</footer>', ` <details class="font-licence"><summary>字型授權 Font licence</summary>` +
-      `<div class="licence-text" tabindex="0" lang="en">${licence}</div></details></footer>`);
+    // Among the controls, which every layout shows: open, the text lies over the page
+    // (style.css), so the grid keeps its size either way.
+    html = html.replace('<p id="end-note"', `<details class="font-licence"><summary>字型授權 <span lang="en">Font licence</span></summary>` +
+      `<div class="licence-text" role="region" aria-label="字型授權 Font licence" tabindex="0" lang="en">${licence}</div></details>\n  <p id="end-note"`);
   }
   const { script, style: styles } = inlined.hashes;
   const policy = [

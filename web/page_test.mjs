@@ -14,7 +14,8 @@ import { test } from 'node:test';
 import { CELLS_SHIFT } from './src/host_codes.js';
 import { axe } from './test/axe.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForEnd, waitForRead } from './test/play.mjs';
+import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForAgainReady, waitForEnd, waitForRead,
+  waitForStopConfirms } from './test/play.mjs';
 import { gridSize, snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
@@ -206,6 +207,7 @@ async function keypadGame() {
     `${where}: tones ${JSON.stringify(tones)}, expected ${2 * wrongAnswers} or more, all with the audio running`);
   await axe(page, `${where}, after the end`);
   // Start again from the keypad, then Stop from it: the screen stays as it was.
+  await waitForAgainReady(page);
   await tapKey(page, 'stop');
   await waitForRead(page, taken);
   const again = await snapshot(page);
@@ -218,6 +220,7 @@ async function keypadGame() {
   const chart = await snapshot(page);
   // Stop asks once: the second tap stops.
   await tapKey(page, 'stop');
+  await waitForStopConfirms(page);
   await tapKey(page, 'stop');
   await waitForEnd(page);
   const stopped = await snapshot(page);
@@ -322,10 +325,13 @@ async function controlsScale() {
     const where = `window ${viewport.width}x${viewport.height}`;
     const { page, done } = await open({ viewport });
     await waitForRead(page, 0);
-    const sizes = await page.evaluate(() => ({
-      grid: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
-      stop: parseFloat(getComputedStyle(document.getElementById('stop')).fontSize),
-    }));
+    // The grid's text as drawn: it is laid out larger and drawn smaller.
+    const sizes = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const drawn = screen.getBoundingClientRect().width / screen.offsetWidth;
+      return { grid: parseFloat(getComputedStyle(screen).fontSize) * drawn,
+        stop: parseFloat(getComputedStyle(document.getElementById('stop')).fontSize) };
+    });
     const ratio = sizes.stop / sizes.grid;
     assert.ok(ratio >= 0.4 && ratio <= 1, `${where}: Stop's text ${sizes.stop} px beside the grid's ${sizes.grid} px`);
     console.log(`# ${where}: grid text ${sizes.grid} px, Stop's ${sizes.stop} px`);
@@ -415,9 +421,11 @@ async function keyboardPaths() {
   // again with Enter.
   while ((await focused(page)) !== 'stop') await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
+  await waitForStopConfirms(page);
   await page.keyboard.press('Enter');
   await waitForEnd(page);
   assert.ok(await focused(page) === 'again', `${where}: after Stop the focus is on ${await focused(page)}, not Start again`);
+  await waitForAgainReady(page);
   await page.keyboard.press('Enter');
   await waitForRead(page, 5);
   assertScreen(`${where}: started again by Enter`, golden[0].rows, (await snapshot(page)).rows);
@@ -427,6 +435,7 @@ async function keyboardPaths() {
   assert.ok(label.includes('Ctrl+C'), `${where}: the Stop button does not show its shortcut: ${label}`);
   await page.keyboard.press('Control+c');
   await waitForEnd(page);
+  await waitForAgainReady(page);
   await page.keyboard.press(' ');
   await waitForRead(page, 5);
   assertScreen(`${where}: started again by Space after Ctrl+C`, golden[0].rows, (await snapshot(page)).rows);
@@ -465,6 +474,143 @@ async function keysBeforeStart() {
   console.log(`# ${where}: 3 keys typed on the first screen drawn into the page, taken in order once it started`);
   await done(where);
 }
+// While the game beeps at a wrong answer the cursor mark is hidden, and it shows again at
+// the next read.
+async function cursorHiddenWhileBeeping() {
+  const where = 'the cursor mark while beeping';
+  const { page, done } = await open(DESKTOP, { beforeLoad: (p) => p.addInitScript(() => {
+    window.__cursorHidden = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const cursor = document.getElementById('cursor');
+      new MutationObserver(() => window.__cursorHidden.push(cursor.hidden)).observe(cursor, { attributes: true, attributeFilter: ['hidden'] });
+    });
+  }) });
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
+  let taken = 1;
+  await page.evaluate(() => { window.__cursorHidden.length = 0; });
+  for (const key of keyPresses(golden[wrong].keys)) {
+    await page.keyboard.press(key);
+    taken++;
+  }
+  await waitForRead(page, taken);
+  const seen = await page.evaluate(() => window.__cursorHidden);
+  const shown = await page.evaluate(() => !document.getElementById('cursor').hidden);
+  assert.ok(seen.includes(true) && shown, `${where}: hidden ${JSON.stringify(seen)}, shown at the read: ${shown}`);
+  await done(where);
+}
+
+// A tone after the audio context was suspended a while (a hidden tab, a call) is placed
+// on the audio clock as it runs now, not where the mapping made before would put it.
+async function toneAfterSuspend() {
+  const where = 'a tone after a suspended audio clock';
+  const { page, done } = await open(DESKTOP, { beforeLoad: (p) => p.addInitScript(recordTones) });
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  // The audio context is made a few frames after the first key.
+  const ahead = await page.evaluate(async () => {
+    const page = window.polityPage;
+    for (let i = 0; i < 100 && window.__tones.length === 0; i++) {
+      page.startTone(440, 0.02, performance.now());
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const audio = window.__audio;
+    if (!audio) return null;
+    await audio.suspend();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await audio.resume();
+    page.startTone(440, 0.02, performance.now());
+    const tone = window.__tones[window.__tones.length - 1];
+    return tone.when - tone.audioNow;
+  });
+  assert.ok(ahead !== null, `${where}: the page made no audio context`);
+  assert.ok(ahead < 0.15, `${where}: placed ${ahead.toFixed(3)} s ahead of the audio clock`);
+  console.log(`# ${where}: placed ${ahead.toFixed(3)} s ahead of the audio clock`);
+  await done(where);
+}
+
+// The game's waits (a beep's, at a wrong answer) leave the page idle: a wait sleeps on a
+// timer and only its last moment is waited out in short tasks, not the whole of it; and
+// none wakes before its deadline.
+async function waitsSleep() {
+  const where = 'a wait sleeps';
+  const { page, done } = await open(DESKTOP);
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const wrong = golden.findIndex((b, i) => afterWrong(i + 1));
+  await page.evaluate(() => {
+    // Every wait's deadline against when it woke.
+    window.__woke = [];
+    const sleepUntil = window.polityPage.sleepUntil;
+    window.polityPage.sleepUntil = async (deadline) => {
+      await sleepUntil(deadline);
+      window.__woke.push(performance.now() - deadline);
+    };
+    window.__idle = { calls: 0, on: true };
+    const tick = () => { window.__idle.calls++; if (window.__idle.on) requestIdleCallback(tick); };
+    requestIdleCallback(tick);
+  });
+  let taken = 1;
+  const started = await page.evaluate(() => performance.now());
+  for (const key of keyPresses(golden[wrong].keys)) {
+    await page.keyboard.press(key);
+    taken++;
+  }
+  const ended = await waitForRead(page, taken);
+  const idle = await page.evaluate(() => { window.__idle.on = false; return window.__idle.calls; });
+  const woke = await page.evaluate(() => window.__woke);
+  assert.ok(woke.length > 0 && woke.every((late) => late >= 0), `${where}: waits woke before their deadlines by ${JSON.stringify(woke.filter((l) => l < 0))} ms`);
+  const perSecond = idle / ((ended - started) / 1000);
+  assert.ok(perSecond >= 5, `${where}: the page was idle ${idle} times in ${(ended - started).toFixed(0)} ms`);
+  console.log(`# ${where}: idle ${idle} times in ${(ended - started).toFixed(0)} ms`);
+  await done(where);
+}
+
+// Tones close together keep the game's spacing exactly, on one mapping to the audio clock:
+// given at once, and one given a moment later for its own time.
+async function toneSpacing() {
+  const where = 'tones on one mapping';
+  const { page, done } = await open(DESKTOP, { beforeLoad: (p) => p.addInitScript(recordTones) });
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const gaps = await page.evaluate(async () => {
+    const page = window.polityPage;
+    for (let i = 0; i < 100 && window.__tones.length === 0; i++) {
+      page.startTone(440, 0.02, performance.now());
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    if (!window.__audio) return null;
+    await new Promise((resolve) => setTimeout(resolve, 1200));  // past the last mapping
+    const t0 = performance.now();
+    page.startTone(440, 0.05, t0);
+    page.startTone(440, 0.05, t0 + 400);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    page.startTone(440, 0.05, t0 + 800);
+    const when = window.__tones.slice(-3).map((t) => t.when);
+    return [when[1] - when[0], when[2] - when[0]];
+  });
+  assert.ok(gaps !== null, `${where}: the page made no audio context`);
+  assert.ok(Math.abs(gaps[0] - 0.4) < 5e-4 && Math.abs(gaps[1] - 0.8) < 5e-4, `${where}: gaps ${JSON.stringify(gaps)} s, expected 0.4 and 0.8`);
+  await done(where);
+}
+
+// The player's own typing on the line being read is not read back: the live region keeps
+// what it said.
+async function typingNotReadBack() {
+  const where = 'typing not read back';
+  const { page, done } = await open(DESKTOP);
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 1);
+  const said = () => page.evaluate(() => document.getElementById('spoken').textContent);
+  const before = await said();
+  await page.keyboard.press('5');
+  await waitForRead(page, 2);
+  await page.waitForTimeout(100);
+  assert.equal(await said(), before, `${where}: the live region now says "${await said()}"`);
+  await done(where);
+}
+
 
 // The first key's own handling stays short: the audio context, which takes tens of ms to
 // make on a phone, is made after it, outside any key's handler, and the game's answer is
@@ -509,4 +655,9 @@ test('the page\'s script leaves one global', oneGlobal);
 test('odd glyphs in units of their own, in their cells', oddGlyphs);
 test('keyboard paths: Tab, Stop, start again', keyboardPaths);
 test('keys typed before the program starts are taken in order', keysBeforeStart);
+test('the cursor mark is hidden while the game beeps', cursorHiddenWhileBeeping);
+test('a tone after the audio clock was suspended keeps its mark', toneAfterSuspend);
+test('the game\'s waits leave the page idle', waitsSleep);
+test('tones close together keep the game\'s spacing', toneSpacing);
+test('typing on the answer line is not read back', typingNotReadBack);
 test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);

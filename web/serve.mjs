@@ -39,6 +39,11 @@ export const MAX_CONNECTIONS = 128;
 // included, is closed.
 export const HEADERS_TIMEOUT_MS = 10_000;
 const IDLE_MS = 30_000;
+// A longer request target is answered 414; the whole head (request line and headers) is
+// bounded by the parser's limit, past which a head whose request line never ended is
+// answered 414 and any other 431. Every URL of the page is far shorter than either.
+export const MAX_TARGET_LENGTH = 8000;
+export const MAX_HEAD_BYTES = 16 * 1024;
 
 // What the page needs and nothing more: its own scripts, WebAssembly compiled from them,
 // its own styles, font, icons, manifest and service worker.
@@ -71,6 +76,17 @@ class Refusal extends Error {
   constructor(status, message) { super(message); this.status = status; }
 }
 
+// The origin-form target of `target`: itself, or for an absolute-form target naming this
+// server (http, the loopback host, this port), its path and query; any other refused.
+const ABSOLUTE_FORM = /^http:\/\/(127\.0\.0\.1|localhost)(?::(\d*))?([/?].*)?$/is;
+export function originForm(target, port) {
+  if (target.startsWith('/')) return target;
+  const m = ABSOLUTE_FORM.exec(target);
+  if (!m || Number(m[2] || 80) !== port) throw new Refusal(400, 'not a request target of this server');
+  const rest = m[3] ?? '';
+  return rest.startsWith('/') ? rest : `/${rest}`;
+}
+
 // The path's segments, decoded one by one: a segment that does not decode, that decodes
 // to a separator or NUL, or that is a dot segment refuses the request; so does an empty
 // segment inside the path. A final slash names the folder's index.html. Only a target
@@ -90,6 +106,22 @@ export function segmentsOf(target) {
   });
 }
 
+// If-Range (RFC 9110 13.1.5): the range is sent only when the validator is one strong
+// entity tag equal to the file's, or an HTTP date equal to its Last-Modified. A weak tag,
+// a list, or anything else is no validator of this file: the whole file is sent.
+const STRONG_TAG = /^"[\x21\x23-\x7e\x80-\xff]*"$/;
+const DAY = '(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun)';
+const MONTH = '(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)';
+const TIME = '\\d\\d:\\d\\d:\\d\\d';
+const HTTP_DATE = new RegExp(`^(?:${DAY}, \\d\\d ${MONTH} \\d{4} ${TIME} GMT` +
+  `|(?:Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), \\d\\d-${MONTH}-\\d\\d ${TIME} GMT` +
+  `|${DAY} ${MONTH} [ \\d]\\d ${TIME} \\d{4})$`);
+export function rangeStillValid(ifRange, tag, lastModified) {
+  if (STRONG_TAG.test(ifRange)) return ifRange === tag;
+  if (HTTP_DATE.test(ifRange)) return Date.parse(ifRange) === Date.parse(lastModified);
+  return false;
+}
+
 // The encoding to send: Brotli before gzip, each only when asked for with q > 0.
 export function chooseEncodings(header = '') {
   const accepted = new Map();
@@ -102,12 +134,24 @@ export function chooseEncodings(header = '') {
   return ['br', 'gzip'].filter((name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0);
 }
 
+// A head over the parser's limit: 414 when the request line alone reached it, 431 when
+// the headers did. Read from the bytes of the read that overflowed, which hold the whole
+// head when the client sent it at once, as clients do; a later piece of a head sent bit
+// by bit, which begins with no method, is taken for a header's.
+export function overflowStatus(bytes) {
+  const text = bytes ? bytes.toString('latin1') : '';
+  const lineEnd = text.search(/[\r\n]/);
+  return /^[!#$%&'*+.^_`|~\w-]+ /.test(text) && (lineEnd < 0 || lineEnd >= MAX_HEAD_BYTES) ? 414 : 431;
+}
+
 // Entity tags of the file's size and time, strong: a file's bytes are its representation,
 // and a resumed download must be able to name them in If-Range.
 const entityTag = (stats) => `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}"`;
 
-export function serve(folder, port = 0) {
+export function serve(folder, listenPort = 0) {
   const root = realpathSync(resolve(folder));
+  // The port listened on, which an absolute-form target must name.
+  let port = listenPort;
   // The real file, when it lies inside the real folder (no sibling folder sharing a
   // prefix, no link leading out); null otherwise.
   const confined = async (path) => {
@@ -142,8 +186,13 @@ export function serve(folder, port = 0) {
       refuse(response, 405, { allow: 'GET, HEAD' });
       return;
     }
+    let target;
     let segments;
-    try { segments = segmentsOf(request.url); } catch (error) {
+    try {
+      target = originForm(request.url, port);
+      if (target.length > MAX_TARGET_LENGTH) throw new Refusal(414, 'request target too long');
+      segments = segmentsOf(target);
+    } catch (error) {
       if (error instanceof Refusal) { refuse(response, error.status); return; }
       throw error;
     }
@@ -151,7 +200,11 @@ export function serve(folder, port = 0) {
     if (!file) { refuse(response, 404); return; }
     const stats = await stat(file);
     if (stats.isDirectory()) {
-      refuse(response, 301, { location: `${request.url.replace(/[?#].*$/s, '')}/` });
+      // The folder's own name with its slash, the query kept, as other servers do. The
+      // slash goes after the path, never after the query, or the redirect would name the
+      // same folder again.
+      const [, path, query] = /^([^?#]*)(\?[^#]*)?/s.exec(target);
+      refuse(response, 301, { location: `${path}/${query ?? ''}` });
       return;
     }
     if (!stats.isFile()) { refuse(response, 404); return; }
@@ -168,12 +221,10 @@ export function serve(folder, port = 0) {
       ...(COMPRESSIBLE.has(ext) ? { vary: 'Accept-Encoding' } : {}),
     };
     for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
-    // A weak tag never validates a range: the whole file.
-    if (/^\s*W\//.test(request.headers['if-range'] ?? '')) delete request.headers.range;
-    // A date validates a range only when it is the file's own Last-Modified; `send` takes
-    // any later date too, and would splice a file replaced by an older copy onto the new.
+    // `send` takes a list, a weak tag or any later date as a match too, and would splice
+    // a range of a file replaced since onto the client's older copy.
     const ifRange = request.headers['if-range'];
-    if (ifRange && !ifRange.includes('"') && Date.parse(ifRange) !== Date.parse(stats.mtime.toUTCString())) {
+    if (ifRange !== undefined && !rangeStillValid(ifRange, entityTag(stats), stats.mtime.toUTCString())) {
       delete request.headers.range;
     }
     // A range is a range of the file itself, never of a compressed copy.
@@ -193,7 +244,7 @@ export function serve(folder, port = 0) {
   }
 
   const server = createServer({ headersTimeout: HEADERS_TIMEOUT_MS, requestTimeout: 2 * HEADERS_TIMEOUT_MS,
-    connectionsCheckingInterval: 1000 }, (request, response) => {
+    connectionsCheckingInterval: 1000, maxHeaderSize: MAX_HEAD_BYTES }, (request, response) => {
     answer(request, response).catch((error) => {
       console.error(`serve: ${request.method} ${request.url}: ${error.message}`);
       if (!response.headersSent) refuse(response, error.code === 'EMFILE' || error.code === 'ENFILE' ? 503 : 500);
@@ -202,18 +253,21 @@ export function serve(folder, port = 0) {
   });
   server.maxConnections = MAX_CONNECTIONS;
   server.timeout = IDLE_MS;
-  // A request the parser cannot read, or whose headers did not come in time: 400 or 408,
-  // then the connection is closed whole, whether or not the client reads the answer.
+  // A request the parser cannot read, whose head is too large, or whose headers did not
+  // come in time: 400, 414 or 431, or 408, then the connection is closed whole, whether or
+  // not the client reads the answer.
   server.on('clientError', (error, socket) => {
     if (!socket.writable || socket.bytesWritten) { socket.destroy(); return; }
-    const status = error.code === 'ERR_HTTP_REQUEST_TIMEOUT' ? 408 : 400;
+    const status = error.code === 'ERR_HTTP_REQUEST_TIMEOUT' ? 408
+      : error.code === 'HPE_HEADER_OVERFLOW' ? overflowStatus(error.rawPacket) : 400;
     socket.end(`HTTP/1.1 ${status} ${STATUS_CODES[status]}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`,
       () => socket.destroy());
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => {
+    server.listen(listenPort, '127.0.0.1', () => {
       server.off('error', fail);
+      port = server.address().port;
       // A connection refused for want of descriptors is that connection's loss, not the server's.
       server.on('error', (error) => console.error(`serve: ${error.message}`));
       done(server);

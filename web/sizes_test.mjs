@@ -4,12 +4,18 @@
 // allows, and every glyph of a row starts on a whole device pixel; at browser zoom 50 to
 // 400 % on a 1280 x 800 window the whole grid stays in view and its cell does not shrink
 // as the zoom grows; the one-file edition's font licence, open or closed, leaves the grid
-// the size it has in index.html; the end note and the controls beside the grid wrap.
+// the size it has in index.html; the end note and the controls beside the grid wrap; in
+// every layout, during a game and after its end, every control is whole and apart.
 // Usage: node sizes_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
 import { axe } from './test/axe.mjs';
+import { findChromium, launchWithPreferences } from './test/browser.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
 import { waitForEnd } from './test/play.mjs';
@@ -192,8 +198,140 @@ function endNoteWraps() {
   }
 }
 
+// ---- Every control whole and apart ---------------------------------------------------
+
+// What is wrong with the page's layout now: the page wider than the viewport, a control,
+// the end note or the one-file edition's licence cut off, out of the
+// view's width, above its top, over the grid or over one another.
+const layoutFaults = (page) => page.evaluate(() => {
+  const faults = [];
+  if (document.documentElement.scrollWidth > innerWidth + 0.5) faults.push(`page ${document.documentElement.scrollWidth} px wide in ${innerWidth}`);
+  const licence = document.querySelector('.font-licence > summary');
+  if (licence && licence.getClientRects().length === 0) faults.push('the font licence not shown');
+  const grid = document.getElementById('screen').getBoundingClientRect();
+  const items = [...document.querySelectorAll('#controls > :not(#not-ready, .font-licence), #keypad > button, .font-licence > summary')]
+    .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden');
+  const range = document.createRange();
+  const name = (e) => e.id || e.dataset.key || e.tagName.toLowerCase();
+  const boxes = items.map((e) => [e, e.getBoundingClientRect()]);
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  for (const [e, r] of boxes) {
+    range.selectNodeContents(e);
+    const t = range.getBoundingClientRect();
+    if (t.width > 0 && (t.left < r.left - 1 || t.right > r.right + 1 || t.top < r.top - 1 || t.bottom > r.bottom + 1)) {
+      faults.push(`${name(e)}: its text ${t.left.toFixed(0)}-${t.right.toFixed(0)} x ${t.top.toFixed(0)}-${t.bottom.toFixed(0)} cut by its box ${r.left.toFixed(0)}-${r.right.toFixed(0)} x ${r.top.toFixed(0)}-${r.bottom.toFixed(0)}`);
+    }
+    if (r.left < -0.5 || r.right > innerWidth + 0.5 || r.top + scrollY < -0.5) faults.push(`${name(e)}: out of the view (${r.left.toFixed(0)}-${r.right.toFixed(0)}, top ${(r.top + scrollY).toFixed(0)})`);
+    if (overlap(r, grid)) faults.push(`${name(e)}: over the grid`);
+  }
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const [a, ra] = boxes[i];
+      const [b, rb] = boxes[j];
+      if (a.contains(b) || b.contains(a)) continue;
+      if (overlap(ra, rb)) faults.push(`${name(a)} and ${name(b)} overlap`);
+    }
+  }
+  return faults;
+});
+
+// Phones both ways up and the desktop, keypad and English on and off, during a game and
+// after its end, in both editions.
+const cellsServed = new Map();  // the served page's cell, by view and state
+const LAYOUT_VIEWS = [[280, 653], [320, 568], [360, 780], [412, 915], [568, 320], [640, 360], [667, 375], [844, 390], [1280, 800]];
+
+function layoutsWhole() {
+  for (const [width, height] of LAYOUT_VIEWS) {
+    for (const path of ['', 'polity.html']) {
+      const where = `controls whole and apart at ${width}x${height}${path ? ', one file' : ''}`;
+      test(where, async () => {
+        const phone = width < 1000;
+        const { page, done } = await open(phone ? { ...PHONE, viewport: { width, height } } : { viewport: { width, height } }, { path });
+        await toFirstChart(page);
+        const faults = [];
+        // During a game the one-file edition's licence takes none of the grid's room: its
+        // cell is at least the served page's. (After the end, the end note beside it may take a row
+        // of the narrowest phone's.)
+        const check = async (state) => {
+          for (const f of await layoutFaults(page)) faults.push(`${state}: ${f}`);
+          const key = `${width}x${height}, ${state}`;
+          const cell = (await measure(page)).cell;
+          if (!path) cellsServed.set(key, cell);
+          else if (state.endsWith('playing') && !(cell >= cellsServed.get(key))) faults.push(`${state}: cell ${cell} CSS px, ${cellsServed.get(key)} in index.html`);
+        };
+        const keypadShown = () => page.evaluate(() => !document.getElementById('keypad').hidden);
+        for (const [keypad, english] of [[false, false], [true, false], [false, true], [true, true]]) {
+          if (await keypadShown() !== keypad) await page.click('#keypad-toggle');
+          if ((await page.getAttribute('#english-toggle', 'aria-pressed') === 'true') !== english) await page.click('#english-toggle');
+          await page.waitForTimeout(50);
+          await check(`keypad ${keypad ? 'on' : 'off'}, English ${english ? 'on' : 'off'}, playing`);
+        }
+        await page.keyboard.press('Control+c');
+        await waitForEnd(page);
+        for (const [keypad, english] of [[true, true], [true, false], [false, false], [false, true]]) {
+          if (await keypadShown() !== keypad) await page.click('#keypad-toggle');
+          if ((await page.getAttribute('#english-toggle', 'aria-pressed') === 'true') !== english) await page.click('#english-toggle');
+          await page.waitForTimeout(50);
+          await check(`keypad ${keypad ? 'on' : 'off'}, English ${english ? 'on' : 'off'}, after the end`);
+        }
+        assert.ok(faults.length === 0, `${where}: ${faults.slice(0, 6).join('; ')}${faults.length > 6 ? ` (${faults.length} in all)` : ''}`);
+        await done(where);
+      });
+    }
+  }
+}
+
+// ---- A browser minimum font size -----------------------------------------------------
+
+// Chromium's minimum font size (its settings page, 16 or 24 px) applies to no glyph of
+// the grid: each stays inside its cells, and the cursor mark stands under its own cell.
+function minimumFontSize() {
+  for (const minimum of [16, 24]) {
+    for (const [name, options] of [['phone', { ...PHONE, viewport: { width: 320, height: 568 }, deviceScaleFactor: 1 }], ['desktop', DESKTOP]]) {
+      const where = `minimum font size ${minimum} px, ${name}`;
+      test(where, async () => {
+        const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+        const context = await launchWithPreferences(findChromium(), profile,
+          { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } }, { ...options, bypassCSP: true });
+        try {
+          const page = context.pages()[0] ?? await context.newPage();
+          await page.goto(suite.url);
+          await toFirstChart(page);
+          const applied = await page.evaluate(() => {
+            const probe = Object.assign(document.createElement('p'), { style: 'font-size: 4px' });
+            document.body.append(probe);
+            const size = parseFloat(getComputedStyle(probe).fontSize);
+            probe.remove();
+            return size;
+          });
+          assert.ok(applied >= minimum, `${where}: the setting does not apply (4 px text is ${applied} px)`);
+          const shot = await snapshot(page);
+          assert.ok(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 3).join('; ')}`);
+          const m = await measure(page);
+          // The mark where the game put the cursor, and as wide as a cell.
+          const mark = await page.evaluate(() => {
+            const screen = document.getElementById('screen').getBoundingClientRect();
+            const cursor = document.getElementById('cursor');
+            const box = cursor.getBoundingClientRect();
+            return { left: box.left - screen.left, top: box.top - screen.top, width: box.width,
+              column: Number(cursor.style.getPropertyValue('--col')), row: Number(cursor.style.getPropertyValue('--row')) };
+          });
+          assert.ok(Math.abs(mark.width - m.cell) < 0.5 && Math.abs(mark.left - mark.column * m.cell) < 0.5 &&
+            Math.abs(mark.top - mark.row * 2 * m.cell) < 0.5, `${where}: the cursor mark ${JSON.stringify(mark)} with cell ${m.cell}`);
+          console.log(`# ${where}: cell ${m.cell.toFixed(2)} CSS px, glyphs in their cells`);
+        } finally {
+          await context.close();
+          rmSync(profile, { recursive: true, force: true });
+        }
+      });
+    }
+  }
+}
+
 phoneCells();
 zoom();
 scaleChange();
 licenceRoom();
 endNoteWraps();
+layoutsWhole();
+minimumFontSize();

@@ -40,8 +40,8 @@ web-lighthouse: web
 	@CHROME_PATH=$${CHROME_PATH:-$$(command -v chromium)} node web/lighthouse/run.mjs "$(WEB_OUT)" $(LIGHTHOUSE_RUNS)
 
 # The game's first screen and first key against a floor page (the same screen as static
-# text in the same font), three throttled profiles, FIRSTSCREEN_RUNS loads of each in turn,
+# text in the same inline first-screen font), three throttled profiles, FIRSTSCREEN_RUNS loads of each in turn,
 # medians printed. Not part of `make test`: a few minutes.
 FIRSTSCREEN_RUNS ?= 5
 web-firstscreen: web
-	@cd web && node firstscreen.mjs $(abspath $(WEB_OUT)) $(FIRSTSCREEN_RUNS) $(abspath $(WEB_BUILD))/site/screen-font.woff2
+	@cd web && node firstscreen.mjs $(abspath $(WEB_OUT)) $(FIRSTSCREEN_RUNS)

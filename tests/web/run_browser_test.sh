@@ -1,11 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# run_browser_test.sh build|test|page|companion|delivery|slips|sizes|eyes SOURCE_DIR SITE_DIR
+# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
 # phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English
 # companion against SITE_DIR. delivery: polity.html from disk, load failures, offline play
-# and a rebuild, against SITE_DIR. slips: Stop asking once, focus and touch; sizes: the
-# grid's cell at every width, scale and zoom; eyes: forced colours, reduced motion and the
+# and a rebuild, against SITE_DIR. stop_focus_touch: Stop asking once, focus and touch; sizes: the
+# grid's cell at every width, scale and zoom; colours_motion_panel: forced colours, reduced motion and the
 # English panel on a phone; each against SITE_DIR.
 # Exit 77 (skipped) when a tool the browser edition needs is not installed.
 set -eu
@@ -20,9 +20,9 @@ case $step in
   build)
     exec make -C "$src" --no-print-directory web WEB_OUT="$site"
     ;;
-  test|page|companion|delivery|slips|sizes|eyes) ;;
+  test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel) ;;
   *)
-    echo "usage: run_browser_test.sh build|test|page|companion|delivery|slips|sizes|eyes SOURCE_DIR SITE_DIR" >&2
+    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel SOURCE_DIR SITE_DIR" >&2
     exit 2
     ;;
 esac
@@ -47,7 +47,7 @@ case $step in
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node "${step}_test.mjs" --site "$site" --golden "$golden/hong_kong_1989_keypad.txt" --out "$out"
     ;;
-  slips|sizes|eyes)
+  stop_focus_touch|sizes|colours_motion_panel)
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node "${step}_test.mjs" --site "$site" --out "$out"
     ;;

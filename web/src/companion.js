@@ -3,6 +3,7 @@
 // now. The browser host (web_host.cpp) hands the page each content the game draws, with
 // its entries from the game's English table (host.js passes it on here), and the live
 // region takes the English to be read aloud at the next wait (speech.js).
+import { englishWanted, placeCompanion } from './first_layout.js';
 import { focusGrid } from './grid.js';
 import { setting } from './settings.js';
 
@@ -99,9 +100,7 @@ function render() {
 
 function show(on) {
   shown = on;
-  aside.hidden = !on;
-  document.body.classList.toggle('companion-shown', on);
-  toggle.setAttribute('aria-pressed', String(on));
+  placeCompanion(on);
   if (on) render(); else speech = '';
 }
 
@@ -115,7 +114,7 @@ export function setUpCompanion() {
     // As the other toggles: a click leaves the focus on the grid, the keyboard keeps it.
     if (event.detail !== 0) focusGrid();
   });
-  show(setting.get('english') === 'shown');
+  show(englishWanted());
 }
 
 // A content the game drew (companion_json.cpp gives its form).

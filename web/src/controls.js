@@ -3,6 +3,7 @@
 // toggles, and the note the page shows when the program has ended.
 import { focusGrid } from './grid.js';
 import { keypad, showKeypad, stopKey } from './keypad.js';
+import { againAccepted, markEnded } from './presses.js';
 import { setting } from './settings.js';
 import { cancelStop, pressStop, showStopKey } from './stop.js';
 import { isMuted, setMuted, startAudio } from './tone.js';
@@ -27,7 +28,13 @@ export function setUpControls(again) {
     if (event.detail !== 0) focusGrid();
   };
   stopButton.addEventListener('click', afterControl(() => { startAudio(); pressStop(); }));
-  againButton.addEventListener('click', (event) => { startAudio(); again(); focusGrid(); event.preventDefault(); });
+  againButton.addEventListener('click', (event) => {
+    event.preventDefault();
+    if (!againAccepted()) return;
+    startAudio();
+    again();
+    focusGrid();
+  });
   keypadToggle.addEventListener('click', afterControl(() => {
     const shown = keypad.hidden;
     setting.set('keypad', shown ? 'shown' : 'hidden');
@@ -57,6 +64,7 @@ export function setUpControls(again) {
 // `note` says why the program ended.
 export function showRunning(isRunning, note = '') {
   cancelStop();
+  if (!isRunning) markEnded();
   stopButton.hidden = !isRunning;
   againButton.hidden = isRunning;
   showStopKey(isRunning ? 'stop' : 'again');

@@ -32,18 +32,21 @@ export const focusGrid = () => screen.focus({ preventScroll: true });
 
 // A glyph's advance in the screen's font, in ems, measured once: where it is exactly its
 // cells, the glyph joins its row's plain text; where not, it gets a unit of its own.
-const measurer = document.createElement('canvas').getContext('2d');
+// The canvas is made on first use: the page's first layout, which loads this module too,
+// measures nothing and should not pay for it before the first paint.
+let canvas = null;
+const measurer = () => { canvas ??= document.createElement('canvas').getContext('2d'); return canvas; };
 const advances = new Map();
 function advanceOf(glyph) {
   let advance = advances.get(glyph);
   if (advance === undefined) {
-    advance = measurer.measureText(glyph).width / 100;
+    advance = measurer().measureText(glyph).width / 100;
     advances.set(glyph, advance);
   }
   return advance;
 }
 export function measureWithScreenFont() {
-  measurer.font = `100px ${getComputedStyle(screen).fontFamily}`;
+  measurer().font = `100px ${getComputedStyle(screen).fontFamily}`;
   advances.clear();
 }
 
@@ -75,7 +78,8 @@ export function showCursor(row, column, visible) {
 
 export function hideCursor() { cursor.hidden = true; }
 
-// The grid is laid out in device pixels and drawn at 1/devicePixelRatio (style.css): a
+// The grid is laid out in device pixels (or a whole multiple of them, `magnifying`) and
+// drawn at 1/devicePixelRatio (style.css): a
 // cell of whole device pixels is then whole layout pixels too, so every glyph's advance
 // and every row's place is exact, whatever the scale (2.625 as well as 2 or 3). The
 // largest such cell that fits 80 x 25 in the slot is taken, and the grid's corner is moved
@@ -91,7 +95,19 @@ const cellIn = (width, height, scale) => ({
   high: Math.floor((height - 2 * SLOT_MARGIN) / (2 * ROWS) * scale),
 });
 const cellOf = ({ wide, high }) => Math.min(wide, high);
-let fitted = null;
+// A browser's minimum font size (its settings offer up to 72 px) would widen the glyphs
+// of a small grid past their cells: the grid is laid out a whole number of times larger,
+// at a font above any such minimum, and drawn that much smaller. A whole device pixel of
+// the cell is then a whole number of layout pixels still.
+const LAID_OUT_FONT_MIN = 72;
+const magnifying = (pixels) => Math.max(1, Math.ceil(LAID_OUT_FONT_MIN / (2 * pixels)));
+// The fit last applied: the page's first layout's (first_layout.js, a bundle of its own)
+// when it came before this module, so that fitting again moves nothing.
+const applied = (name) => document.documentElement.style.getPropertyValue(name);
+const appliedMagnify = Number(applied('--magnify')) || 1;
+let fitted = applied('--cell') ? { pixels: parseInt(applied('--cell'), 10) / appliedMagnify,
+  scale: Number(applied('--scale')) / appliedMagnify,
+  dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) } : null;
 export function fit() {
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
@@ -106,17 +122,24 @@ export function fit() {
   pixels = Math.max(2, pixels);
   // Only a change is written: an equal value would still make the browser lay the page out again.
   if (!fitted || fitted.pixels !== pixels || fitted.scale !== scale) {
-    root.style.setProperty('--cell', `${pixels}px`);
-    root.style.setProperty('--scale', `${scale}`);
+    const magnify = magnifying(pixels);
+    root.style.setProperty('--cell', `${pixels * magnify}px`);
+    root.style.setProperty('--scale', `${scale * magnify}`);
+    root.style.setProperty('--magnify', `${magnify}`);
   }
   // The corner as laid out, less the shift last applied, rounded to the device pixel.
   const box = screen.getBoundingClientRect();
   const shift = (at, was) => (Math.round((at - was) * scale) / scale) - (at - was);
-  const dx = shift(box.left, fitted?.dx ?? 0);
-  const dy = shift(box.top, fitted?.dy ?? 0);
-  if (!fitted || fitted.dx !== dx || fitted.dy !== dy) {
+  let dx = shift(box.left, fitted?.dx ?? 0);
+  let dy = shift(box.top, fitted?.dy ?? 0);
+  // A corner read back after a shift differs from the one before it by a rounding error,
+  // which is no move.
+  const same = (a, b) => Math.abs(a - b) < 1e-3;
+  if (!fitted || !same(fitted.dx, dx) || !same(fitted.dy, dy)) {
     root.style.setProperty('--dx', `${dx}px`);
     root.style.setProperty('--dy', `${dy}px`);
+  } else {
+    ({ dx, dy } = fitted);
   }
   fitted = { pixels, scale, dx, dy };
 }

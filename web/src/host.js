@@ -6,7 +6,10 @@ import { showRunning } from './controls.js';
 import * as grid from './grid.js';
 import * as keys from './keys.js';
 import { failureNote, loadPolity } from './loader.js';
+import * as notReady from './not_ready.js';
+import { againAccepted } from './presses.js';
 import { announce } from './speech.js';
+import { secondPressCounts } from './stop.js';
 import { startTone } from './tone.js';
 
 const TIMER_EARLY_MS = 15;
@@ -27,10 +30,7 @@ export const page = {
   showRow: grid.showRow,
   showCursor(row, column, visible) {
     grid.showCursor(row, column, visible);
-    if (!keys.session.drawn) {
-      keys.session.drawn = true;  // keys count from the first screen on
-      loading.hidden = true;
-    }
+    if (keys.markDrawn()) loading.hidden = true;
   },
   nextKey: () => keys.nextKey(announce),
   takeBreak: keys.takeBreak,
@@ -51,6 +51,9 @@ export const page = {
   get waitingForKey() { return keys.waitingForKey(); },
   get keysTaken() { return keys.session.keysTaken; },
   get running() { return keys.session.running; },
+  // Whether a press of 再玩 now starts a game, and a second press of Stop now stops it.
+  get againReady() { return againAccepted(null); },
+  get stopConfirms() { return secondPressCounts(); },
   lastStatus: null,
 };
 
@@ -74,8 +77,9 @@ export async function run() {
   firstRun = false;
   let note;
   try {
-    const [loaded] = await Promise.all([module || loadPolity(page), fontReady]);
-    module = loaded;
+    const loaded = module ? Promise.all([module, fontReady]).then(([m]) => m) : loadPolity(page, fontReady);
+    notReady.watch(loaded);
+    module = await loaded;
     // The program's start, apart from the loading task (instantiation): two short tasks
     // for a phone, not one long one.
     await nextTask();

@@ -84,6 +84,13 @@ export function startRun(drawn = false) {
   session.running = true;
 }
 
+// The run's screen is up: keys count from now on. Whether this was its first screen.
+export function markDrawn() {
+  if (session.drawn) return false;
+  session.drawn = true;
+  return true;
+}
+
 export function endRun() {
   session.running = false;
   wakeGame = null;
@@ -110,6 +117,11 @@ function isBreak(event) {
   return c && (document.getSelection()?.isCollapsed ?? true);
 }
 
+// The page's own controls, which Enter and Space operate as on any page.
+const CONTROLS = 'button, summary, a[href], input, select, textarea';
+const isControl = (target) => target instanceof Element && target.closest(CONTROLS) !== null;
+const operates = (event) => event.key === 'Enter' || event.key === ' ';
+
 export function setUpKeyboard() {
   // Every game key goes to the game wherever the focus is, and brings the focus back to
   // the grid, except Enter and Space on a focused control, which operate it as on any page.
@@ -118,7 +130,7 @@ export function setUpKeyboard() {
     startAudioSoon();
     // A held key operates a control once: its repeats would press Stop a second time,
     // then Start again, then answer the new game.
-    if (event.repeat && event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) {
+    if (event.repeat && isControl(event.target) && operates(event)) {
       event.preventDefault();
       return;
     }
@@ -128,8 +140,7 @@ export function setUpKeyboard() {
       pressBreak();
       return;
     }
-    const onControl = event.target instanceof HTMLButtonElement;
-    if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
+    if (isControl(event.target) && operates(event)) return;
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();

@@ -8,6 +8,9 @@
 const WASM = 'polity.wasm';
 const SCRIPT = 'polity.js';
 const FIRST_PAINT_WAIT_MS = 1000;
+// A load that makes no progress for this long (no byte of the WebAssembly, no file done)
+// has stalled: it is given up and said, with the way to try again.
+const STALL_MS = 15000;
 
 // What the first paint does not need and nothing waits for (the application's icon and
 // manifest, offline.js) is put in place once that paint is on the screen. A page opened
@@ -42,6 +45,8 @@ const SENTENCES = {
     'This page needs a web server: open polity.html from the same folder instead, which needs none.',
   unsupported: '這個瀏覽器不能執行遊戲（不支援 WebAssembly）：請改用較新的 Chrome、Edge、Firefox 或 Safari。 ' +
     'This browser cannot run the game (no WebAssembly): use a recent Chrome, Edge, Firefox or Safari.',
+  stalled: '遊戲檔案下載停頓，遊戲未能載入：請檢查網絡連線，然後按「再玩」再試，或重新載入本頁。 ' +
+    'The game could not be loaded: its download stopped. Check the network connection, then press Start again to retry, or reload the page.',
   failed: '程式出錯，未能繼續：請重新載入本頁。 The program failed and cannot go on: reload the page.',
 };
 
@@ -59,12 +64,24 @@ function fromBase64(text) {
 // A compile error means the bytes are not the game; any other error, that they did not arrive.
 const compileFailure = (error) => (error instanceof WebAssembly.CompileError ? new LoadFailure(SENTENCES.notWasm) : unreachable());
 
-async function compile() {
+// The response with each chunk of its body counted as progress.
+function counted(response, progress) {
+  if (!response.body || typeof TransformStream !== 'function') return response;
+  const body = response.body.pipeThrough(new TransformStream({
+    transform(chunk, controller) {
+      progress();
+      controller.enqueue(chunk);
+    },
+  }));
+  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
+}
+
+async function compile(signal, progress) {
   const inline = document.getElementById('polity-wasm');
   if (inline) return WebAssembly.compile(fromBase64(inline.textContent));
   let response;
   try {
-    response = await fetch(WASM, { credentials: 'same-origin' });
+    response = await fetch(WASM, { credentials: 'same-origin', signal });
   } catch (error) {
     console.error(error);
     throw location.protocol === 'file:' ? new LoadFailure(SENTENCES.fromFile) : unreachable();
@@ -73,6 +90,8 @@ async function compile() {
     console.error(`${WASM}: ${response.status} ${response.statusText}`);
     throw new LoadFailure(SENTENCES.missing(WASM));
   }
+  progress();
+  response = counted(response, progress);
   const type = (response.headers.get('content-type') || '').split(';')[0].trim().toLowerCase();
   try {
     if (type === 'application/wasm') return await WebAssembly.compileStreaming(response);
@@ -102,23 +121,39 @@ function loadScript() {
 let markLoaded;
 const loaded = new Promise((resolve) => { markLoaded = resolve; });
 
-// Resolves with the game's module, given the page's side of the host.
-function loadPolity(page) {
-  const loading = load(page);
+// Resolves with the game's module, given the page's side of the host, once `alongside`
+// (what else the program needs before it starts) has settled too; fails when the whole
+// makes no progress for STALL_MS.
+function loadPolity(page, alongside = Promise.resolve()) {
+  const controller = new AbortController();
+  let fail;
+  const stalled = new Promise((resolve, reject) => { fail = reject; });
+  let timer = null;
+  const progress = () => {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+      controller.abort();
+      fail(new LoadFailure(SENTENCES.stalled));
+    }, STALL_MS);
+  };
+  progress();
+  const steps = (promise) => promise.then((value) => { progress(); return value; });
+  const work = Promise.all([load(page, controller.signal, progress, steps), steps(alongside)]).then(([module]) => module);
+  const loading = Promise.race([work, stalled]).finally(() => clearTimeout(timer));
   loading.finally(markLoaded).catch(() => {});
   return loading;
 }
 
-async function load(page) {
+async function load(page, signal, progress, steps) {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
     throw new LoadFailure(SENTENCES.unsupported);
   }
   // Both downloads at once, from the start (the served page asked for both before its
   // first paint, by preload links); the WebAssembly's failure is the one to tell (from
   // disk, only it fails).
-  const script = loadScript();
+  const script = steps(loadScript());
   script.catch(() => {});
-  const compiled = await compile();
+  const compiled = await steps(compile(signal, progress));
   await script;
   if (typeof createPolity !== 'function') throw new LoadFailure(SENTENCES.missing(SCRIPT));
   let refuse;

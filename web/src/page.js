@@ -3,14 +3,17 @@
 // the keypad and the controls; then the grid is fitted and the program started.
 import { setUpCompanion } from './companion.js';
 import { setUpControls } from './controls.js';
+import { replayEarlyKeys } from './first_layout.js';
 import { fit, focusGrid, setUpGrid } from './grid.js';
 import { page, run, setUpFont } from './host.js';
 import { setUpKeyboard } from './keys.js';
 import { setUpKeypad } from './keypad.js';
+import { setUpPresses } from './presses.js';
 import { setUpSpeech } from './speech.js';
 import { setUpStop } from './stop.js';
 
 export function startPage() {
+  setUpPresses();
   setUpCompanion();
   setUpGrid();
   setUpSpeech();
@@ -23,4 +26,6 @@ export function startPage() {
   fit();  // once set up, keypad placed: the first paint shows the grid fitted
   focusGrid();
   run();
+  // Keys typed between the first layout's paint and now: the run has started, so they are kept for it.
+  replayEarlyKeys();
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Stop asks once: the Stop button and the keypad's 停止 key, however pressed, first ask
 // "press again" for a while; a second press within it stops the program, anything else
-// or the time running out cancels the question. Ctrl+C and Ctrl+Break stop at once (keys.js).
+// or the time running out cancels the question. The second press must come a moment after
+// the first: the second tap of a double tap, or a double click, is not an answer. Escape
+// cancels the question and nothing more. Ctrl+C and Ctrl+Break stop at once (keys.js).
 import { pressBreak, session } from './keys.js';
+import { APART_MS } from './presses.js';
 
 const ASK_MS = 3000;
 const ASK = '再按一次停止';
@@ -15,6 +18,7 @@ const stopKey = document.querySelector('#keypad [data-key="stop"]');
 const said = document.getElementById('stop-ask');
 const buttonLabel = [...stopButton.childNodes];
 let timer = null;
+let askedAt = 0;
 
 const element = (tag, text, lang) => Object.assign(document.createElement(tag), { textContent: text, ...(lang ? { lang } : {}) });
 const isStop = (target) => target === stopButton || target === stopKey || stopKey.contains(target) || stopButton.contains(target);
@@ -48,14 +52,18 @@ export function cancelStop() {
   showAsking(false);
 }
 
-// A press of Stop: the first asks, the second within the time stops.
+export const secondPressCounts = () => timer !== null && performance.now() - askedAt >= APART_MS;
+
+// A press of Stop: the first asks, the second within the time, and not at once, stops.
 export function pressStop() {
   if (!session.running) return;
   if (timer !== null) {
+    if (!secondPressCounts()) return;
     cancelStop();
     pressBreak();
     return;
   }
+  askedAt = performance.now();
   timer = setTimeout(cancelStop, ASK_MS);
   showAsking(true);
 }
@@ -66,6 +74,11 @@ export function setUpStop() {
     if (timer === null || MODIFIERS.has(event.key)) return;
     if (isStop(event.target) && (event.key === 'Enter' || event.key === ' ')) return;
     cancelStop();
+    // Escape answers the question; the line typed so far stays as it was.
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
   }, true);
   document.addEventListener('pointerdown', (event) => {
     if (timer !== null && !isStop(event.target)) cancelStop();

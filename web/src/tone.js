@@ -8,6 +8,9 @@ const TONE_GAIN = 0.08;
 // (a busy page wakes the game some tens of ms after its wait ended) still keeps its place.
 const TONE_MARGIN_S = 0.08;
 const TONE_CLOCK_HOLD_MS = 1000;  // a tone this soon after the last one keeps its mapping
+// unless the audio clock has left it by this much: suspended meanwhile (a hidden tab, a
+// call), or running at another pace. Above the audio clock's own step.
+const TONE_DRIFT_S = 0.04;
 
 let audio = null;
 let audioSoon = false;
@@ -33,12 +36,14 @@ export function startAudio() {
 }
 
 // `startsAt` is performance.now() time. Tones close together share one mapping to the
-// audio clock, so their spacing is the game's, not the audio clock's step. Muted, the
+// audio clock, so their spacing is the game's, not the audio clock's step; a mapping the
+// audio clock has left is made afresh, so the beep stays on its marks. Muted, the
 // beep is silent and its waits stay as they are.
 export function startTone(frequency, seconds, startsAt) {
   if (!audio || muted) return;  // no key pressed yet: the browser allows no sound
   const now = performance.now();
-  if (!toneClock || now > toneClock.until) {
+  const drift = toneClock && Math.abs(audio.currentTime + TONE_MARGIN_S - (toneClock.audio + (now - toneClock.performance) / 1000));
+  if (!toneClock || now > toneClock.until || drift > TONE_DRIFT_S) {
     toneClock = { performance: now, audio: audio.currentTime + TONE_MARGIN_S };
   }
   const at = Math.max(audio.currentTime, toneClock.audio + (startsAt - toneClock.performance) / 1000);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Debian's chromium, headless, with the switches that keep it off the network.
-import { accessSync, constants } from 'node:fs';
+import { accessSync, constants, mkdirSync, writeFileSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -22,4 +22,13 @@ export function findChromium() {
 
 export function launch(executablePath) {
   return chromium.launch({ executablePath, headless: true, args: QUIET });
+}
+
+// A browser of its own whose profile (in `profileDir`) holds `preferences`, as a user's
+// settings page writes them (such as {webkit: {webprefs: {minimum_font_size: 24}}}); a
+// context of it with `options`.
+export function launchWithPreferences(executablePath, profileDir, preferences, options) {
+  mkdirSync(join(profileDir, 'Default'), { recursive: true });
+  writeFileSync(join(profileDir, 'Default', 'Preferences'), JSON.stringify(preferences));
+  return chromium.launchPersistentContext(profileDir, { executablePath, headless: true, args: QUIET, ...options });
 }

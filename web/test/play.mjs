@@ -17,6 +17,12 @@ export const waitForRead = (page, keysTaken) => seenAt(page.waitForFunction(
   (n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n && performance.now(), keysTaken, WAIT));
 export const waitForEnd = (page) => seenAt(page.waitForFunction(
   () => window.polityPage && !window.polityPage.running && performance.now(), null, WAIT));
+// A press is deliberate only a moment after the one before: 再玩 a second after the end,
+// Stop's second press a little after its first.
+export const waitForAgainReady = (page) => seenAt(page.waitForFunction(
+  () => window.polityPage?.againReady && performance.now(), null, WAIT));
+export const waitForStopConfirms = (page) => seenAt(page.waitForFunction(
+  () => window.polityPage?.stopConfirms && performance.now(), null, WAIT));
 
 // What an open page reports going wrong from here on: its console errors and warnings,
 // and errors it does not catch.

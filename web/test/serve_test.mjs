@@ -19,7 +19,7 @@ try { import.meta.resolve('send'); } catch {
   console.log('serve test skipped: its npm packages are not installed (scripts/install-web-deps)');
   process.exit(77);
 }
-const { HEADERS_TIMEOUT_MS, MAX_CONNECTIONS } = await import('../serve.mjs');
+const { HEADERS_TIMEOUT_MS, MAX_CONNECTIONS, MAX_HEAD_BYTES, MAX_TARGET_LENGTH, overflowStatus } = await import('../serve.mjs');
 
 const FILE_LIMIT = 64;
 const ABORTED = 200;
@@ -124,6 +124,15 @@ const cases = [
   ['a file by name, query ignored', () => get('/index.html?x=1'), ok(page)],
   ['a folder\'s index', () => get('/sub/'), ok('sub')],
   ['a folder without its slash is redirected', () => get('/sub'), (r) => r.status === 301 && r.headers.location === '/sub/'],
+  ['a folder with a query is redirected with its query', () => get('/sub?x=1&y=/'),
+    (r) => r.status === 301 && r.headers.location === '/sub/?x=1&y=/'],
+  // An absolute-form target names this server only: http, the loopback host, this port.
+  ['an absolute-form target of this server', () => get(`http://127.0.0.1:${port}/index.html`), ok(page)],
+  ['an absolute-form target by the loopback name, any case', () => get(`HTTP://LocalHost:${port}/digits.txt?x`), ok(digits)],
+  ['an absolute-form target of this server\'s root', () => get(`http://127.0.0.1:${port}`), ok(page)],
+  ['an absolute-form target of a folder: the redirect is origin-form', () => get(`http://127.0.0.1:${port}/sub?x=1`),
+    (r) => r.status === 301 && r.headers.location === '/sub/?x=1'],
+  ['an absolute-form target keeps the path\'s rules', () => get(`http://127.0.0.1:${port}/../secret.txt`), status(400)],
   ['an escaped space', () => get('/a%20b.txt'), ok('spaced')],
   ['a page with its own policy is sent without the folder\'s, framing still refused', () => get('/own.html'),
     (r) => ok(ownPolicy)(r) && r.headers['content-security-policy'] === "frame-ancestors 'none'" && r.headers['x-content-type-options'] === 'nosniff'],
@@ -139,9 +148,23 @@ const cases = [
   ['a dot segment', () => get('/./index.html'), status(400)],
   ['an encoded NUL', () => get('/index.html%00.txt'), status(400)],
   ['an empty segment', () => get('//index.html'), status(400)],
-  ['an absolute-form target', () => get('http://t/index.html'), status(400)],
+  ...[['another host', 'http://t/index.html'], ['another port', () => `http://127.0.0.1:${port + 1}/index.html`],
+    ['the default port', 'http://127.0.0.1/index.html'], ['https', () => `https://127.0.0.1:${port}/index.html`],
+    ['user information', () => `http://u@127.0.0.1:${port}/index.html`],
+    ['a host that starts as the loopback', () => `http://127.0.0.1.example:${port}/index.html`],
+    ['a host that starts as the loopback and this port', () => `http://127.0.0.1:${port}.example/index.html`],
+    ['no scheme', () => `127.0.0.1:${port}/index.html`]]
+    .map(([what, target]) => [`an absolute-form target of ${what}`, () => get(typeof target === 'function' ? target() : target), status(400)]),
+  // Too long: the target, told apart from headers too large, whether the parser saw the
+  // whole head or not.
+  ['a target of the longest length', () => get(`/digits.txt?${'x'.repeat(MAX_TARGET_LENGTH - 12)}`), ok(digits)],
+  ['a target one longer', () => get(`/digits.txt?${'x'.repeat(MAX_TARGET_LENGTH - 11)}`), status(414)],
+  ['a target longer than the whole head may be', () => get(`/${'x'.repeat(MAX_HEAD_BYTES)}`), status(414)],
+  ['a header longer than the head may be', () => get('/digits.txt', { 'x-long': 'x'.repeat(MAX_HEAD_BYTES) }), status(431)],
+  ['headers longer together than the head may be', () => get('/digits.txt',
+    Object.fromEntries(Array.from({ length: 40 }, (_, i) => [`x-${i}`, 'x'.repeat(MAX_HEAD_BYTES / 32)]))), status(431)],
   ['a link leading out of the folder', () => get('/link.txt'), status(404)],
-  ['a missing file', () => get('/nothing.js'), status(404)],
+  ['a missing file, the refusal not kept', () => get('/nothing.js'), (r) => r.status === 404 && r.headers['cache-control'] === 'no-store'],
   ['a hidden file', () => get('/.hidden'), status(404)],
   ['a request line the parser refuses', () => ask('GET /\x01 HTTP/1.1\r\n\r\n'), status(400)],
   ['POST', () => get('/index.html', {}, 'POST'), (r) => r.status === 405 && r.headers.allow === 'GET, HEAD' && !r.body.includes('polity')],
@@ -169,9 +192,28 @@ const cases = [
     'if-range': new Date(Date.parse((await get('/digits.txt')).headers['last-modified']) + 86400e3).toUTCString() }), ok(digits)],
   ['If-Range of a weak tag, even the current one: the whole file', async () => get('/digits.txt',
     { range: 'bytes=10-19', 'if-range': `W/${(await get('/digits.txt')).headers.etag}` }), ok(digits)],
+  // Only one strong tag or one HTTP date is a validator; anything else, even holding the
+  // current tag or naming the current time, is none.
+  ...[['a list holding the current tag', (tag) => `"0-0", ${tag}`], ['the current tag and more', (tag) => `${tag} x`],
+    ['the current tag unquoted', (tag) => tag.slice(1, -1)], ['the current date in ISO form', (_, date) => new Date(date).toISOString()],
+    ['the current date\'s seconds', (_, date) => String(Date.parse(date) / 1000)], ['an empty value', () => '']]
+    .map(([what, value]) => [`If-Range of ${what}: the whole file`, async () => {
+      const { etag, 'last-modified': date } = (await get('/digits.txt')).headers;
+      return get('/digits.txt', { range: 'bytes=10-19', 'if-range': value(etag, date) });
+    }, ok(digits)]),
+  // HTTP's two older date forms name the current date as well as its preferred one.
+  ...[['RFC 850', (d) => `${['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'][d.getUTCDay()]}, ` +
+      `${d.toUTCString().slice(5, 16).replace(/ /g, '-').replace(/-(\d\d)(\d\d)$/, '-$2')} ${d.toUTCString().slice(17)}`],
+    ['asctime', (d) => `${d.toUTCString().slice(0, 3)} ${d.toUTCString().slice(8, 11)} ${String(d.getUTCDate()).padStart(2)} ` +
+      `${d.toUTCString().slice(17, 25)} ${d.getUTCFullYear()}`]]
+    .map(([form, write]) => [`If-Range of the current date in the ${form} form: the range`, async () => get('/digits.txt',
+      { range: 'bytes=10-19', 'if-range': write(new Date((await get('/digits.txt')).headers['last-modified'])) }),
+    (r) => r.status === 206 && r.body.toString() === digits.slice(10, 20)]),
   // Compression and validators.
   ['Brotli when asked', () => get('/index.html', { 'accept-encoding': 'gzip, deflate, br' }),
     (r) => r.headers['content-encoding'] === 'br' && ok(page)(r) && r.body.length < page.length / 4],
+  ['Brotli for any encoding', () => get('/index.html', { 'accept-encoding': '*' }),
+    (r) => r.headers['content-encoding'] === 'br' && ok(page)(r)],
   ['gzip when Brotli is not asked', () => get('/index.html', { 'accept-encoding': 'gzip' }),
     (r) => r.headers['content-encoding'] === 'gzip' && ok(page)(r)],
   ['no encoding refused with q=0', () => get('/index.html', { 'accept-encoding': 'br;q=0, gzip;q=0' }),
@@ -192,6 +234,37 @@ for (const [name, request, expect] of cases) {
     assert.ok(expect(reply), `got ${reply.status} ${JSON.stringify(reply.headers)} ${JSON.stringify(reply.body.subarray(0, 60).toString())}`);
   });
 }
+
+// A head over the limit as the parser hands it over: the read that overflowed, the whole
+// head when the client sent it at once, else its last piece.
+test('a head over the limit: 414 for its request line, 431 for its headers', () => {
+  const long = 'x'.repeat(MAX_HEAD_BYTES);
+  for (const [what, bytes, expected] of [
+    ['a request line that never ended', `GET /${long}`, 414],
+    ['a request line past the limit, headers after it', `GET /${long} HTTP/1.1\r\nHost: t\r\n`, 414],
+    ['a short request line, a long header', `GET / HTTP/1.1\r\nX: ${long}`, 431],
+    ['a later piece of a header sent bit by bit', long, 431],
+    ['nothing', undefined, 431],
+  ]) assert.equal(overflowStatus(bytes === undefined ? undefined : Buffer.from(bytes, 'latin1')), expected, what);
+});
+
+// A redirect followed as a browser follows it lands on the page at once: a rule that put
+// the slash after the query would send the client round for ever.
+test('a folder with a query: one redirect, then the folder\'s index', async () => {
+  const seen = [];
+  let target = '/sub?x=1';
+  for (let hops = 0; hops < 5; hops++) {
+    const reply = await get(target);
+    seen.push(`${reply.status} ${target}`);
+    if (reply.status !== 301) {
+      assert.ok(ok('sub')(reply), seen.join(', '));
+      assert.deepEqual(seen, ['301 /sub?x=1', '200 /sub/?x=1']);
+      return;
+    }
+    target = new URL(reply.headers.location, 'http://t/').pathname + new URL(reply.headers.location, 'http://t/').search;
+  }
+  assert.fail(`still redirected after ${seen.length}: ${seen.join(', ')}`);
+});
 
 // Headers every file carries, and the validators that answer with 304.
 test('headers every file carries; entity tags and dates answered with 304', async () => {
@@ -248,9 +321,13 @@ test(`${SLOW} slow clients: at most ${MAX_CONNECTIONS} held, none past the heade
   try {
     const idle = openFiles(slowServer.child.pid);
     const started = Date.now();
+    const answers = [];
     const slow = Array.from({ length: SLOW }, () => new Promise((resolve) => {
       const socket = connect(slowServer.port, '127.0.0.1');
       let timer;
+      let answer = '';
+      socket.on('data', (c) => { answer += c.toString('latin1'); });
+      socket.on('end', () => answers.push(answer.split('\r\n')[0]));
       socket.on('connect', () => {
         socket.write('GET / HTTP/1.1\r\nHost: t\r\n');
         timer = setInterval(() => socket.write('x'), 1000);
@@ -272,6 +349,10 @@ test(`${SLOW} slow clients: at most ${MAX_CONNECTIONS} held, none past the heade
     console.log(`# ${SLOW} slow clients: ${held} held at once, the last let go after ${longest} ms`);
     assert.ok(held <= MAX_CONNECTIONS + 2, `${held} connections held at once, bound ${MAX_CONNECTIONS}`);
     assert.ok(longest <= HEADERS_TIMEOUT_MS + 2000, `the server held one ${longest} ms after they came`);
+    // Those held were answered that they were too slow; those past the bound, not at all.
+    const answered = answers.filter((line) => line !== '');
+    assert.ok(answered.length >= MAX_CONNECTIONS / 2 && answered.every((line) => line === 'HTTP/1.1 408 Request Timeout'),
+      `the slow clients' answers: ${answered.length}, ${[...new Set(answered)].join(', ')}`);
     const closedAtOnce = closedAfter.filter((ms) => ms < 2000).length;
     assert.ok(closedAtOnce >= SLOW - MAX_CONNECTIONS, `${closedAtOnce} closed at once, expected ${SLOW - MAX_CONNECTIONS}`);
     const afterSlow = await get('/digits.txt', {}, 'GET', slowServer.port);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Records every oscillator the page starts, in the audio clock's own time, before any
-// script of the page runs; and the beep the page must play, from the game's own constants.
+// Records every oscillator the page starts, in the audio clock's own time (and that clock
+// when it was started; the context in window.__audio), before any script of the page runs; and the beep the page must play, from the game's own constants.
 import { cppConstants } from './cpp_constants.mjs';
 
 export function recordTones() {
@@ -8,7 +8,9 @@ export function recordTones() {
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
   OscillatorNode.prototype.start = function (when = 0) {
-    this.__tone = { when, type: this.type, frequency: this.frequency.value, state: this.context.state, stop: null };
+    this.__tone = { when, type: this.type, frequency: this.frequency.value, state: this.context.state, stop: null,
+      audioNow: this.context.currentTime };
+    window.__audio = this.context;
     window.__tones.push(this.__tone);
     return start.call(this, when);
   };

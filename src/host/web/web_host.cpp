@@ -71,6 +71,9 @@ std::optional<Key> WebHost::waitKey() {
     case pageLeft: return Key::of(Key::Kind::left);
     case pageEscape: return Key::of(Key::Kind::escape);
     case pageEnter: return Key::of(Key::Kind::enter);
+    // The page woke the wait without a key (Stop raised the break flag), which the
+    // caller tests.
+    case pageNoKey: return std::nullopt;
     default:
       if (code >= 32 && code <= 126) return Key::printable(static_cast<char>(code));
       return std::nullopt;

@@ -268,25 +268,35 @@ constexpr const Row* rowFor(State state, unsigned char b) {
 
 // Each state in its place in the list, a row for every byte in every state, and a byte
 // read again only so often: a state may hand it on, never back round to itself.
-constexpr bool tablesAreWhole() {
+constexpr bool statesInOrder() {
   for (std::size_t i = 0; i < stateCount; ++i) {
     if (states[i].state != static_cast<State>(i)) return false;
   }
-  for (std::size_t i = 0; i < stateCount; ++i) {
-    for (int b = 0; b <= 0xff; ++b) {
-      State state = static_cast<State>(i);
-      for (std::size_t readings = 0;; ++readings) {
-        const Row* row = rowFor(state, static_cast<unsigned char>(b));
-        if (row == nullptr || readings == stateCount) return false;
-        if (row->then == Then::done) break;
-        if (row->next == State::stay) return false;
-        state = row->next;
-      }
+  return true;
+}
+constexpr bool stateIsWhole(std::size_t i) {
+  for (int b = 0; b <= 0xff; ++b) {
+    State state = static_cast<State>(i);
+    for (std::size_t readings = 0;; ++readings) {
+      const Row* row = rowFor(state, static_cast<unsigned char>(b));
+      if (row == nullptr || readings == stateCount) return false;
+      if (row->then == Then::done) break;
+      if (row->next == State::stay) return false;
+      state = row->next;
     }
   }
   return true;
 }
-static_assert(tablesAreWhole());
+// One constant evaluation a state, so that no compiler's step limit for one evaluation
+// bounds how many states the decoder may have.
+template <std::size_t I>
+constexpr bool wholeState = stateIsWhole(I);
+template <std::size_t... I>
+constexpr bool allStatesWhole(std::index_sequence<I...>) {
+  return (wholeState<I> && ...);
+}
+static_assert(statesInOrder());
+static_assert(allStatesWhole(std::make_index_sequence<stateCount>{}));
 
 // "row;column" of a cursor position report, both decimal and positive.
 std::optional<std::pair<int, int>> positionIn(std::string_view parameters) {
@@ -349,7 +359,7 @@ std::optional<Nanos> KeyDecoder::deadline() const {
 
 void KeyDecoder::step(unsigned char b, std::vector<InputEvent>& out) {
   for (;;) {
-    const Row& row = *rowFor(state_, b);  // there is one: tablesAreWhole()
+    const Row& row = *rowFor(state_, b);  // there is one: stateIsWhole()
     switch (row.act) {
       case Act::none:
         break;

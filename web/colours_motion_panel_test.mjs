@@ -4,16 +4,16 @@
 // reduced motion nothing blinks or turns; on a phone with the keypad and the English
 // shown, the English panel shows the chart's title and every numbered candidate without
 // scrolling, and a panel that must scroll says so. axe-core in each of these states.
-// Usage: node eyes_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
+// Usage: node colours_motion_panel_test.mjs [--site DIR] [--out DIR] (defaults: the folders `make web` builds)
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { axe } from './test/axe.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
-import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
+import { DESKTOP, PHONE, opener, tapKey, toFirstChart } from './test/open.mjs';
 import { WAIT, waitForRead } from './test/play.mjs';
 
-const suite = browserSuite('eyes test', { out: DEFAULTS.out });
+const suite = browserSuite('colours, motion and panel test', { out: DEFAULTS.out });
 const open = opener(suite);
 
 // ---- Forced colours ------------------------------------------------------------------
@@ -57,6 +57,30 @@ function forcedColours() {
       await done(where);
     });
   }
+}
+
+// In forced colours, Stop asking is drawn in Mark and MarkText, its English line too.
+const ASKING = [['the keypad\'s 停止', PHONE, (page) => tapKey(page, 'stop'), '#keypad [data-key="stop"]'],
+  ['the Stop button', DESKTOP, (page) => page.click('#stop'), '#stop']];
+
+function forcedColoursAsking() {
+  for (const [what, options, press, selector] of ASKING) test(`forced colours, ${what} asking`, async () => {
+    const { page, done } = await open({ ...options, forcedColors: 'active' });
+    await toFirstChart(page);
+    await press(page);
+    await page.waitForFunction(() => document.getElementById('stop-ask').textContent !== '');
+    const seen = await page.evaluate((s) => {
+      const probe = Object.assign(document.createElement('div'), { style: 'forced-color-adjust: none; color: MarkText' });
+      document.body.append(probe);
+      const markText = getComputedStyle(probe).color;
+      probe.remove();
+      const key = document.querySelector(s);
+      return { markText, texts: [key, ...key.querySelectorAll('*')].map((e) => [e.textContent.trim(), getComputedStyle(e).color]) };
+    }, selector);
+    const off = seen.texts.filter(([, colour]) => colour !== seen.markText);
+    assert.ok(off.length === 0, `forced colours, ${what} asking: not in MarkText (${seen.markText}): ${JSON.stringify(off)}`);
+    await done(what);
+  });
 }
 
 // ---- Reduced motion ------------------------------------------------------------------
@@ -150,6 +174,7 @@ function panelScrolls() {
 }
 
 forcedColours();
+forcedColoursAsking();
 reducedMotion();
 englishOnPhone();
 panelScrolls();
