@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "blank_places.h"
 #include "big5/encode_big5.h"
@@ -133,6 +135,13 @@ TEST(Content, KeysAreInReadingOrderWithDistinctListedSlots) {
   }
 }
 
+// The keys of the levels past the first `rows`: those a table written per level lacks.
+std::string levelsPast(std::size_t rows) {
+  std::string keys;
+  for (std::size_t l = rows; l < LevelCatalogue.size(); ++l) keys.append(" ").append(LevelCatalogue[l].key);
+  return keys;
+}
+
 // Draws a level's QuestionChart the way level play does, with its own labels in place.
 console::Screen questionChartScreen(const LevelSpec& level) {
   ConsoleRun run;
@@ -151,7 +160,8 @@ console::Screen answerChartScreen(const LevelSpec& level) {
 }
 
 TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
-  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size());
+  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size())
+      << "blank places of no level, or none for:" << levelsPast(testing::blankPlaces.size());
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     const LevelSpec& level = LevelCatalogue[l];
     const console::Screen screen = questionChartScreen(level);
@@ -174,7 +184,143 @@ TEST(Content, EveryBlankLiesInSpacesOfItsBox) {
   }
 }
 
+// A run of spaces on a chart's line with a box-drawing character either side: a box's
+// empty inside, or the gap between two of its lines.
+struct BoxSpace {
+  int row, from, to;  // columns from..to
+};
+
+bool boxCharacterAt(std::string_view line, std::size_t at) {
+  static const std::string drawing = big5Bytes("│─┌┐└┘├┤┬┴┼");
+  if (at + 2 > line.size()) return false;
+  for (std::size_t i = 0; i + 2 <= drawing.size(); i += 2) {
+    if (line.substr(at, 2) == drawing.substr(i, 2)) return true;
+  }
+  return false;
+}
+
+std::vector<BoxSpace> boxSpaces(const TextLine& line) {
+  std::vector<BoxSpace> out;
+  const std::string_view text = line.text;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (!boxCharacterAt(text, i) || text[i + 2] != ' ') continue;
+    std::size_t end = i + 2;
+    while (end < text.size() && text[end] == ' ') ++end;
+    if (boxCharacterAt(text, end)) {
+      out.push_back({line.row, static_cast<int>(i) + 3, static_cast<int>(end)});
+    }
+    i = end - 1;
+  }
+  return out;
+}
+
+// The same box space on another chart's line: the same borders, nothing of a box between.
+bool sameBoxOn(const TextLine& line, const BoxSpace& space) {
+  const std::string_view text = line.text;
+  const auto from = static_cast<std::size_t>(space.from - 1), to = static_cast<std::size_t>(space.to);
+  if (from < 2 || !boxCharacterAt(text, from - 2) || !boxCharacterAt(text, to)) return false;
+  for (std::size_t at = from; at + 2 <= to; ++at) {
+    if (boxCharacterAt(text, at)) return false;
+  }
+  return true;
+}
+
+// Where the charts differ: the box spaces of the QuestionChart that the AnswerChart fills
+// with words, its same box found on the same row or else the next (an answer chart may
+// draw a line more above it).
+std::vector<BoxSpace> blanksOfTheCharts(const LevelSpec& level) {
+  std::vector<BoxSpace> blanks;
+  for (const auto& question : level.questionChart.lines) {
+    for (const BoxSpace& space : boxSpaces(question)) {
+      for (const int row : {space.row, space.row + 1}) {
+        const auto& lines = level.answerChart.lines;
+        const auto answer = std::find_if(lines.begin(), lines.end(), [&](const TextLine& line) {
+          return line.row == row && sameBoxOn(line, space);
+        });
+        if (answer == lines.end()) continue;
+        const std::string_view inside = answer->text.substr(static_cast<std::size_t>(space.from - 1),
+                                                             static_cast<std::size_t>(space.to - space.from + 1));
+        if (inside.find_first_not_of(' ') != std::string_view::npos) blanks.push_back(space);
+        break;
+      }
+    }
+  }
+  return blanks;
+}
+
+// How the key disagrees with the charts, one line a fault: none when every box the answer
+// chart fills is one blank of the key, in order, on its row and around its column.
+std::vector<std::string> keyAgainstCharts(const LevelSpec& level) {
+  std::vector<std::string> faults;
+  const auto blanks = blanksOfTheCharts(level);
+  const std::size_t keyed = level.answerKey.size() / 3 - 1;
+  if (blanks.size() != keyed) {
+    faults.push_back(std::to_string(blanks.size()) + " boxes filled, " + std::to_string(keyed) + " blanks keyed");
+  }
+  for (std::size_t b = 0; b < std::min(blanks.size(), keyed); ++b) {
+    const int row = level.answerKey[3 * b], column = level.answerKey[3 * b + 1];
+    if (blanks[b].row != row || column < blanks[b].from || column > blanks[b].to) {
+      faults.push_back("blank " + std::to_string(b + 1) + " keyed at " + std::to_string(row) + "," +
+                       std::to_string(column) + ", the box's space at " + std::to_string(blanks[b].row) + "," +
+                       std::to_string(blanks[b].from) + "-" + std::to_string(blanks[b].to));
+    }
+  }
+  return faults;
+}
+
+TEST(Content, TheChartsDifferExactlyAtTheBlanksOfTheKey) {
+  for (const auto& level : LevelCatalogue) {
+    EXPECT_EQ(keyAgainstCharts(level), std::vector<std::string>{}) << level.key;
+  }
+}
+
+// Two boxes on row 4, the answer chart filling both; on rows 6 to 8 words where one chart
+// or the other lacks a border, which are no blanks.
+constexpr TextLine twoBoxesAsked[] = {
+    {3, 42, "  ┌──────┐        ┌──────┐"_big5},
+    {4, 42, "  │            │        │            │"_big5},
+    {5, 42, "  └──────┘        └──────┘"_big5},
+    {6, 16, "  │            "_big5},
+    {7, 18, "  │            │"_big5},
+    {8, 18, "  │            │"_big5},
+};
+constexpr TextLine twoBoxesAnswered[] = {
+    {3, 42, "  ┌──────┐        ┌──────┐"_big5},
+    {4, 42, "  │  AB CD     │        │  DE FG HI  │"_big5},
+    {5, 42, "  └──────┘        └──────┘"_big5},
+    {6, 18, "  │  AB CD     │"_big5},
+    {7, 18, "      AB CD     │"_big5},
+    {8, 18, "  │  AB CD       "_big5},
+};
+const ChartScreen twoBoxesQuestion{ChartStart::emptyFirstRow, twoBoxesAsked, {}};
+const ChartScreen twoBoxesAnswer{ChartStart::emptyFirstRow, twoBoxesAnswered, {}};
+
+TEST(Content, KeyAgainstChartsNamesEachDisagreement) {
+  struct Case {
+    std::vector<int> key;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {{4, 5, 1, 4, 29, 2, 100, 100, 100}, {}},
+      {{4, 5, 1, 100, 100, 100}, {"2 boxes filled, 1 blanks keyed"}},
+      {{3, 5, 1, 4, 29, 2, 100, 100, 100}, {"blank 1 keyed at 3,5, the box's space at 4,5-16"}},
+      {{4, 5, 1, 5, 29, 2, 100, 100, 100}, {"blank 2 keyed at 5,29, the box's space at 4,29-40"}},
+      {{4, 4, 1, 4, 41, 2, 100, 100, 100},
+       {"blank 1 keyed at 4,4, the box's space at 4,5-16", "blank 2 keyed at 4,41, the box's space at 4,29-40"}},
+      {{4, 16, 1, 4, 40, 2, 100, 100, 100}, {}},
+  };
+  for (const auto& c : cases) {
+    const LevelSpec level{.key = "two-boxes", .levelNumber = 1, .chartTitle = {}, .chartTitleEnglish = {},
+                          .englishName = {}, .candidateLabels = {}, .candidatesListed = 2, .maxAnswer = 2,
+                          .pointsPerRight = 10, .scoreSuffix = {"/20"_text, "/20 points"}, .passMark = std::nullopt, .answerKey = c.key,
+                          .questionChart = twoBoxesQuestion, .answerChart = twoBoxesAnswer};
+    EXPECT_EQ(keyAgainstCharts(level), c.faults) << c.key[0] << "," << c.key[1];
+  }
+}
+
 TEST(Content, AnswerChartsShowTheCorrectWordsInEachBox) {
+  ASSERT_EQ(testing::blankPlaces.size(), LevelCatalogue.size())
+      << "blank places of no level, or none for:" << levelsPast(testing::blankPlaces.size());
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     const console::Screen screen = answerChartScreen(LevelCatalogue[l]);
     for (const auto& place : testing::blankPlaces[l]) {
@@ -213,6 +359,8 @@ TEST(Content, ChartsLeaveTheCursorWhereLevelPlayExpects) {
   };
   // Rows at which each chart leaves the cursor (column 1), in play order.
   const Case cases[] = {{23, 24}, {24, 24}, {24, 22}, {23, 24}, {24, 21}, {23, 23}, {24, 24}, {23, 23}};
+  ASSERT_EQ(std::size(cases), LevelCatalogue.size())
+      << "cursor rows of no level, or none for:" << levelsPast(std::size(cases));
   for (std::size_t l = 0; l < LevelCatalogue.size(); ++l) {
     EXPECT_EQ(questionChartScreen(LevelCatalogue[l]).row(), cases[l].questionRow) << l;
     EXPECT_EQ(answerChartScreen(LevelCatalogue[l]).row(), cases[l].answerRow) << l;

@@ -2,7 +2,8 @@
 // The English table against the content. In this file, in order: the coverage helper's own
 // test; every screen present in the game's order; every Chinese character covered and every
 // entry found on its screen; the levels' titles and candidates; chosen texts as reviewed;
-// every candidate's official name; the texts written once in both forms; every screen's
+// every candidate's official name; every title's, score line's and narrative text's
+// reviewed English; the texts written once in both forms; every screen's
 // heading.
 #include <gtest/gtest.h>
 
@@ -273,6 +274,139 @@ TEST(English, EveryCandidateHasItsOfficialName) {
     for (const auto& candidate : screen.candidates) {
       listed.emplace_back(screen.key, candidate.slot, candidate.label.chinese, candidate.label.english);
     }
+  }
+  EXPECT_EQ(listed, reviewed);
+}
+
+// The English of every text not written in english.cpp's chart pairs, reviewed text by text
+// against its Chinese: each level's title and score line (the first and last of its texts),
+// every narrative's texts, the mainstream table's, the marks and the report's label. An
+// English given to the wrong text, or changed, fails here.
+TEST(English, EveryTitleScoreLineAndNarrativeTextHasItsReviewedEnglish) {
+  struct Row {
+    std::string_view key, chinese, english;
+  };
+  const Row rows[] = {
+      {"preface", "前 言", "Preface"},
+      {"preface",
+       "為 了 配 合 97 年 後 『 一 國 兩 制 』, 本 港 由 現 在 至 97 年 間 的\n"
+       "過 度 期 內 , 政 制 將 面 臨 不 少 的 改 變 . 作 為 市 民 的 一 份 子\n"
+       ", 你 對 本 港 現 行 的 政 制 有 多 少 認 識 ?",
+       "In step with \"one country, two systems\" after 1997, Hong Kong's political "
+       "system will undergo many changes in the transition period from now to 1997. As "
+       "a citizen, how much do you know of Hong Kong's present political system?"},
+      {"preface",
+       "你 知 道 怎 樣 擬 定 一 個 民 主 自 由 的 政 制 ?",
+       "Do you know how to draw up a democratic and free political system?"},
+      {"preface",
+       "你 認 識 世 界 上 一 些 主 要 國 家 的 政 制 嗎 ?",
+       "Do you know the political systems of some of the world's major countries?"},
+      {"preface",
+       "本 遊 戲 可 協 助 你 達 至 上 述 的 目 的 , 你 願 意 接 受 挑 戰 嗎 ?",
+       "This game can help you reach these aims. Will you take up the challenge?"},
+      {"preface", "『 v e z u 』與 『 v i r i 』編 委 會", "The editorial board of \"vezu\" and \"viri\""},
+      {"hong-kong-1989", "香港政制(1989)", "Hong Kong's political system (1989)"},
+      {"hong-kong-1989", "/80 分", "/80 points"},
+      {"hong-kong-1991", "香港政制(1991)", "Hong Kong's political system (1991)"},
+      {"hong-kong-1991", "/90 分", "/90 points"},
+      {"foreign-interlude", "外 國 政 制", "Foreign political systems"},
+      {"foreign-interlude",
+       "恭 喜 你 跨 越 本 港 的 政 制 問 題 , 但 你 面 臨 更 大 的 挑 戰\n"
+       "----- 併 合 世 界 上 主 要 國 家 的 政 制 . 願 你 從 中 明 白 民 主 的\n"
+       "政 制 模 式 .",
+       "Congratulations on getting past the questions on Hong Kong's political system. "
+       "A greater challenge lies ahead: putting together the political systems of the "
+       "world's major countries. May it help you understand the democratic model of "
+       "government."},
+      {"foreign-interlude", "祝 你 好 運 !", "Good luck!"},
+      {"united-states", "( 美國政制)", "(The political system of the United States)"},
+      {"united-states", "/70 分", "/70 points"},
+      {"united-kingdom", "(英國政制)", "(The political system of the United Kingdom)"},
+      {"united-kingdom", "/60 分", "/60 points"},
+      {"china", "(中國政制)", "(The political system of China)"},
+      {"china", "/80 分", "/80 points"},
+      {"france", "法 國 政 制 方 案", "Scheme of the French political system"},
+      {"france", "/80 分", "/80 points"},
+      {"interlude-1997", "97 政 制 方 案", "Proposals for the political system after 1997"},
+      {"interlude-1997",
+       "恭 喜 你 進 八 97 政 制 方 案 此 部 份 中 !",
+       "Congratulations on reaching the part on the proposals for the political system "
+       "after 1997!"},
+      {"interlude-1997",
+       "97 年 後 ,  本 港 將 以 基 本 法 作 為 法 治 之 基 礎 , 並 以 港 人 治\n"
+       "港 的 政 制 作 依 歸 .  現 時 本 港 人 仕 對 未 來 政 制 有 三 個 主 要\n"
+       "的 方 案 ,  你 知 道 是 怎 樣 的 嗎 ?",
+       "After 1997 the Basic Law will be the foundation of Hong Kong's rule of law, and "
+       "its political system will rest on \"Hong Kong people ruling Hong Kong\". People "
+       "in Hong Kong now hold three main proposals for the future political system; do "
+       "you know what they are?"},
+      {"proposal-89", "89 人 方 案", "The Group of 89 proposal"},
+      {"proposal-89", "/100 分", "/100 points"},
+      {"proposal-190", "190 方 案", "The Group of 190 proposal"},
+      {"proposal-190", "/100 分", "/100 points"},
+      {"mainstream-title",
+       "89年經修政後經草委全體大會通過之主流政制方案",
+       "The mainstream proposal for the political system, adopted in 1989 by the "
+       "plenary session of the Basic Law Drafting Committee after amendment"},
+      {"mainstream-table", "* 註 釋", "* Notes"},
+      {"mainstream-table", "立\n法\n會\n議\n的\n組\n成", "Composition of the Legislative Council"},
+      {"mainstream-table", "(一).全民普選", "(1) Universal suffrage"},
+      {"mainstream-table", "(二).工商金融界", "(2) Industrial, commercial and financial sectors"},
+      {"mainstream-table", "(三).專業界", "(3) Professions"},
+      {"mainstream-table", "(四).勞工,社會服\n務,宗教界等", "(4) Labour, social services, religious and other sectors"},
+      {"mainstream-table", "總  人  數", "Total number"},
+      {"mainstream-table", "全\n民\n普\n選", "Universal suffrage"},
+      {"mainstream-table", "但  須", "Provided that"},
+      {"mainstream-table",
+       "1.立法會成員多數通\n"
+       "過;",
+       "1. a majority of the members of the Legislative Council approve;"},
+      {"mainstream-table", "2.行政長官同意", "2. the Chief Executive consents;"},
+      {"mainstream-table", "3.人大贊成", "3. the National People's Congress approves"},
+      {"mainstream-table", "行\n政\n長\n官\n的\n產\n生\n方\n法", "Method of selecting the Chief Executive"},
+      {"mainstream-table",
+       "首任行政長官推\n"
+       "選委員會組成 %",
+       "Composition of the Selection Committee for the first Chief Executive, in %"},
+      {"mainstream-table", "行政長官應否由普選\n產生?", "Should the Chief Executive be chosen by universal suffrage?"},
+      {"mainstream-table",
+       "* 需符合上述之條件,\n"
+       "且交由全體選民在\n"
+       "第三屆任內投票選\n"
+       "出.",
+       "* The conditions above must be met, and the question put to a vote of all "
+       "voters during the third term."},
+      {"mainstream-table", "1.工商,金融界", "1. Industrial, commercial and financial sectors"},
+      {"mainstream-table", "2.專業界", "2. Professions"},
+      {"mainstream-table", "3.勞工,基層,", "3. Labour, grass-roots,"},
+      {"mainstream-table",
+       "4.原政界人士,\n"
+       "港區人大,\n"
+       "政協代表",
+       "4. Former political figures, Hong Kong deputies to the National People's "
+       "Congress, members of the Chinese People's Political Consultative Conference"},
+      {"mainstream-table",
+       "* 立法議員,區域組織\n"
+       "議員代原政界人仕.",
+       "* Legislators and members of district organisations represent the \"former "
+       "political figures\"."},
+      {"conclusion", "結 語", "Conclusion"},
+      {"conclusion",
+       "恭 喜 你 順 利 完 成 所 有 難 關 , 請 把 你 的 時 間 與 大 會 的 標\n"
+       "準 比 較 . 如 符 合 標 準 , 你 將 有 神 秘 禮 品 一 份 !",
+       "Congratulations on clearing every stage. Compare your time with the organisers' "
+       "standard: if you meet it, a mystery gift is yours!"},
+      {"conclusion", "祝 你 好 運 !", "Good luck!"},
+      {"marks", "對", "Right"},
+      {"marks", "錯", "Wrong"},
+      {"report", "總 分 =", "Total score ="},
+  };
+  std::vector<std::tuple<std::string_view, std::string_view, std::string_view>> listed, reviewed;
+  for (const auto& row : rows) reviewed.emplace_back(row.key, row.chinese, row.english);
+  for (const auto& screen : screens()) {
+    std::vector<Rendering> texts(screen.texts.begin(), screen.texts.end());
+    if (screen.kind == ScreenKind::level && !texts.empty()) texts = {texts.front(), texts.back()};
+    for (const auto& text : texts) listed.emplace_back(screen.key, text.chinese, text.english);
   }
   EXPECT_EQ(listed, reviewed);
 }

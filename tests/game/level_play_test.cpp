@@ -138,7 +138,7 @@ TEST(LevelPlay, AnswersBeyondSinglePrecisionAreRefused) {
 
 TEST(MainstreamTable, ShowsLinesThreeToTwentyFive) {
   std::vector<std::vector<Reply>> levels;
-  for (std::size_t p = 1; p <= 8; ++p) levels.push_back(perfectLevel(LevelCatalogue[p - 1]));
+  for (const auto& level : LevelCatalogue) levels.push_back(perfectLevel(level));
   auto replies = wholeGame(levels);
   replies.resize(replies.size() - 2);  // stop at the table's wait
   const Outcome o = play(replies);

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "host/terminal/command_line/print_glossary.h"
 #include "host/terminal/command_line/options.h"
+#include "host/terminal/exit_status.h"
 #include "host/terminal/sound/broken_pipe.h"
 #include "host/terminal/sound/sound_choice.h"
 #include "host/terminal/sound/tone_player.h"
@@ -24,10 +25,9 @@
 namespace {
 
 namespace sys = polity::terminal::sys;
-
-constexpr int exitUsage = 2;
-constexpr int exitNotATerminal = 1;
-constexpr int exitNoSound = 1;  // --sound=tone and no thread for it
+using polity::terminal::exitNoSound;
+using polity::terminal::exitNotATerminal;
+using polity::terminal::exitUsage;
 
 // A standard descriptor closed by whoever started the program would be taken by the
 // next descriptor opened (the signal pipe, a sound library's), and writes meant for
@@ -111,8 +111,7 @@ int play(const polity::terminal::Options& options) {
   host.finish();
   if (!host.soundNote().empty()) std::fprintf(stderr, "polity: %s\n", host.soundNote().c_str());
   if (const auto signal = host.endingSignal()) dieBySignal(*signal);  // its default action skips exit handlers too
-  if (host.soundUnavailable() && status == polity::console::exitOk) status = exitNoSound;
-  return leave(host, status);
+  return leave(host, statusAfterGame(status, host.soundUnavailable()));
 }
 
 }  // namespace

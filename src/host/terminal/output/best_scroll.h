@@ -14,6 +14,7 @@ namespace polity::terminal {
 // come in are blank.
 struct Scroll {
   int top, bottom, by;
+  bool operator==(const Scroll&) const = default;
 };
 
 // The scroll that saves the most, by a rough count of the bytes each row then needs;
