@@ -187,5 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyReportCase{"WideAnswerAfterIt", wideReport, wide}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The keys typed ahead around such a report reach the game, in order, after the answer.
+TEST(WidthProbe, KeysTypedAroundAnEarlyReportAreKeptInOrder) {
+  SilentTerminal t;
+  SilentTerminal::ahead = 0;
+  SilentTerminal::answer = "\x1b[1;2R";
+  ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
+  t.type("a" + wideReport + "b");
+  TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
+                    std::make_unique<sound::NoSound>()};
+  std::string error;
+  ASSERT_TRUE(host.start(error)) << error;
+  SilentTerminal::answer.clear();
+  EXPECT_EQ(host.ambiguousWidth(), narrow);
+  for (const char key : std::string_view("ab")) EXPECT_EQ(host.waitKey(), console::Key::printable(key));
+  host.finish();
+}
+
 }  // namespace
 }  // namespace polity::terminal
