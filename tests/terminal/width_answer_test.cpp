@@ -200,7 +200,8 @@ TEST(WidthProbe, KeysTypedAroundAnEarlyReportAreKeptInOrder) {
   ASSERT_TRUE(host.start(error)) << error;
   SilentTerminal::answer.clear();
   EXPECT_EQ(host.ambiguousWidth(), narrow);
-  for (const char key : std::string_view("ab")) EXPECT_EQ(host.waitKey(), console::Key::printable(key));
+  t.type("z");  // a key typed later: had the early keys been lost, it would come first, not hang
+  for (const char key : std::string_view("abz")) ASSERT_EQ(host.waitKey(), console::Key::printable(key));
   host.finish();
 }
 
