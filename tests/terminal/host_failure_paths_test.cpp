@@ -519,12 +519,14 @@ TEST(Size, TheStartWaitsAsLongAsItPromisesAndATerminalMayGrowInSteps) {
   {
     SCOPED_TRACE("the width probe");
     FakedTerminal t(WidthChoice::automatic);
-    t.polls = {[](pollfd*, nfds_t, int) { return 0; }};
+    // First a look at what was typed ahead, which never waits; then the wait for the answer.
+    t.polls = {[](pollfd*, nfds_t, int) { return 0; }, [](pollfd*, nfds_t, int) { return 0; }};
     std::string error;
     ASSERT_TRUE(t.host.start(error)) << error;
-    ASSERT_FALSE(t.pollCalls.empty());
-    EXPECT_GT(t.pollCalls.front().timeout, 150);
-    EXPECT_LE(t.pollCalls.front().timeout, 200);
+    ASSERT_GE(t.pollCalls.size(), 2u);
+    EXPECT_EQ(t.pollCalls[0].timeout, 0);
+    EXPECT_GT(t.pollCalls[1].timeout, 150);
+    EXPECT_LE(t.pollCalls[1].timeout, 200);
   }
   SCOPED_TRACE("the request to grow");
   FakedTerminal t;
