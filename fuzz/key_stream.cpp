@@ -132,9 +132,9 @@ Token nextToken(FuzzedDataProvider& in) {
       t.events = {keyOf(Key::Kind::escape), c == '\x7f' ? keyOf(Key::Kind::backspace) : key(Key::printable(c))};
       break;
     }
-    case 11: {  // OSC, DCS, SOS, PM, APC up to BEL or ST (ESC \, 9C, C2 9C)
+    case 11: {  // OSC, DCS, SOS, PM, APC up to BEL or ST (ESC \, 9C, C2 9C; an ESC before an 8-bit ST is the body's)
       static constexpr char opener[] = {']', 'P', 'X', '^', '_'};
-      static constexpr std::string_view terminator[] = {"\x07", "\x1b\\", "\xc2\x9c", "\x9c"};
+      static constexpr std::string_view terminator[] = {"\x07", "\x1b\\", "\xc2\x9c", "\x9c", "\x1b\x9c", "\x1b\xc2\x9c"};
       std::string body;
       const int count = in.ConsumeIntegralInRange<int>(0, 40);
       for (int i = 0; i < count; ++i) {
@@ -143,7 +143,7 @@ Token nextToken(FuzzedDataProvider& in) {
         if (c == esc || c == '\x07' || c == '\x18' || c == '\x9c' || c == ctrlC || c == ctrlZ) c = 'x';
         body += c;
       }
-      int end = in.ConsumeIntegralInRange<int>(0, 3);
+      int end = in.ConsumeIntegralInRange<int>(0, 5);
       // A lone 9C after a byte of a UTF-8 character may be that character's last byte.
       if (end == 3 && !body.empty() && static_cast<unsigned char>(body.back()) >= 0x80) end = 0;
       t.bytes = std::string(1, esc) + opener[in.ConsumeIntegralInRange<int>(0, 4)] + body +

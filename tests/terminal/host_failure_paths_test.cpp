@@ -73,6 +73,7 @@ class FakedTerminal {
   std::vector<int> setAttributeWhens;
   std::vector<termios> attributesSet;
   termios found{};  // the settings the terminal has at start
+  std::string answer;  // typed as the cursor position is asked for; none when empty
 
  private:
   static ssize_t injected(std::deque<Outcome>& script, ssize_t (*real)(int, void*, std::size_t), int fd, void* data,
@@ -94,6 +95,11 @@ class FakedTerminal {
   Replaced<&sys::Table::write> write_{[this](int fd, const void* data, std::size_t size) -> ssize_t {
     if (fd != output.write) return sys::calls.write.real(fd, data, size);
     ++writeCalls;
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    if (!answer.empty() && bytes.find(vt::askCursorPosition) != std::string_view::npos) {
+      // A terminal that answers at once: its answer is in the input before the write returns.
+      type(std::exchange(answer, {}));
+    }
     return injected(
         writes, [](int f, void* d, std::size_t s) { return sys::calls.write.real(f, d, s); }, fd,
         const_cast<void*>(data), size);
@@ -513,12 +519,14 @@ TEST(Size, TheStartWaitsAsLongAsItPromisesAndATerminalMayGrowInSteps) {
   {
     SCOPED_TRACE("the width probe");
     FakedTerminal t(WidthChoice::automatic);
-    t.polls = {[](pollfd*, nfds_t, int) { return 0; }};
+    // First a look at what was typed ahead, which never waits; then the wait for the answer.
+    t.polls = {[](pollfd*, nfds_t, int) { return 0; }, [](pollfd*, nfds_t, int) { return 0; }};
     std::string error;
     ASSERT_TRUE(t.host.start(error)) << error;
-    ASSERT_FALSE(t.pollCalls.empty());
-    EXPECT_GT(t.pollCalls.front().timeout, 150);
-    EXPECT_LE(t.pollCalls.front().timeout, 200);
+    ASSERT_GE(t.pollCalls.size(), 2u);
+    EXPECT_EQ(t.pollCalls[0].timeout, 0);
+    EXPECT_GT(t.pollCalls[1].timeout, 150);
+    EXPECT_LE(t.pollCalls[1].timeout, 200);
   }
   SCOPED_TRACE("the request to grow");
   FakedTerminal t;
@@ -687,7 +695,7 @@ TEST(WidthProbe, TheFirstReportSaysTheWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.answers)));
     FakedTerminal t(WidthChoice::automatic);
-    t.type(c.answers);  // there before the question: read as soon as it is asked
+    t.answer = c.answers;  // the terminal's answer, in the input as the question is asked
     std::string error;
     ASSERT_TRUE(t.host.start(error)) << error;
     EXPECT_EQ(t.host.ambiguousWidth(), c.width);

@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A character of the string whose last byte is 9C does not end it: U+011C, U+201C, U+1F61C.
         Case{"CharactersInAStringThatEndLikeSt", "\x1b]0;\xc4\x9c\xe2\x80\x9c\xf0\x9f\x98\x9c" "t\x07z", {ch('z')}},
         Case{"CharacterInAStringCutShortByItsEnd", "\x1b]0;\xe2\x80\x07z\x9d" "0;\xc3\x9c\x1b\\y", {ch('z'), ch('y')}},
+        // An ESC inside a string before the 8-bit terminator is the string's, not the Esc
+        // key (which erases the answer typed so far): a C1 control acts from any state.
+        Case{"EscBeforeAnEightBitTerminatorInAString", "a\x9d" "0;t\x1b\x9c" "b", {ch('a'), ch('b')}},
+        Case{"EscBeforeAUtf8TerminatorInAString", "b\x1bP1\x1b\xc2\x9c" "c", {ch('b'), ch('c')}},
         Case{"CtrlCAfterAnEscInsideAString", "\x1b]0;t\x1b\x03\\z", {ctrlBreak, ch('z')}},
         // 16 parameter bytes are kept, and a report is read from them; one more, and none is.
         Case{"ReportOfTheKeptParametersExactly", "\x1b[1;" + std::string(13, '0') + "3R", {InputEvent::cursorAt(1, 3)}},

@@ -39,13 +39,18 @@ class SilentTerminal {
 
   static inline std::atomic<console::Nanos> ahead{0};
   static inline std::atomic<console::Nanos> probeWrittenAt{0};  // on this clock
+  static inline std::string answer;  // written to the input as the probe is written; none when empty
   testing::PipeEnds input, output;
 
  private:
   Replaced<&sys::Table::write> write_{[this](int fd, const void* data, std::size_t size) -> ssize_t {
     const ssize_t written = sys::calls.write.real(fd, data, size);
     const std::string_view bytes(static_cast<const char*>(data), size);
-    if (fd == output.write && bytes.find(vt::askCursorPosition) != std::string_view::npos) probeWrittenAt = now();
+    if (fd == output.write && bytes.find(vt::askCursorPosition) != std::string_view::npos) {
+      probeWrittenAt = now();
+      // A terminal that answers at once: its answer is in the input before the write returns.
+      if (!answer.empty()) sys::calls.write.real(input.write, answer.data(), answer.size());
+    }
     return written;
   }};
   Replaced<&sys::Table::clock_gettime> clock_{[](clockid_t clock, timespec* t) {
@@ -86,6 +91,7 @@ TEST_P(WidthAnswer, CountsOnlyWithinTheHoldAndBeforeAKeyIsTaken) {
   SilentTerminal t;
   SilentTerminal::ahead = 0;
   SilentTerminal::probeWrittenAt = 0;
+  SilentTerminal::answer.clear();
   ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
   TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
                     std::make_unique<sound::NoSound>()};
@@ -134,13 +140,68 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WidthProbe, TheFirstReportWithinItsWaitIsTheAnswer) {
   SilentTerminal t;
   SilentTerminal::ahead = 0;
+  SilentTerminal::answer = wideReport + "\x1b[1;2R";  // read as the probe waits
   ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
   TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
                     std::make_unique<sound::NoSound>()};
-  t.type(wideReport + "\x1b[1;2R");  // read as the probe waits
   std::string error;
   ASSERT_TRUE(host.start(error)) << error;
+  SilentTerminal::answer.clear();
   EXPECT_EQ(host.ambiguousWidth(), wide);
+  host.finish();
+}
+
+// A report already waiting in the input when the probe is written (xterm's Alt+F3 typed
+// while the game was starting, or a late answer to another program's question) was sent
+// before the terminal saw the probe: it is a key, never the answer, whatever follows.
+struct EarlyReportCase {
+  const char* name;
+  std::string answer;  // the terminal's own answer to the probe, at once; none when empty
+  display::AmbiguousWidth width;
+};
+
+void PrintTo(const EarlyReportCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportTypedBeforeTheProbe : public ::testing::TestWithParam<EarlyReportCase> {};
+
+TEST_P(ReportTypedBeforeTheProbe, IsNotTheAnswer) {
+  const EarlyReportCase& c = GetParam();
+  SilentTerminal t;
+  SilentTerminal::ahead = 0;
+  SilentTerminal::answer = c.answer;
+  ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
+  t.type(wideReport);  // typed ahead, before the program starts
+  TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
+                    std::make_unique<sound::NoSound>()};
+  std::string error;
+  ASSERT_TRUE(host.start(error)) << error;
+  SilentTerminal::answer.clear();
+  EXPECT_EQ(host.ambiguousWidth(), c.width);
+  host.finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportTypedBeforeTheProbe,
+    ::testing::Values(EarlyReportCase{"NarrowAnswerAfterIt", "\x1b[1;2R", narrow},
+                      EarlyReportCase{"NoAnswer", "", narrow},
+                      EarlyReportCase{"WideAnswerAfterIt", wideReport, wide}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The keys typed ahead around such a report reach the game, in order, after the answer.
+TEST(WidthProbe, KeysTypedAroundAnEarlyReportAreKeptInOrder) {
+  SilentTerminal t;
+  SilentTerminal::ahead = 0;
+  SilentTerminal::answer = "\x1b[1;2R";
+  ::fcntl(t.output.read, F_SETFL, O_NONBLOCK);
+  t.type("a" + wideReport + "b");
+  TerminalHost host{t.input.read, t.output.write, WidthChoice::automatic, Colours::game,
+                    std::make_unique<sound::NoSound>()};
+  std::string error;
+  ASSERT_TRUE(host.start(error)) << error;
+  SilentTerminal::answer.clear();
+  EXPECT_EQ(host.ambiguousWidth(), narrow);
+  t.type("z");  // a key typed later: had the early keys been lost, it would come first, not hang
+  for (const char key : std::string_view("abz")) ASSERT_EQ(host.waitKey(), console::Key::printable(key));
   host.finish();
 }
 

@@ -154,6 +154,11 @@ void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
     if (fds[1].revents & POLLNVAL) inputEnded_ = true;
   }
   decoder_.expire(monotonicNow(), events_);
+  handleEvents(stopsBefore);
+  sendDueBells();
+}
+
+void TerminalHost::handleEvents(unsigned stopsBefore) {
   // Taken out first: handling a Ctrl+Z stops the process and may come back here.
   std::vector<InputEvent> events;
   events.swap(events_);
@@ -162,7 +167,26 @@ void TerminalHost::waitOnce(std::optional<Nanos> deadline) {
     if (event.kind == InputEvent::Kind::suspend && stops_ != stopsBefore) continue;
     handle(event);
   }
-  sendDueBells();
+}
+
+// What is in the input before the probe was sent before the terminal saw it: its keys
+// are kept in order, and a report among them (xterm's Alt+F3) is no answer, as handle()
+// takes none while neither probing nor awaiting one.
+void TerminalHost::takeInputTypedAhead() {
+  const unsigned stopsBefore = stops_;
+  // Bounded: a descriptor that stays ready but yields nothing must not hold the start.
+  for (int reads = 0; reads < 16 && !inputEnded_; ++reads) {
+    pollfd fd{input_, POLLIN, 0};
+    if (sys::calls.poll(&fd, 1, 0) <= 0) break;
+    if (fd.revents & POLLNVAL) {
+      inputEnded_ = true;
+    } else if (fd.revents & (POLLIN | POLLHUP | POLLERR)) {
+      readInput();
+    } else {
+      break;
+    }
+  }
+  handleEvents(stopsBefore);
 }
 
 void TerminalHost::readInput() {
@@ -241,6 +265,7 @@ void TerminalHost::handleSignal(int signal) {
 display::AmbiguousWidth TerminalHost::measureAmbiguousWidth() {
   // One ambiguous character at the top left, then the cursor position: column 3 means
   // the terminal drew it two columns wide.
+  takeInputTypedAhead();
   send(std::string(vt::home) + "\u2500" + std::string(vt::askCursorPosition));
   probing_ = true;
   probeSentAt_ = monotonicNow();

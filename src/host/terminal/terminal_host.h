@@ -56,6 +56,8 @@ class TerminalHost final : public console::Host {
   // One wake-up of the loop: input, a signal, a pending escape or bell, or `deadline`.
   void waitOnce(std::optional<console::Nanos> deadline);
   void readInput();
+  void handleEvents(unsigned stopsBefore);
+  void takeInputTypedAhead();
   void handle(const InputEvent& event);
   void handleSignal(int signal);
   // Signals taken together, in order. As the kernel treats stop signals: a SIGCONT

@@ -218,6 +218,9 @@ constexpr auto stringUtf8TwoLeftRows = std::to_array<Row>({{0x80, 0xbf, none, st
 constexpr auto stringUtf8ThreeLeftRows = std::to_array<Row>({{0x80, 0xbf, none, stringUtf8TwoLeft}, backToTheString});
 constexpr auto stringEscapeRows = join(anywhere, std::to_array<Row>({
     {'\\', '\\', none, ground},  // ST
+    // An 8-bit ST acts from any state: the ESC before it was the string's own.
+    {0x9c, 0x9c, none, ground},
+    {0xc2, 0xc2, none, stringAfterC2},
     {0x00, 0xff, startEscape, escape, again},
 }));
 
