@@ -681,7 +681,7 @@ test('a pointer pressed twice and released once types once', pressedTwiceRelease
 quickStopsAreOne();
 againNotTooSoon();
 againNotBegunInTheSecond();
-test('Escape closes the open font licence and is not the game\'s', { todo: 'a known fault of the page, not yet mended' }, escapeClosesLicence);
+test('Escape closes the open font licence and is not the game\'s', escapeClosesLicence);
 test('a touch on 停止 held across the end starts no game when let go', heldPressStartsNoGame);
 test('Escape while Stop asks keeps the typed line', escapeKeepsLine);
 test('polity.html\'s font licence opens by Enter and Space during a game', licenceByKeyboard);

@@ -121,6 +121,10 @@ function isBreak(event) {
 const CONTROLS = 'button, summary, a[href], input, select, textarea';
 const isControl = (target) => target instanceof Element && target.closest(CONTROLS) !== null;
 const operates = (event) => event.key === 'Enter' || event.key === ' ';
+// An open disclosure the focus is in (the one-file edition's font licence, which lies over
+// the grid): Escape closes it, as a dialog's does, and is then no key of the game's.
+const plainEscape = (event) => event.key === 'Escape' && !(event.ctrlKey || event.altKey || event.metaKey || event.shiftKey);
+const openDisclosure = (target) => (target instanceof Element ? target.closest('details[open]') : null);
 
 export function setUpKeyboard() {
   // Every game key goes to the game wherever the focus is, and brings the focus back to
@@ -132,6 +136,13 @@ export function setUpKeyboard() {
     // then Start again, then answer the new game.
     if (event.repeat && isControl(event.target) && operates(event)) {
       event.preventDefault();
+      return;
+    }
+    const disclosure = plainEscape(event) && openDisclosure(event.target);
+    if (disclosure) {
+      event.preventDefault();
+      disclosure.open = false;
+      disclosure.querySelector('summary')?.focus();
       return;
     }
     if (!session.running) return;
