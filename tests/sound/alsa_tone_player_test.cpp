@@ -228,6 +228,12 @@ class AlsaTonePlayer : public ::testing::Test {
     EXPECT_NE(player, nullptr) << whyNot;
     return player;
   }
+
+  // A stream that takes longer to start than the device's buffer (a sound server waking up).
+  void streamsStartLate() {
+    std::lock_guard lock(device.mutex);
+    device.prepareTakes = 300ms;
+  }
 };
 
 // The latest time a tone handed over at `handedAt` (and taken at one of the delay calls
@@ -473,10 +479,7 @@ TEST_F(AlsaTonePlayer, ADeviceThatStopsTakingSamplesIsNoticedAndClosed) {
 TEST_F(AlsaTonePlayer, DrainWaitsForAToneAStreamStartedLate) {
   std::unique_ptr<TonePlayer> player = open();
   ASSERT_NE(player, nullptr);
-  {
-    std::lock_guard lock(device.mutex);
-    device.prepareTakes = 300ms;
-  }
+  streamsStartLate();
   const Nanos first = now();
   ASSERT_TRUE(player->play(console::beepTone, first));
   player->drain();
@@ -510,10 +513,7 @@ TEST_F(AlsaTonePlayer, AsksTheDeviceForAFortyMillisecondBuffer) {
 TEST_F(AlsaTonePlayer, DrainWaitsForALastToneThatStartedLate) {
   std::unique_ptr<TonePlayer> player = open();
   ASSERT_NE(player, nullptr);
-  {
-    std::lock_guard lock(device.mutex);
-    device.prepareTakes = 300ms;
-  }
+  streamsStartLate();
   const Nanos first = now();
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(player->play(console::beepTone, first - 2'000'000'000));
   player->drain();

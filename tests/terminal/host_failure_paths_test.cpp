@@ -152,6 +152,13 @@ console::Screen screenSaying(std::string_view text) {
   return screen;
 }
 
+// Where most cases begin: the host started and a screen presented.
+void startShowing(FakedTerminal& t) {
+  std::string error;
+  ASSERT_TRUE(t.host.start(error)) << error;
+  t.host.present(screenSaying("HELLO"), true);
+}
+
 // The bytes of a frame on a terminal that takes everything at once.
 std::string frameAsWritten() {
   FakedTerminal t;
@@ -292,9 +299,7 @@ TEST(FrameWriteSignals, ASizeChangeInTheWaitIsActedOnAfterTheFrame) {
 
 TEST(Release, ATerminalThatTakesNothingIsLeftAfterTheGrace) {
   FakedTerminal t;
-  std::string error;
-  ASSERT_TRUE(t.host.start(error)) << error;
-  t.host.present(screenSaying("HELLO"), true);
+  ASSERT_NO_FATAL_FAILURE(startShowing(t));
   t.shown();
   t.writes = {fails(EAGAIN)};
   t.polls = {[](pollfd*, nfds_t, int) { return 0; }};  // the grace runs out
@@ -323,9 +328,7 @@ TEST(Release, ModesPutBackAfterTheOutputAndAgainAfterEINTR) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakedTerminal t;
-    std::string error;
-    ASSERT_TRUE(t.host.start(error)) << error;
-    t.host.present(screenSaying("HELLO"), true);
+    ASSERT_NO_FATAL_FAILURE(startShowing(t));
     t.shown();
     t.setAttributeWhens.clear();
     t.setAttributeErrors = c.errors;
@@ -439,9 +442,7 @@ class KeyRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(KeyRead, TellsAKeyFromTheEndOfInput) {
   const ReadCase& c = GetParam();
   FakedTerminal t;
-  std::string error;
-  ASSERT_TRUE(t.host.start(error)) << error;
-  t.host.present(screenSaying("HELLO"), true);
+  ASSERT_NO_FATAL_FAILURE(startShowing(t));
   t.type("a");
   t.reads = c.reads;
   t.polls = c.polls;
@@ -467,9 +468,7 @@ TEST(KeyReadHangUp, IsLearntFromTheReadWithoutWaitingAgain) {
   for (const short revents : {POLLHUP, POLLERR}) {
     SCOPED_TRACE(revents == POLLHUP ? "POLLHUP" : "POLLERR");
     FakedTerminal t;
-    std::string error;
-    ASSERT_TRUE(t.host.start(error)) << error;
-    t.host.present(screenSaying("HELLO"), true);
+    ASSERT_NO_FATAL_FAILURE(startShowing(t));
     t.type("a");  // a second poll, which must not be needed, would not block
     t.pollCalls.clear();
     t.polls = {[revents](pollfd* fds, nfds_t, int) {
@@ -503,9 +502,7 @@ TEST(Size, ATerminalThatDoesNotTellItsSizeIsTakenAsLargeEnough) {
     SCOPED_TRACE(c.name);
     FakedTerminal t;
     t.size = c.size;
-    std::string error;
-    ASSERT_TRUE(t.host.start(error)) << error;
-    t.host.present(screenSaying("HELLO"), true);
+    ASSERT_NO_FATAL_FAILURE(startShowing(t));
     const std::string shown = t.shown();
     EXPECT_EQ(shown.find("HELLO") != std::string::npos, c.frameShown) << shown;
     EXPECT_EQ(shown.find("needs") != std::string::npos, !c.frameShown) << shown;
@@ -597,9 +594,7 @@ TEST(Stops, RequestsBeforeOrDuringAStopMakeOneStop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakedTerminal t;
-    std::string error;
-    ASSERT_TRUE(t.host.start(error)) << error;
-    t.host.present(screenSaying("HELLO"), true);
+    ASSERT_NO_FATAL_FAILURE(startShowing(t));
     int stops = 0;
     Replaced<&sys::Table::kill> kill([&](pid_t pid, int signal) {
       EXPECT_EQ(pid, 0);
@@ -661,9 +656,7 @@ TEST(Stops, OneCaughtWhileAFrameWaitedIsActedOnBeforeWaitingAgain) {
 // back at the end either: what the terminal has then is not ours to change.
 TEST(Stops, ModesNotTakenBackAfterAStopAreLeftAtTheEnd) {
   FakedTerminal t;
-  std::string error;
-  ASSERT_TRUE(t.host.start(error)) << error;
-  t.host.present(screenSaying("HELLO"), true);
+  ASSERT_NO_FATAL_FAILURE(startShowing(t));
   Replaced<&sys::Table::kill> kill([&](pid_t, int) {
     deliver(SIGCONT);
     return 0;
