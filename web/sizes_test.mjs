@@ -304,7 +304,7 @@ function layoutsWholeHoweverReached() {
   for (const [width, height] of [[568, 320], [640, 360], [667, 375]]) {
     for (const [how, stored, reach] of REACHED) for (const path of ['', 'polity.html']) {
       const where = `controls whole and apart at ${width}x${height}, ${how}${path ? ', one file' : ''}`;
-      test(where, { todo: KNOWN_FAULT }, async () => {
+      test(where, async () => {
         const { page, done } = await open({ ...PHONE, viewport: { width, height } }, { path,
           beforeLoad: stored && ((p) => p.addInitScript((settings) => {
             for (const [name, value] of Object.entries(settings)) localStorage.setItem(`polity.${name}`, value);
@@ -385,17 +385,19 @@ function minimumFontSize() {
 
 
 // A larger minimum font size makes the page's own words larger, as it should; the grid,
-// the game itself, stays in the first view at no less than half its cell without it, and
-// the page no wider than the phone.
+// the game itself, stays in the first view at no less than half its cell without it, its
+// glyphs inside their cells, the page no wider than the phone (whose layout viewport,
+// innerWidth, would grow with it) and every control whole and apart, wrapped if need be.
 function minimumFontSizeLeavesTheGrid() {
   const phone = { ...PHONE, viewport: { width: 390, height: 844 } };
   const gridIn = (page) => page.evaluate(() => {
     const box = document.getElementById('screen').getBoundingClientRect();
-    return { cell: box.width / 80, top: box.top, bottom: box.bottom, wide: document.documentElement.scrollWidth, view: [innerWidth, innerHeight] };
+    return { cell: box.width / 80, top: box.top, bottom: box.bottom, wide: document.documentElement.scrollWidth,
+      view: [document.documentElement.clientWidth, document.documentElement.clientHeight] };
   });
   for (const minimum of [36, 48, 72]) {
     const where = `minimum font size ${minimum} px on a 390 px phone leaves the grid in view`;
-    test(where, { todo: KNOWN_FAULT }, async () => {
+    test(where, async () => {
       const plain = await open(phone);
       await toFirstChart(plain.page);
       const without = await gridIn(plain.page);
@@ -408,8 +410,12 @@ function minimumFontSizeLeavesTheGrid() {
         await page.goto(suite.url);
         await toFirstChart(page);
         const shown = await gridIn(page);
-        assert.ok(shown.cell >= without.cell / 2 && shown.top >= 0 && shown.bottom <= shown.view[1] + 0.5 && shown.wide <= shown.view[0] + 0.5,
+        assert.ok(shown.cell >= without.cell / 2 && shown.top >= 0 && shown.bottom <= shown.view[1] + 0.5 && shown.wide <= phone.viewport.width + 0.5,
           `${where}: cell ${shown.cell.toFixed(2)} CSS px (${without.cell.toFixed(2)} without), grid ${shown.top.toFixed(0)}-${shown.bottom.toFixed(0)} in a view ${shown.view.join('x')}, page ${shown.wide} px wide`);
+        const shot = await snapshot(page);
+        assert.ok(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 3).join('; ')}`);
+        const faults = await layoutFaults(page);
+        assert.ok(faults.length === 0, `${where}: ${faults.slice(0, 6).join('; ')}${faults.length > 6 ? ` (${faults.length} in all)` : ''}`);
       } finally {
         await context.close();
         rmSync(profile, { recursive: true, force: true });
@@ -425,7 +431,7 @@ function zoomWithKeypad() {
   const cells = new Map();  // device px by zoom
   for (const z of [1, 2, 3, 4]) {
     const where = `zoom ${Math.round(z * 100)} % with the keypad`;
-    test(where, z >= 3 ? { todo: KNOWN_FAULT } : {}, async () => {
+    test(where, async () => {
       const viewport = { width: Math.round(1280 / z), height: Math.round(800 / z) };
       const { page, done } = await open({ viewport, deviceScaleFactor: z }, {
         beforeLoad: (p) => p.addInitScript(() => localStorage.setItem('polity.keypad', 'shown')),

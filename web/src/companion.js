@@ -4,7 +4,7 @@
 // its entries from the game's English table (host.js passes it on here), and the live
 // region takes the English to be read aloud at the next wait (speech.js).
 import { englishWanted, placeCompanion } from './first_layout.js';
-import { focusGrid } from './grid.js';
+import { fit, focusGrid } from './grid.js';
 import { setting } from './settings.js';
 
 const aside = document.getElementById('companion');
@@ -111,6 +111,7 @@ export function setUpCompanion() {
   toggle.addEventListener('click', (event) => {
     setting.set('english', shown ? 'hidden' : 'shown');
     show(!shown);
+    fit();  // the slot may keep its size while the layout round it changes
     // As the other toggles: a click leaves the focus on the grid, the keyboard keeps it.
     if (event.detail !== 0) focusGrid();
   });

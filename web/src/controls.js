@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The controls below the grid: Stop or Start again, the keypad, mute and full-screen
 // toggles, and the note the page shows when the program has ended.
-import { focusGrid } from './grid.js';
+import { fit, focusGrid } from './grid.js';
 import { keypad, showKeypad, stopKey } from './keypad.js';
 import { againAccepted, markEnded } from './presses.js';
 import { setting } from './settings.js';
@@ -39,6 +39,8 @@ export function setUpControls(again) {
     const shown = keypad.hidden;
     setting.set('keypad', shown ? 'shown' : 'hidden');
     showKeypad(shown);
+    // The grid first or not follows from the new layout, which may leave the slot its size.
+    fit();
   }));
 
   const showMute = () => muteToggle.setAttribute('aria-pressed', String(isMuted()));

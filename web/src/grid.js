@@ -88,8 +88,12 @@ export function hideCursor() { cursor.hidden = true; }
 // Where the rows above and below the slot leave the grid less than 4/5 of the cell the
 // whole viewport would give (a high browser zoom, a low window), the grid takes the
 // viewport and the rest of the page follows below it (body.grid-first): the grid keeps its
-// size, the controls move. A grid narrowed by a column beside it stays as it is, and so
-// does the page with the keypad shown, which must stay in view beside or below the grid.
+// size, the controls move. A grid narrowed by a column beside it stays as it is. With the
+// keypad shown, which should stay in view beside or below the grid, the grid gives up to
+// half its cell for it (a landscape phone) before it goes first (a high zoom, a browser's
+// large minimum font size), whichever way the slot is short. The viewport is the one the
+// page is laid out in (the root's client box): a mobile browser's innerWidth and
+// innerHeight grow with a page wider than the screen.
 const cellIn = (width, height, scale) => ({
   wide: Math.floor((width - 2 * SLOT_MARGIN) / COLUMNS * scale),
   high: Math.floor((height - 2 * SLOT_MARGIN) / (2 * ROWS) * scale),
@@ -111,11 +115,12 @@ let fitted = applied('--cell') ? { pixels: parseInt(applied('--cell'), 10) / app
 export function fit() {
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
-  const alone = cellOf(cellIn(root.clientWidth, window.innerHeight, scale));
+  const alone = cellOf(cellIn(root.clientWidth, root.clientHeight, scale));
   document.body.classList.remove('grid-first');
   const room = cellIn(slot.clientWidth, slot.clientHeight, scale);
   let pixels = cellOf(room);
-  if (keypad.hidden && room.high < room.wide && 5 * pixels < 4 * alone) {
+  const gridFirst = keypad.hidden ? room.high < room.wide && 5 * pixels < 4 * alone : 2 * pixels < alone;
+  if (gridFirst) {
     document.body.classList.add('grid-first');
     pixels = cellOf(cellIn(slot.clientWidth, slot.clientHeight, scale));
   }
