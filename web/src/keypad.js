@@ -102,4 +102,15 @@ export function setUpKeypad(again) {
   keypad.addEventListener('contextmenu', (event) => event.preventDefault());
 
   showKeypad(keypadWanted());
+  markFontFloor();
+}
+
+// A browser's minimum font size raises the keys' glyphs but not the em of their lengths:
+// the style reads it from --font-floor to give each key a glyph's room (style.css).
+function markFontFloor() {
+  const probe = Object.assign(document.createElement('span'), { style: 'position: absolute; font-size: 1px' });
+  keypad.append(probe);
+  const floor = parseFloat(getComputedStyle(probe).fontSize);
+  probe.remove();
+  if (floor > 1) document.documentElement.style.setProperty('--font-floor', `${floor}px`);
 }
