@@ -123,6 +123,59 @@ async function stalledLoad() {
   await context.close();
 }
 
+// A download that is slow but keeps going (the script after 9 s, the WebAssembly after 18 s):
+// each step restarts the stall clock, so the game is not given up at 15 s.
+async function slowLoad() {
+  const where = 'a slow download that keeps going';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  const after = (ms) => async (route) => { await new Promise((resolve) => setTimeout(resolve, ms)); await route.continue().catch(() => {}); };
+  await context.route('**/polity.js', after(9000));
+  await context.route('**/polity.wasm', after(18000));
+  const page = await context.newPage();
+  await page.goto(suite.url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.polityPage && (window.polityPage.waitingForKey || !window.polityPage.running),
+    null, { timeout: 40000 });
+  const note = await page.locator('#end-note').textContent();
+  assert.ok(await page.evaluate(() => window.polityPage.running), `${where}: given up: "${note}"`);
+  await context.close();
+}
+
+// A font download that never answers: the game, once loaded, goes on in the local fonts
+// (no load failure, whatever the stall clock); started again, it asks for the font afresh
+// and draws in it.
+async function hungFont() {
+  const where = 'a font that never comes';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  let answer = false;
+  let asked = 0;
+  await context.route(`**/${REST_FONT}`, (route) => {
+    asked++;
+    return answer ? route.continue() : undefined;
+  });
+  const page = await context.newPage();
+  const errors = consoleErrors(page);
+  await page.goto(suite.url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.polityPage?.waitingForKey || window.polityPage?.running === false, null, { timeout: 12000 });
+  assert.equal(await page.locator('#end-note').textContent(), '', `${where}: the game ended`);
+  assertScreen(`${where}, in the local fonts`, firstScreen, (await snapshot(page)).rows);
+  // Past the stall clock's 15 s from the start, the game still runs.
+  await page.waitForTimeout(16000 - await page.evaluate(() => performance.now()));
+  assert.ok(await page.evaluate(() => window.polityPage.running), `${where}: given up: "${await page.locator('#end-note').textContent()}"`);
+  const askedBefore = asked;
+  answer = true;
+  await page.keyboard.press('Control+c');
+  await waitForEnd(page);
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await waitForRead(page, 0);
+  assert.ok(asked > askedBefore, `${where}: the font was not asked for again`);
+  assert.ok(await page.evaluate(() => [...document.fonts].some((f) => f.family.includes('Polity Screen') &&
+    f.status === 'loaded' && f.unicodeRange === 'U+0-10FFFF')), `${where}: the font asked for again is not in use`);
+  assert.ok(await page.evaluate(rowsInFace), `${where}: the first screen is not drawn in the whole font`);
+  assertNoErrors(errors.filter((e) => !e.includes(REST_FONT)), where);
+  await context.close();
+}
+
 // Started again after a load failure, where nothing was drawn into the page: keys typed
 // while the game loads are not taken before it draws its first screen.
 async function restartAfterFailure() {
@@ -582,6 +635,8 @@ test('the same with the English shown', () => keysBeforeModules(true, 415));
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('a stalled download is said, then retried', stalledLoad);
+test('a slow download that keeps going is not given up', slowLoad);
+test('a font that never comes fails no game, and a new game asks for it afresh', hungFont);
 test('keys typed while a restart loads wait for its first screen', restartAfterFailure);
 test('index.html from file:// points to polity.html', folderFromDisk);
 test('offline after a first visit: installable, plays', offline);

@@ -281,10 +281,6 @@ function layoutsWhole() {
   }
 }
 
-// Faults these cases show that the page does not yet mend: each case runs and its result
-// is reported as a todo, without failing the file; the mark comes off with the mend.
-const KNOWN_FAULT = 'a known fault of the page, not yet mended';
-
 // The same layouts reached as a player reaches them, not only by toggling from both off:
 // a phone shows the keypad from the start, and a returning player's settings come back
 // at load. What the page shows must not depend on the way it came there.

@@ -62,23 +62,68 @@ let firstRun = true;
 // The screen font, every face of it (the first screen's glyphs come inside the served
 // page, the rest beside it), loaded from the start beside the game, or failed, leaving
 // local fonts, before anything is measured and before the program starts: its second
-// screen is drawn in the whole font.
+// screen is drawn in the whole font. A font that has not come when the game has loaded
+// is waited for FONT_GRACE_MS more, then the game goes on in the local fonts (its
+// download is no part of the game's load, whose stall it must not make); a run started
+// again without it asks for it afresh.
 const SCREEN_FAMILY = 'Polity Screen';
+const FONT_GRACE_MS = 5000;
 let fontReady = null;
+const screenFaces = () => [...document.fonts].filter((face) => face.family.replace(/["']/g, '') === SCREEN_FAMILY);
+const fontWhole = () => screenFaces().some((face) => face.status === 'loaded' && face.unicodeRange === 'U+0-10FFFF');
 export function setUpFont() {
-  const faces = [...document.fonts].filter((face) => face.family.replace(/["']/g, '') === SCREEN_FAMILY);
-  fontReady = Promise.all(faces.map((face) => face.load().catch(() => {}))).then(grid.measureWithScreenFont);
+  fontReady = Promise.all(screenFaces().map((face) => face.load().catch(() => {}))).then(grid.measureWithScreenFont);
+}
+
+// The style's faces of the screen font that come from a file, as [file, descriptors].
+function fontFiles() {
+  const files = [];
+  for (const sheet of document.styleSheets) {
+    for (const rule of sheet.cssRules) {
+      if (!(rule instanceof CSSFontFaceRule) || !rule.style.getPropertyValue('font-family').includes(SCREEN_FAMILY)) continue;
+      const file = /url\(["']?([^"')]+)["']?\)/.exec(rule.style.getPropertyValue('src'))?.[1];
+      if (!file || file.startsWith('data:')) continue;
+      const unicodeRange = rule.style.getPropertyValue('unicode-range');
+      files.push([file, { display: 'block', ...(unicodeRange ? { unicodeRange } : {}) }]);
+    }
+  }
+  return files;
+}
+
+// A fresh download of each such face, by a request of its own: the first may hang for
+// ever, and a face of the same file would wait on it. The face added last is the one used.
+function reloadFont() {
+  fontReady = Promise.all(fontFiles().map(async ([file, descriptors]) => {
+    try {
+      const response = await fetch(file, { cache: 'no-store' });
+      if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+      const face = new FontFace(SCREEN_FAMILY, await response.arrayBuffer(), descriptors);
+      await face.load();
+      document.fonts.add(face);
+    } catch (error) {
+      console.warn(error);
+    }
+  })).then(grid.measureWithScreenFont);
+}
+
+// The font, or the local fonts once it is FONT_GRACE_MS late.
+function fontOrLocal() {
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(resolve, FONT_GRACE_MS); })
+    .then(grid.measureWithScreenFont);
+  return Promise.race([fontReady, late]).finally(() => clearTimeout(timer));
 }
 
 export async function run() {
   showRunning(true);
   // Keys typed while the first screen drawn into the page shows are kept for the game.
   keys.startRun(firstRun && grid.isPredrawn());
-  firstRun = false;
   let note;
   try {
-    const loaded = module ? Promise.all([module, fontReady]).then(([m]) => m) : loadPolity(page, fontReady);
+    if (!firstRun && !fontWhole()) reloadFont();
+    const loaded = (module ? Promise.resolve(module) : loadPolity(page)).then((m) => fontOrLocal().then(() => m));
     notReady.watch(loaded);
+    firstRun = false;
     module = await loaded;
     // The program's start, apart from the loading task (instantiation): two short tasks
     // for a phone, not one long one.

@@ -121,10 +121,9 @@ function loadScript() {
 let markLoaded;
 const loaded = new Promise((resolve) => { markLoaded = resolve; });
 
-// Resolves with the game's module, given the page's side of the host, once `alongside`
-// (what else the program needs before it starts) has settled too; fails when the whole
-// makes no progress for STALL_MS.
-function loadPolity(page, alongside = Promise.resolve()) {
+// Resolves with the game's module, given the page's side of the host; fails when the
+// load makes no progress for STALL_MS.
+function loadPolity(page) {
   const controller = new AbortController();
   let fail;
   const stalled = new Promise((resolve, reject) => { fail = reject; });
@@ -138,8 +137,7 @@ function loadPolity(page, alongside = Promise.resolve()) {
   };
   progress();
   const steps = (promise) => promise.then((value) => { progress(); return value; });
-  const work = Promise.all([load(page, controller.signal, progress, steps), steps(alongside)]).then(([module]) => module);
-  const loading = Promise.race([work, stalled]).finally(() => clearTimeout(timer));
+  const loading = Promise.race([load(page, controller.signal, progress, steps), stalled]).finally(() => clearTimeout(timer));
   loading.finally(markLoaded).catch(() => {});
   return loading;
 }
