@@ -332,6 +332,39 @@ function layoutsWholeHoweverReached() {
   }
 }
 
+// A toggle turned off and on again leaves the page as it found it: the layout is the
+// settings', not what came before them. On a landscape phone the grid and every key are
+// in view together; at a zoom of 300 % the grid goes first.
+function togglesTurnedBack() {
+  for (const [width, height] of [[568, 320], [640, 360], [1280 / 3, 800 / 3]]) {
+    const where = `keypad and English turned off and on at ${width.toFixed(0)}x${height.toFixed(0)}`;
+    test(where, async () => {
+      const viewport = { width: Math.round(width), height: Math.round(height) };
+      const { page, done } = await open(width < 500 ? { viewport, deviceScaleFactor: 3 } : { ...PHONE, viewport }, {
+        beforeLoad: (p) => p.addInitScript(() => localStorage.setItem('polity.keypad', 'shown')),
+      });
+      await toFirstChart(page);
+      const layout = () => page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return { classes: document.body.className, grid: [box.left, box.top, box.width, box.height] };
+      });
+      const first = await layout();
+      const inView = await page.evaluate(() => [document.getElementById('screen'), ...document.querySelectorAll('#keypad > button')]
+        .every((e) => { const r = e.getBoundingClientRect(); return r.top >= -0.5 && r.bottom <= innerHeight + 0.5; }));
+      assert.ok(width < 500 ? first.classes.includes('grid-first') : inView && !first.classes.includes('grid-first'),
+        `${where}: ${first.classes}, the grid and keys ${inView ? '' : 'not '}in view together`);
+      for (const toggle of ['#keypad-toggle', '#english-toggle']) {
+        for (let i = 0; i < 2; i++) {
+          await page.click(toggle);
+          await page.waitForTimeout(100);
+        }
+        assert.deepEqual(await layout(), first, `${where}: ${toggle} turned off and on`);
+      }
+      await done(where);
+    });
+  }
+}
+
 // ---- A browser minimum font size -----------------------------------------------------
 
 // Chromium's minimum font size (its settings page, 16 or 24 px) applies to no glyph of
@@ -452,5 +485,6 @@ licenceRoom();
 endNoteWraps();
 layoutsWhole();
 layoutsWholeHoweverReached();
+togglesTurnedBack();
 minimumFontSize();
 minimumFontSizeLeavesTheGrid();
