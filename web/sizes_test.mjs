@@ -455,7 +455,8 @@ function minimumFontSizeLeavesTheGrid() {
 
 
 // The same zooms with the keypad shown (as a touch screen's laptop starts, or a player who
-// chose it): zooming in makes the grid no smaller, keeps it in view, and every key in view.
+// chose it): zooming in makes the grid no smaller, keeps it in view on whole device pixels,
+// and every control whole and apart.
 function zoomWithKeypad() {
   const cells = new Map();  // device px by zoom
   for (const z of [1, 2, 3, 4]) {
@@ -472,6 +473,7 @@ function zoomWithKeypad() {
       const faults = await layoutFaults(page);
       assert.ok(inView && faults.length === 0 && (z === 1 || m.device >= cells.get(1) - 2),
         `${where}: cell ${m.device} device px (${cells.get(1)} at 100 %), grid ${inView ? 'in view' : `${JSON.stringify(m.box)} not wholly in the view`}; ${faults.slice(0, 4).join('; ')}`);
+      assert.ok(whole(m.device) && m.offGrid < 0.05, `${where}: cell ${m.device} device px, a glyph ${m.offGrid.toFixed(3)} device px off the pixel grid`);
       await done(where);
     });
   }
