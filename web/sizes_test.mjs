@@ -201,7 +201,7 @@ function endNoteWraps() {
 // ---- Every control whole and apart ---------------------------------------------------
 
 // What is wrong with the page's layout now: the page wider than the viewport, a control,
-// the end note or the one-file edition's licence cut off, out of the
+// the end note, the how-to line or the one-file edition's licence cut off, out of the
 // view's width, above its top, over the grid or over one another.
 const layoutFaults = (page) => page.evaluate(() => {
   const faults = [];
@@ -209,7 +209,7 @@ const layoutFaults = (page) => page.evaluate(() => {
   const licence = document.querySelector('.font-licence > summary');
   if (licence && licence.getClientRects().length === 0) faults.push('the font licence not shown');
   const grid = document.getElementById('screen').getBoundingClientRect();
-  const items = [...document.querySelectorAll('#controls > :not(#not-ready, .font-licence), #keypad > button, .font-licence > summary')]
+  const items = [...document.querySelectorAll('#controls > :not(#not-ready, .font-licence), #keypad > button, .font-licence > summary, #how')]
     .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden');
   const range = document.createRange();
   const name = (e) => e.id || e.dataset.key || e.tagName.toLowerCase();
@@ -349,14 +349,20 @@ function togglesTurnedBack() {
         return { classes: document.body.className, grid: [box.left, box.top, box.width, box.height] };
       });
       const first = await layout();
-      const inView = await page.evaluate(() => [document.getElementById('screen'), ...document.querySelectorAll('#keypad > button')]
+      const inView = () => page.evaluate(() => [document.getElementById('screen'), ...document.querySelectorAll('#keypad > button')]
         .every((e) => { const r = e.getBoundingClientRect(); return r.top >= -0.5 && r.bottom <= innerHeight + 0.5; }));
-      assert.ok(width < 500 ? first.classes.includes('grid-first') : inView && !first.classes.includes('grid-first'),
-        `${where}: ${first.classes}, the grid and keys ${inView ? '' : 'not '}in view together`);
+      const checkPlace = async (state) => {
+        const { classes } = await layout();
+        const together = await inView();
+        assert.ok(width < 500 ? classes.includes('grid-first') : together && !classes.includes('grid-first'),
+          `${where}, ${state}: ${classes}, the grid and keys ${together ? '' : 'not '}in view together`);
+      };
+      await checkPlace('the keypad');
       for (const toggle of ['#keypad-toggle', '#english-toggle']) {
         for (let i = 0; i < 2; i++) {
           await page.click(toggle);
           await page.waitForTimeout(100);
+          if (toggle === '#english-toggle' && i === 0) await checkPlace('the keypad and the English');
         }
         assert.deepEqual(await layout(), first, `${where}: ${toggle} turned off and on`);
       }
@@ -445,6 +451,10 @@ function minimumFontSizeLeavesTheGrid() {
         assert.ok(shot.problems.length === 0, `${where}: ${shot.problems.slice(0, 3).join('; ')}`);
         const faults = await layoutFaults(page);
         assert.ok(faults.length === 0, `${where}: ${faults.slice(0, 6).join('; ')}${faults.length > 6 ? ` (${faults.length} in all)` : ''}`);
+        // The keys in the keypad's rows of four, or each row in two: none split three and one.
+        const columns = await page.evaluate(() => new Set([...document.querySelectorAll('#keypad > button')]
+          .map((b) => Math.round(b.getBoundingClientRect().left))).size);
+        assert.ok(columns === 4 || columns === 2, `${where}: the keypad in ${columns} columns`);
       } finally {
         await context.close();
         rmSync(profile, { recursive: true, force: true });
