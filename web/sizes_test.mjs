@@ -356,6 +356,11 @@ function togglesTurnedBack() {
         const together = await inView();
         assert.ok(width < 500 ? classes.includes('grid-first') : together && !classes.includes('grid-first'),
           `${where}, ${state}: ${classes}, the grid and keys ${together ? '' : 'not '}in view together`);
+        // Beside the keypad, the grid's slot has all the width the keypad's column leaves.
+        const [slot, keys, view] = await page.evaluate(() => [...['slot', 'keypad'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+          document.documentElement.clientWidth]);
+        assert.ok(width < 500 || (Math.abs(slot.left) < 0.5 && Math.abs(slot.right - keys.left) < 0.5 && Math.abs(keys.right - view) < 0.5),
+          `${where}, ${state}: the slot ${slot.left}-${slot.right}, the keypad ${keys.left}-${keys.right} in ${view}`);
       };
       await checkPlace('the keypad');
       for (const toggle of ['#keypad-toggle', '#english-toggle']) {
