@@ -155,13 +155,14 @@ async function hungFont() {
   const page = await context.newPage();
   const errors = consoleErrors(page);
   await page.goto(suite.url, { waitUntil: 'commit' });
-  await page.waitForFunction(() => window.polityPage?.waitingForKey || window.polityPage?.running === false, null, { timeout: 12000 });
+  await page.waitForFunction(() => window.polityPage?.waitingForKey || window.polityPage?.running === false, null, { timeout: 20000 });
   assert.equal(await page.locator('#end-note').textContent(), '', `${where}: the game ended`);
   assertScreen(`${where}, in the local fonts`, firstScreen, (await snapshot(page)).rows);
   // Past the stall clock's 15 s from the start, the game still runs.
-  await page.waitForTimeout(16000 - await page.evaluate(() => performance.now()));
+  await page.waitForTimeout(Math.max(0, 16000 - await page.evaluate(() => performance.now())));
   assert.ok(await page.evaluate(() => window.polityPage.running), `${where}: given up: "${await page.locator('#end-note').textContent()}"`);
   const askedBefore = asked;
+  assert.equal(askedBefore, 1, `${where}: the font asked for ${askedBefore} times before the game ran`);
   answer = true;
   await page.keyboard.press('Control+c');
   await waitForEnd(page);

@@ -91,17 +91,22 @@ function fontFiles() {
 }
 
 // A fresh download of each such face, by a request of its own: the first may hang for
-// ever, and a face of the same file would wait on it. The face added last is the one used.
+// ever, and a face of the same file would wait on it. The face added last is the one used;
+// a retry before it has come gives up the one before.
+let fontRetry = null;
 function reloadFont() {
+  fontRetry?.abort();
+  fontRetry = new AbortController();
+  const { signal } = fontRetry;
   fontReady = Promise.all(fontFiles().map(async ([file, descriptors]) => {
     try {
-      const response = await fetch(file, { cache: 'no-store' });
+      const response = await fetch(file, { cache: 'no-store', signal });
       if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
       const face = new FontFace(SCREEN_FAMILY, await response.arrayBuffer(), descriptors);
       await face.load();
       document.fonts.add(face);
     } catch (error) {
-      console.warn(error);
+      if (!signal.aborted) console.warn(error);
     }
   })).then(grid.measureWithScreenFont);
 }
