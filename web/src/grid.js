@@ -102,13 +102,30 @@ const cellOf = ({ wide, high }) => Math.min(wide, high);
 const LAID_OUT_FONT_MIN = 72;
 const magnifying = (pixels) => Math.max(1, Math.ceil(LAID_OUT_FONT_MIN / (2 * pixels)));
 // The fit last applied: the page's first layout's (first_layout.js, a bundle of its own)
-// when it came before this module, so that fitting again moves nothing.
+// when it came first, so that fitting again moves nothing. Read at the first fit, which
+// may follow that layout's in the same frame.
 const applied = (name) => document.documentElement.style.getPropertyValue(name);
-const appliedMagnify = Number(applied('--magnify')) || 1;
-let fitted = applied('--cell') ? { pixels: parseInt(applied('--cell'), 10) / appliedMagnify,
-  scale: Number(applied('--scale')) / appliedMagnify,
-  dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) } : null;
+function appliedFit() {
+  if (!applied('--cell')) return null;
+  const magnify = Number(applied('--magnify')) || 1;
+  return { pixels: parseInt(applied('--cell'), 10) / magnify, scale: Number(applied('--scale')) / magnify,
+    dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) };
+}
+let fitted = null;
+// The first fit, in the first frame before its style and layout (an animation frame's
+// callback): the frame's layout is the fit's, nothing is laid out before it, and its paint
+// shows the grid fitted. Until then the rows are kept out of layout: the fit needs only
+// the grid's box, which its style sizes, and the rows are laid out once, at the fitted size.
+export function fitAtFirstFrame(then = () => {}) {
+  if (appliedFit()) return;
+  screen.style.contentVisibility = 'hidden';
+  requestAnimationFrame(() => {
+    fit();
+    then();
+  });
+}
 export function fit() {
+  fitted ??= appliedFit();
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
   const alone = cellOf(cellIn(root.clientWidth, window.innerHeight, scale));
@@ -142,6 +159,7 @@ export function fit() {
     ({ dx, dy } = fitted);
   }
   fitted = { pixels, scale, dx, dy };
+  if (screen.style.contentVisibility) screen.style.contentVisibility = '';
 }
 
 // The rows and the cursor mark, refitted whenever the slot changes size (a turn, full
@@ -168,6 +186,8 @@ export function setUpGrid() {
     cursor.hidden = true;
     screen.append(cursor);
   }
+  // A resize observer's first call may come a frame after the first paint.
+  fitAtFirstFrame(focusGrid);
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(slot);
   watchScale();
