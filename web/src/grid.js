@@ -4,13 +4,21 @@
 import { rowUnits } from './row_units.js';
 
 // The grid's size in cells is the style's (--columns, --rows), which sizes the grid too.
+// Read at the grid's set-up or first fit, not as this module loads: the page's first
+// layout loads it too, before the first frame, which should not have to style the page
+// for it.
 function gridSize(name) {
   const cells = Number(getComputedStyle(document.documentElement).getPropertyValue(name));
   if (!Number.isInteger(cells) || cells < 1) throw new Error(`polity: the page's style gives no ${name}`);
   return cells;
 }
-export const COLUMNS = gridSize('--columns');
-export const ROWS = gridSize('--rows');
+export let COLUMNS = 0;
+export let ROWS = 0;
+function readGridSize() {
+  if (COLUMNS) return;
+  COLUMNS = gridSize('--columns');
+  ROWS = gridSize('--rows');
+}
 const SLOT_MARGIN = 3;  // room for the grid's focus outline
 
 export const screen = document.getElementById('screen');
@@ -125,6 +133,7 @@ export function fitAtFirstFrame(then = () => {}) {
   });
 }
 export function fit() {
+  readGridSize();
   fitted ??= appliedFit();
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
@@ -165,6 +174,7 @@ export function fit() {
 // The rows and the cursor mark, refitted whenever the slot changes size (a turn, full
 // screen, the keypad or the companion shown or hidden) or the window does.
 export function setUpGrid() {
+  readGridSize();
   // The first screen drawn into the page by the build, when it is there: its rows and
   // cursor mark are the grid's own, which the game's first frame draws again unchanged.
   const drawn = screen.querySelectorAll(':scope > .row');
