@@ -51,6 +51,9 @@ case $step in
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node "${step}_test.mjs" --site "$site" --out "$out"
     ;;
+  first_paint)
+    exec node first_paint_test.mjs --site "$site"
+    ;;
   delivery)
     exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \
       --golden "$golden/hong_kong_1989_mixed.txt"
