@@ -35,6 +35,7 @@ function watchFirstPaint(settings) {
     const root = document.documentElement.style;
     return {
       fit: ['--cell', '--scale', '--magnify', '--dx', '--dy'].map((name) => root.getPropertyValue(name)),
+      focused: document.activeElement?.id,
       layout: document.body.className.split(/\s+/).filter((c) => c !== 'keyboard-focus').sort().join(' '),
       rows: getComputedStyle(document.querySelector('#screen > .row')).contentVisibility,
       boxes: Object.fromEntries(['screen', 'slot', 'header', 'keypad', 'companion', 'controls'].map((id) => [id, box(id)])),
@@ -57,7 +58,7 @@ function watchFirstPaint(settings) {
 }
 
 const PHONE = { isMobile: true, hasTouch: true };
-// [name, context options, settings kept from a visit before, kbit/s if throttled]
+// [name, context options, settings kept from a visit before, kbit/s if throttled, page]
 const CASES = [
   ['280 x 653 at 2, portrait', { ...PHONE, viewport: { width: 280, height: 653 }, deviceScaleFactor: 2 }, {}],
   ['320 x 568 at 2, portrait, English', { ...PHONE, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 }, { english: 'shown' }],
@@ -78,6 +79,9 @@ const CASES = [
   // The page's modules come after the first paint.
   ['412 x 823 at 1.75 on a slow connection', { ...PHONE, viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75 }, {}, 400],
   ['1280 x 800 at 1 on a slow connection, English', { viewport: { width: 1280, height: 800 } }, { english: 'shown' }, 400],
+  // The one-file edition, its whole script before the first paint.
+  ['390 x 844 at 3, portrait, one file', { ...PHONE, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 }, {}, 0, 'polity.html'],
+  ['1280 x 800 at 1, one file', { viewport: { width: 1280, height: 800 } }, {}, 0, 'polity.html'],
 ];
 const throttle = async (page, kbps) => {
   const cdp = await page.context().newCDPSession(page);
@@ -86,12 +90,12 @@ const throttle = async (page, kbps) => {
     downloadThroughput: kbps * 1000 / 8, uploadThroughput: kbps * 1000 / 8 });
 };
 
-for (const [where, options, settings, kbps] of CASES) {
+for (const [where, options, settings, kbps, path = ''] of CASES) {
   test(`first paint at ${where}`, async () => {
     const { page, done } = await open(options, { beforeLoad: async (p) => {
       await p.addInitScript(watchFirstPaint, settings);
       if (kbps) await throttle(p, kbps);
-    } });
+    }, path });
     page.setDefaultTimeout(30000);
     await page.waitForFunction(() => window.__painted !== null);
     const painted = await page.evaluate(() => window.__painted);
@@ -102,6 +106,7 @@ for (const [where, options, settings, kbps] of CASES) {
     const { shift, rowsHiddenLater } = await page.evaluate(() => ({ shift: window.__shift, rowsHiddenLater: window.__rowsHiddenLater }));
     assert.ok(painted.fit[0] !== '', `${where}: the first paint shows the grid unfitted (${JSON.stringify(painted)})`);
     assert.equal(painted.rows, 'visible', `${where}: the first paint shows no rows`);
+    assert.equal(painted.focused, 'screen', `${where}: the grid is not focused at the first paint`);
     assert.deepEqual(painted, now, `${where}: the page at its first paint is not the page at the first key`);
     assert.equal(rowsHiddenLater, 0, `${where}: the rows hidden in a frame after the first paint`);
     assert.ok(shift === 0, `${where}: a layout shift of ${shift} after the first paint`);
