@@ -96,6 +96,8 @@ async function stalledLoad() {
   await context.route('**/polity.wasm', (route) => (stall ? undefined : route.continue()));
   const page = await context.newPage();
   await page.goto(suite.url);
+  // The grid as painted: the page fits it in its first frame, which may follow the load event.
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
   const box = (selector) => page.evaluate((s) => {
     const r = document.querySelector(s).getBoundingClientRect();
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };

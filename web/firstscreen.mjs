@@ -3,7 +3,8 @@
 // the same 80 x 25 first screen in a <pre>, in the same first-screen face the game's page
 // carries inline, and nothing else. Three profiles, the browser's own throttling, the game
 // and the floor loaded in turn in one run; medians of the runs, when the game is ready for
-// a key, and the first key's latency (Event Timing's first input) on the game.
+// a key, and the first key's latency (Event Timing's first input) on the game; beside them
+// the first contentful paint of both, which counts the first frame's own work too.
 // Usage: node firstscreen.mjs SITE_DIR [RUNS]
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -97,7 +98,12 @@ async function load(browser, url, profile, expected, { floor = false, key = fals
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
     await page.goto(url);
     await page.waitForFunction(() => window.__firstScreen !== null, null, { timeout: 120000, polling: 50 });
-    const result = { screen: await page.evaluate(() => window.__firstScreen) };
+    // And the first contentful paint, its time as presented: the first screen's frame
+    // with its own style, layout and paint, which the frame's start leaves out.
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null,
+      { timeout: 120000, polling: 50 });
+    const result = await page.evaluate(() => ({ screen: window.__firstScreen,
+      paint: performance.getEntriesByName('first-contentful-paint')[0].startTime }));
     if (key) {
       // The player's first key, once the game waits for it: Enter, which the preface asks for.
       await page.waitForFunction(() => window.__ready !== null, null, { timeout: 120000, polling: 50 });
@@ -154,7 +160,7 @@ await gameServer.precompressed;
 const floorDir = resolve(site, '..', 'firstscreen-floor');
 const browser = await launch(findChromium());
 let floorServer = null;
-const table = PROFILES.map(() => ({ game: [], ready: [], key: [], processing: [], answer: [], floor: [] }));
+const table = PROFILES.map(() => ({ game: [], ready: [], key: [], processing: [], answer: [], floor: [], gamePaint: [], floorPaint: [] }));
 try {
   const gameUrl = `http://127.0.0.1:${gameServer.address().port}/`;
   const lines = await gameFirstScreen(browser, gameUrl);
@@ -174,8 +180,11 @@ try {
       table[p].processing.push(game.processing);
       table[p].answer.push(game.longest);
       table[p].floor.push(floor.screen);
+      table[p].gamePaint.push(game.paint);
+      table[p].floorPaint.push(floor.paint);
       process.stderr.write(`run ${i + 1}/${runs}, ${profile.name}: game ${game.screen.toFixed(0)} ms, ` +
-        `ready ${game.ready.toFixed(0)} ms, key ${game.duration} ms, floor ${floor.screen.toFixed(0)} ms\n`);
+        `ready ${game.ready.toFixed(0)} ms, key ${game.duration} ms, floor ${floor.screen.toFixed(0)} ms; ` +
+        `first contentful paint: game ${game.paint.toFixed(0)} ms, floor ${floor.paint.toFixed(0)} ms\n`);
     }
   }
 } finally {
@@ -195,6 +204,14 @@ for (const [p, profile] of PROFILES.entries()) {
   console.log(`| ${profile.name} | ${ms(game)} (${spread(t.game)}) | ${ms(floor)} (${spread(t.floor)}) | ` +
               `${(game / floor).toFixed(2)} | ${ms(median(t.ready))} | ${ms(median(t.key))} (handler ${ms(median(t.processing))}) | ` +
               `${ms(median(t.answer))} |`);
+}
+console.log('The first contentful paint (as presented, so with the frame\'s own work), median:');
+console.log('| profile | game (spread) | floor page (spread) | ratio |');
+console.log('|---|---:|---:|---:|');
+for (const [p, profile] of PROFILES.entries()) {
+  const t = table[p];
+  const game = median(t.gamePaint), floor = median(t.floorPaint);
+  console.log(`| ${profile.name} | ${ms(game)} (${spread(t.gamePaint)}) | ${ms(floor)} (${spread(t.floorPaint)}) | ${(game / floor).toFixed(2)} |`);
 }
 console.log('First key: the keydown\'s Event Timing duration (from the key to the next paint, in steps of 8 ms), ' +
             'and the part spent in its handlers. Its answer: the longest frame (long animation frames, over 50 ms; ' +

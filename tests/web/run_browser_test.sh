@@ -20,9 +20,9 @@ case $step in
   build)
     exec make -C "$src" --no-print-directory web WEB_OUT="$site"
     ;;
-  test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel) ;;
+  test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel) ;;
   *)
-    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel SOURCE_DIR SITE_DIR" >&2
+    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel SOURCE_DIR SITE_DIR" >&2
     exit 2
     ;;
 esac
@@ -50,6 +50,9 @@ case $step in
   stop_focus_touch|sizes|colours_motion_panel)
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node "${step}_test.mjs" --site "$site" --out "$out"
+    ;;
+  first_paint)
+    exec node first_paint_test.mjs --site "$site"
     ;;
   delivery)
     exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \

@@ -2,10 +2,11 @@
 // The page as its first paint shows it, set by a small script of its own ahead of the
 // page's other modules (make_site.mjs): the keypad and the English companion where the
 // settings put them, the full-screen toggle where the browser has full screen, the grid
-// fitted to the room left and focused. The page's modules, coming after that paint, set
-// the same again and go on from this fit (grid.js); keys typed before they are up are
-// kept and handed to them in order.
-import { fit, focusGrid } from './grid.js';
+// fitted to the room left and focused. It forces no layout: the fit is made in the first
+// frame, as its layout (grid.js). The page's modules, coming before or after that paint,
+// set the same again and go on from this fit; keys typed before they are up are kept and
+// handed to them in order.
+import { fitAtFirstFrame, focusGrid } from './grid.js';
 import { setting } from './settings.js';
 
 const byId = (id) => document.getElementById(id);
@@ -36,13 +37,7 @@ export function layOutFirst() {
   placeKeypad(keypadWanted());
   placeCompanion(englishWanted());
   byId('fullscreen-toggle').hidden = !document.fullscreenEnabled;
-  // The rows are laid out once, at the fitted size: the fit's own layouts need only the
-  // grid's box, which its style sizes.
-  const screen = byId('screen');
-  screen.style.contentVisibility = 'hidden';
-  fit();
-  screen.style.contentVisibility = '';
-  focusGrid();
+  fitAtFirstFrame(focusGrid);
   const early = [];
   const keep = (event) => early.push(event);
   document.addEventListener('keydown', keep);

@@ -4,13 +4,21 @@
 import { rowUnits } from './row_units.js';
 
 // The grid's size in cells is the style's (--columns, --rows), which sizes the grid too.
+// Read at the grid's set-up or first fit, not as this module loads: the page's first
+// layout loads it too, before the first frame, which should not have to style the page
+// for it.
 function gridSize(name) {
   const cells = Number(getComputedStyle(document.documentElement).getPropertyValue(name));
   if (!Number.isInteger(cells) || cells < 1) throw new Error(`polity: the page's style gives no ${name}`);
   return cells;
 }
-export const COLUMNS = gridSize('--columns');
-export const ROWS = gridSize('--rows');
+export let COLUMNS = 0;
+export let ROWS = 0;
+function readGridSize() {
+  if (COLUMNS) return;
+  COLUMNS = gridSize('--columns');
+  ROWS = gridSize('--rows');
+}
 const SLOT_MARGIN = 3;  // room for the grid's focus outline
 
 export const screen = document.getElementById('screen');
@@ -106,13 +114,31 @@ const cellOf = ({ wide, high }) => Math.min(wide, high);
 const LAID_OUT_FONT_MIN = 72;
 const magnifying = (pixels) => Math.max(1, Math.ceil(LAID_OUT_FONT_MIN / (2 * pixels)));
 // The fit last applied: the page's first layout's (first_layout.js, a bundle of its own)
-// when it came before this module, so that fitting again moves nothing.
+// when it came first, so that fitting again moves nothing. Read at the first fit, which
+// may follow that layout's in the same frame.
 const applied = (name) => document.documentElement.style.getPropertyValue(name);
-const appliedMagnify = Number(applied('--magnify')) || 1;
-let fitted = applied('--cell') ? { pixels: parseInt(applied('--cell'), 10) / appliedMagnify,
-  scale: Number(applied('--scale')) / appliedMagnify,
-  dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) } : null;
+function appliedFit() {
+  if (!applied('--cell')) return null;
+  const magnify = Number(applied('--magnify')) || 1;
+  return { pixels: parseInt(applied('--cell'), 10) / magnify, scale: Number(applied('--scale')) / magnify,
+    dx: parseFloat(applied('--dx')), dy: parseFloat(applied('--dy')) };
+}
+let fitted = null;
+// The first fit, in the first frame before its style and layout (an animation frame's
+// callback): the frame's layout is the fit's, nothing is laid out before it, and its paint
+// shows the grid fitted. Until then the rows are kept out of layout: the fit needs only
+// the grid's box, which its style sizes, and the rows are laid out once, at the fitted size.
+export function fitAtFirstFrame(then = () => {}) {
+  if (appliedFit()) return;
+  screen.style.contentVisibility = 'hidden';
+  requestAnimationFrame(() => {
+    fit();
+    then();
+  });
+}
 export function fit() {
+  readGridSize();
+  fitted ??= appliedFit();
   const root = document.documentElement;
   const scale = window.devicePixelRatio || 1;
   const alone = cellOf(cellIn(root.clientWidth, root.clientHeight, scale));
@@ -147,11 +173,13 @@ export function fit() {
     ({ dx, dy } = fitted);
   }
   fitted = { pixels, scale, dx, dy };
+  if (screen.style.contentVisibility) screen.style.contentVisibility = '';
 }
 
 // The rows and the cursor mark, refitted whenever the slot changes size (a turn, full
 // screen, the keypad or the companion shown or hidden) or the window does.
 export function setUpGrid() {
+  readGridSize();
   // The first screen drawn into the page by the build, when it is there: its rows and
   // cursor mark are the grid's own, which the game's first frame draws again unchanged.
   const drawn = screen.querySelectorAll(':scope > .row');
@@ -173,6 +201,8 @@ export function setUpGrid() {
     cursor.hidden = true;
     screen.append(cursor);
   }
+  // A resize observer's first call may come a frame after the first paint.
+  fitAtFirstFrame(focusGrid);
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(slot);
   watchScale();

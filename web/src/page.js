@@ -4,7 +4,7 @@
 import { setUpCompanion } from './companion.js';
 import { setUpControls } from './controls.js';
 import { replayEarlyKeys } from './first_layout.js';
-import { fit, focusGrid, setUpGrid } from './grid.js';
+import { setUpGrid } from './grid.js';
 import { page, run, setUpFont } from './host.js';
 import { setUpKeyboard } from './keys.js';
 import { setUpKeypad } from './keypad.js';
@@ -23,8 +23,7 @@ export function startPage() {
   setUpControls(run);
   setUpFont();
   window.polityPage = page;
-  fit();  // once set up, keypad placed: the first paint shows the grid fitted
-  focusGrid();
+  // The grid is fitted and focused in the first frame, before its paint (grid.js).
   run();
   // Keys typed between the first layout's paint and now: the run has started, so they are kept for it.
   replayEarlyKeys();
