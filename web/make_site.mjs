@@ -42,6 +42,12 @@ const COMPILED_IF_BUILT = [FONT, FONT_LICENCE, FIRST_FONT, REST_FONT];
 const STUDY_DATA = 'study-data.json';
 const STUDY_FONT = 'study-font.json';
 const CHARTS = 'charts.html';
+// The addresses of the study view: a screen's (chart=KEY) and its index's.
+const STUDY_ADDRESS = '/^#(chart=|index$)/';
+const TO_CHARTS = `if(${STUDY_ADDRESS}.test(location.hash))location.replace('${CHARTS}'+location.hash)`;
+// polity.html's first paint, at such an address, waits for the view, which comes after the game's part.
+const STUDY_END = 'study-end';
+const WAIT_FOR_STUDY = `if(${STUDY_ADDRESS}.test(location.hash))document.write('<link rel="expect" href="#${STUDY_END}" blocking="render">')`;
 // The page's script, one bundle per edition: the served page's has the installable
 // application's parts (offline.js), polity.html's has not.
 const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js', study: 'src/study/charts_page.js' };
@@ -195,7 +201,11 @@ function servedPage() {
   const [wasm, ...rest] = preloads;
   const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
   // The first paint waits for the first layout alone; the page's modules come after it.
-  const { html, hashes } = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
+  const inlined = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
+  const { hashes } = inlined;
+  // A link to a chart goes to the study view before anything else of the page loads.
+  hashes.script.unshift(`'sha256-${sha256(TO_CHARTS, 'base64')}'`);
+  const html = inlined.html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${TO_CHARTS}</script>`);
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
@@ -276,14 +286,18 @@ function oneFile() {
   let html = drawn.html.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`);
   const style = built.get('style.css').toString('utf8')
-    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style;
+    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style + studyStyle;
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
   const inlined = inlinePage(html, { style, scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
     built.get('polity.js').toString('utf8'),
     scripts.oneFile,
   ] });
-  html = inlined.html;
+  // The study view after the game's part, and what holds the first paint for it.
+  html = inlined.html.replace('</body>', `${studyView({ play: '', practice: (key) => `#practice=${key}` })}\n` +
+    `<template id="${STUDY_END}"></template>\n</body>`);
+  html = html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${WAIT_FOR_STUDY}</script>`);
+  inlined.hashes.script.unshift(`'sha256-${sha256(WAIT_FOR_STUDY, 'base64')}'`);
   if (licence) {
     // Among the controls, which every layout shows: open, the text lies over the page
     // (style.css), so the grid keeps its size either way.

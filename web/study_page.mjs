@@ -90,7 +90,7 @@ function indexNav(screens, links) {
   const items = screens.map((s) =>
     `<li><a href="#${attr(chartId(s.key))}">${both(s.title.zh, s.title.en)}</a> <small>${kinds[s.kind]}</small></li>`).join('');
   return '<nav id="index" class="study-index" aria-labelledby="index-title">' +
-    `<h2 id="index-title">${both('目錄', 'Index')}</h2><ol>${items}</ol>` +
+    `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p><ol>${items}</ol>` +
     `<p><a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
 }
 

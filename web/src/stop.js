@@ -7,7 +7,7 @@
 import { pressBreak, session } from './keys.js';
 import { APART_MS } from './presses.js';
 
-const ASK_MS = 3000;
+export const ASK_MS = 3000;
 const ASK = '再按一次停止';
 const ASK_EN = 'Press again to stop';
 // Keys that are only held with another: pressing them is not yet "anything else".
