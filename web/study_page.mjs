@@ -96,8 +96,8 @@ function indexNav(screens, links) {
 
 // The whole view: every screen's section, then the index.
 export function studyMarkup(screens, advanceOf, links) {
-  return `<div id="study"><h1 class="study-title">${both('政制 圖表', 'polity: the charts')}</h1>${screens.map((s, i) => section(s, i, screens, advanceOf, links)).join('\n')}\n` +
-    `${indexNav(screens, links)}</div>`;
+  return `<main id="study"><h1 class="study-title">${both('政制 圖表', 'polity: the charts')}</h1>${screens.map((s, i) => section(s, i, screens, advanceOf, links)).join('\n')}\n` +
+    `${indexNav(screens, links)}</main>`;
 }
 
 // charts.html: the view alone, its style and script inline (each named by its hash in the
