@@ -127,6 +127,7 @@ test('every screen\'s link shows it by the markup alone, equal to the golden gam
     }
     assert.deepEqual([state.answers, state.questions], [[true], [false]], `charts.html#chart=${key}: answers by default`);
     await assertGrid(page, answersGrid(key), expected.shown, `charts.html#chart=${key}`);
+    assert.equal(await page.locator(`${sectionSelector(key)} .study-practise`).getAttribute('href'), `index.html#practice=${key}`);
     const rows = await keyTable(page, key);
     assert.deepEqual(rows.map((r) => r[0]), expected.typed, `${key}: the key's numbers, in the order the game asks`);
     assert.ok(rows.every((r) => r[1].trim() && r[2].trim()), `${key}: a key row without its Chinese or English`);
@@ -289,6 +290,12 @@ test('polity.html: Charts shows the view over the game, which is kept and takes 
   assert.deepEqual([state.shown, state.game], [[], true], 'back to the game');
   assert.deepEqual((await snapshot(page)).rows, before, 'the game changed under the view');
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), taken, 'a key reached the game under the view');
+  // 遊戲 Play is a new game from the preface.
+  await page.goto(`${polityFile()}#chart=france`);
+  await page.locator('[id="chart=france"] .study-play').click();
+  await page.waitForFunction(() => location.hash === '' && window.polityPage?.waitingForKey, null, WAIT);
+  assert.equal(await page.evaluate(() => window.polityPage.keysTaken), 0, 'Play: not a new game');
+  assert.equal((await viewState(page)).game, true, 'Play: the game hidden');
   await context.close();
 });
 
