@@ -100,10 +100,21 @@ export function studyMarkup(screens, advanceOf, links) {
     `${indexNav(screens, links)}</main>`;
 }
 
+// The part the address names, marked as soon as the view is parsed: the browser sets
+// :target only once the whole page is, which may be after the first paint (study.css).
+// Written right after the view, whose end (STUDY_END) the pages' first paint waits for.
+export const STUDY_END = 'study-end';
+export const MARK_ADDRESSED = "{const h=decodeURIComponent(location.hash),m=/^#(chart=[\\w-]+)(&questions)?$/.exec(h)," +
+  "s=m&&document.getElementById(m[1]);if(s&&s.classList.contains('study-screen')){s.classList.add('study-at');" +
+  "if(m[2])s.classList.add('study-at-questions')}else if(/^#(chart=|index$)/.test(h))" +
+  "document.getElementById('study').classList.add('study-at-index')}";
+export const afterView = () => `<script>${MARK_ADDRESSED}</script>\n<template id="${STUDY_END}"></template>`;
+export const STUDY_END_LINK = `<link rel="expect" href="#${STUDY_END}" blocking="render">`;
+
 // charts.html: the view alone, its style and script inline (each named by its hash in the
 // page's policy, `policyOf(hashes)`), the screen font preloaded beside it.
 export function chartsPage({ markup, style, script, font, policyOf, hashOf }) {
-  const hashes = { script: [hashOf(script)], style: [hashOf(style)] };
+  const hashes = { script: [hashOf(MARK_ADDRESSED), hashOf(script)], style: [hashOf(style)] };
   const fontLinks = font ? `<link rel="preload" href="${font}" as="font" type="font/woff2" crossorigin>\n` : '';
   return `<!DOCTYPE html>
 <!-- SPDX-License-Identifier: MIT -->
@@ -116,10 +127,12 @@ export function chartsPage({ markup, style, script, font, policyOf, hashOf }) {
 <meta name="description" content="政制（1990）的每一個圖表、答案及英文。 Every chart of polity, the 1990 Hong Kong civics quiz, with its answers and its English.">
 <meta name="theme-color" content="#000000">
 <link rel="icon" href="icon.svg" type="image/svg+xml">
-${fontLinks}<style>${style}</style>
+${fontLinks}${STUDY_END_LINK}
+<style>${style}</style>
 </head>
 <body class="study-page">
 ${markup}
+${afterView()}
 <script type="module">${script.replace(/<\/(script)/gi, '<\\/$1')}</script>
 </body>
 </html>

@@ -162,12 +162,37 @@ test('polity.html from disk opens each level\'s link over the game, equal to the
   await context.close();
 });
 
+// What the first frame shows (its animation frame callbacks run once the paint is no
+// longer held): the section named, and not the game.
+function firstFrame() {
+  requestAnimationFrame(() => {
+    const visible = (e) => e !== null && e.checkVisibility();
+    window.__firstFrame = { game: visible(document.getElementById('screen')), debug: [document.readyState, document.querySelector(':target')?.id],
+      shown: [...document.querySelectorAll('.study-screen')].filter(visible).map((e) => e.id) };
+  });
+}
+test('a link\'s first frame is its screen, in charts.html and in polity.html, not the game', async () => {
+  const context = await suite.browser.newContext(DESKTOP);
+  await context.addInitScript(firstFrame);
+  const page = await context.newPage();
+  for (const url of [`${suite.url}charts.html#chart=china`, `${polityFile()}#chart=china`]) {
+    await page.goto(url);
+    await page.waitForFunction(() => window.__firstFrame);
+    const { debug, ...got } = await page.evaluate(() => window.__firstFrame);
+    assert.deepEqual(got, { game: false, shown: ['chart=china'] }, `${url}: at the first frame the page is ${debug[0]}, its target ${debug[1]}`);
+    await page.goto('about:blank');
+  }
+  await context.close();
+});
+
 test('index.html#chart=KEY lands on charts.html at that screen; an unknown name on the index, saying so', async () => {
   await catalogue();
   const { page, done } = await open(DESKTOP, { path: 'index.html#chart=china' });
   await page.waitForURL(/charts\.html#chart=china$/);
   assert.deepEqual((await viewState(page)).shown, ['china']);
   await assertGrid(page, answersGrid('china'), golden.get('china').shown, 'index.html#chart=china');
+  await page.goto(`${suite.url}index.html#index`);
+  await page.waitForURL(/charts\.html#index$/);
   await page.goto(`${suite.url}index.html#chart=atlantis`);
   await page.waitForURL(/charts\.html#index$/);
   const state = await viewState(page);

@@ -72,6 +72,9 @@ export function setUpStudyView({ inGame = false } = {}) {
   unknown();
   shownBefore = showing();
   window.addEventListener('hashchange', () => {
+    // The marks of the page's first address (study_page.mjs): :target has taken over.
+    study.classList.remove('study-at-index');
+    for (const marked of study.querySelectorAll('.study-at')) marked.classList.remove('study-at', 'study-at-questions');
     if (unknown()) return;
     const now = showing();
     if (now.shown) focusOn(now.part);
