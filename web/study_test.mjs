@@ -15,7 +15,7 @@ import { pathToFileURL } from 'node:url';
 import { axe } from './test/axe.mjs';
 import { ROWS, parseGolden } from './test/golden.mjs';
 import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
-import { WAIT, waitForRead } from './test/play.mjs';
+import { WAIT, assertNoErrors, consoleErrors, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 
@@ -168,20 +168,33 @@ function firstFrame() {
   requestAnimationFrame(() => {
     const visible = (e) => e !== null && e.checkVisibility();
     window.__firstFrame = { game: visible(document.getElementById('screen')), debug: [document.readyState, document.querySelector(':target')?.id],
-      shown: [...document.querySelectorAll('.study-screen')].filter(visible).map((e) => e.id) };
+      shown: [...document.querySelectorAll('.study-screen')].filter(visible).map((e) => e.id),
+      questions: [...document.querySelectorAll('.study-questions')].filter(visible).map((e) => e.id) };
   });
 }
+// On a slow connection, so that the page comes in parts and could be painted before the
+// browser sets its :target (once it is all parsed).
 test('a link\'s first frame is its screen, in charts.html and in polity.html, not the game', async () => {
   const context = await suite.browser.newContext(DESKTOP);
   await context.addInitScript(firstFrame);
   const page = await context.newPage();
-  for (const url of [`${suite.url}charts.html#chart=china`, `${polityFile()}#chart=china`]) {
+  const errors = consoleErrors(page);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  // Each load from the network: one from the cache would come whole.
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 200e3, uploadThroughput: 200e3 });
+  for (const [url, questions] of [[`${suite.url}charts.html#chart=china`, []], [`${suite.url}charts.html#chart=china&questions`, ['chart=china&questions']],
+    [`${suite.url}polity.html#chart=china`, []], [`${suite.url}polity.html#chart=china&questions`, ['chart=china&questions']],
+    [`${polityFile()}#chart=china`, []], [`${polityFile()}#chart=china&questions`, ['chart=china&questions']]]) {
     await page.goto(url);
     await page.waitForFunction(() => window.__firstFrame);
     const { debug, ...got } = await page.evaluate(() => window.__firstFrame);
-    assert.deepEqual(got, { game: false, shown: ['chart=china'] }, `${url}: at the first frame the page is ${debug[0]}, its target ${debug[1]}`);
+    assert.deepEqual(got, { game: false, shown: ['chart=china'], questions },
+      `${url}: at the first frame the page is ${debug[0]}, its target ${debug[1]}`);
     await page.goto('about:blank');
   }
+  assertNoErrors(errors, 'first frames');
   await context.close();
 });
 
@@ -219,6 +232,10 @@ test('keys and links walk the screens; the address follows, back and forward wal
   await page.waitForFunction((id) => document.activeElement.closest('.study-screen')?.id === id, `chart=${keys[2]}`);
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H2');
   assert.match(await page.title(), new RegExp((await page.locator(`${sectionSelector(keys[2])} h2`).textContent()).slice(0, 4)));
+  // With a modifier the key is the browser's (Shift+→ selects, Alt+← goes back): no step.
+  await page.keyboard.press('Shift+ArrowRight');
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+  assert.equal(await page.evaluate(() => location.hash), `#chart=${keys[2]}`, 'Shift+→ stepped');
   await page.keyboard.press('PageDown');
   await expectShown(keys[3], 'PageDown');
   await page.keyboard.press('ArrowLeft');
