@@ -294,7 +294,7 @@ function oneFile() {
     scripts.oneFile,
   ] });
   // The study view after the game's part, and what holds the first paint for it.
-  html = inlined.html.replace('</body>', `${studyView({ play: '', practice: (key) => `#practice=${key}` })}\n${afterView()}\n</body>`);
+  html = inlined.html.replace('</body>', `${studyView({ play: '', practice: (key) => `#practice=${key}`, resume: '#' })}\n${afterView()}\n</body>`);
   html = html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${WAIT_FOR_STUDY}</script>`);
   inlined.hashes.script.unshift(`'sha256-${sha256(WAIT_FOR_STUDY, 'base64')}'`, `'sha256-${sha256(MARK_ADDRESSED, 'base64')}'`);
   if (licence) {

@@ -51,7 +51,12 @@ function viewSwitch(key, current) {
     `${link(questionsId(key), both('問題', 'Questions'), current === 'questions')}</nav>`;
 }
 
-// links: { play: the address of a new game, practice(key): a level's practice round }.
+// Where the view lies over a game (polity.html), the way back to it as it was.
+const resumeLink = (links) => (links.resume === undefined ? ''
+  : `<a href="${attr(links.resume)}" class="study-resume">${both('返回遊戲', 'Back to the game')}</a>`);
+
+// links: { play: the address of a new game, practice(key): a level's practice round,
+// resume: the game's own address where the view lies over it }.
 function section(screen, index, screens, advanceOf, links) {
   const { key, title } = screen;
   const id = chartId(key);
@@ -68,7 +73,7 @@ function section(screen, index, screens, advanceOf, links) {
     `<a href="#index" class="study-to-index" aria-keyshortcuts="Escape">${both('目錄', 'Index')}</a>` +
     step(next, 'next', '→', '下一個', 'Next') +
     (screen.kind === 'level' ? `<a href="${attr(links.practice(key))}" class="study-practise">${both('練習', 'Practise')}</a>` : '') +
-    `<a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></nav>`;
+    resumeLink(links) + `<a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></nav>`;
   const heading = `<h2 id="${attr(titleId)}">${both(title.zh, title.en)}</h2>`;
   let body;
   if (screen.kind === 'level') {
@@ -91,7 +96,7 @@ function indexNav(screens, links) {
     `<li><a href="#${attr(chartId(s.key))}">${both(s.title.zh, s.title.en)}</a> <small>${kinds[s.kind]}</small></li>`).join('');
   return '<nav id="index" class="study-index" aria-labelledby="index-title">' +
     `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p><ol>${items}</ol>` +
-    `<p><a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
+    `<p>${resumeLink(links)} <a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
 }
 
 // The whole view: every screen's section, then the index.

@@ -326,10 +326,13 @@ test('polity.html: Charts shows the view over the game, which is kept and takes 
   await page.keyboard.press('ArrowRight');
   await page.waitForFunction(() => location.hash === '#chart=hong-kong-1991');
   await page.goBack();
-  await page.goBack();
+  await page.waitForFunction(() => location.hash === '#chart=hong-kong-1989');
+  await page.locator('[id="chart=hong-kong-1989"] .study-resume').click();
   await page.waitForFunction(() => location.hash === '');
   state = await viewState(page);
   assert.deepEqual([state.shown, state.game], [[], true], 'back to the game');
+  // Back in the game, the focus on its grid.
+  await page.waitForFunction(() => document.activeElement.id === 'screen');
   assert.deepEqual((await snapshot(page)).rows, before, 'the game changed under the view');
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), taken, 'a key reached the game under the view');
   // 遊戲 Play is a new game from the preface.
