@@ -13,7 +13,8 @@ import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { build, transform } from 'esbuild';
 
 import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
-import { rowUnits } from './src/row_units.js';
+import { advanceLookup, rowsMarkup } from './predraw.mjs';
+import { MARK_ADDRESSED, STUDY_END_LINK, afterView, chartsPage, studyMarkup } from './study_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -33,15 +34,23 @@ const REST_FONT = 'screen-font-rest.woff2';
 // The game's first screen (first_screen.cpp) and its glyphs' advances (split_font.py).
 const FIRST_SCREEN = 'first-screen.json';
 const FIRST_SCREEN_FONT = 'first-screen-font.json';
-const ROWS = 25;
-const COLUMNS = 80;
 const ICONS = ['icon.svg', 'icon-192.png', 'icon-512.png'];
 // What the compiled folder holds for the site; the font is left out by a build without fontTools.
 const COMPILED = ['index.html', 'style.css', 'polity.js', 'polity.wasm'];
 const COMPILED_IF_BUILT = [FONT, FONT_LICENCE, FIRST_FONT, REST_FONT];
+// The study view's screens (study_data.cpp) and their glyphs' advances (study_advances.py).
+const STUDY_DATA = 'study-data.json';
+const STUDY_FONT = 'study-font.json';
+const CHARTS = 'charts.html';
+// The addresses of the study view: a screen's (chart=KEY) and its index's.
+const STUDY_ADDRESS = '/^#(chart=|index$)/';
+const TO_CHARTS = `if(${STUDY_ADDRESS}.test(location.hash))location.replace('${CHARTS}'+location.hash)`;
+// polity.html's first paint, at such an address, waits for the view, which comes after
+// the game's part, and its mark of the part addressed (study_page.mjs), as charts.html's does.
+const WAIT_FOR_STUDY = `if(${STUDY_ADDRESS}.test(location.hash))document.write('${STUDY_END_LINK}')`;
 // The page's script, one bundle per edition: the served page's has the installable
 // application's parts (offline.js), polity.html's has not.
-const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js' };
+const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js', study: 'src/study/charts_page.js' };
 // Where index.html takes the style and the page's script.
 const STYLE_MARK = '<!-- polity:style -->';
 const SCRIPT_MARK = '<!-- polity:script -->';
@@ -98,30 +107,13 @@ scripts.firstLayout = await firstLayoutBundle();
 // rows the game's host gives it, so that the game's first frame changes nothing. Only
 // with the screen font's advances: without the font (a build without fontTools) the page
 // measures local fonts, which the build cannot know, and draws the screen itself.
-const escapeText = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-const escapeAttribute = (text) => escapeText(text).replace(/"/g, '&quot;');
 const firstScreen = existsSync(join(opts.from, FIRST_SCREEN_FONT))
   ? { ...JSON.parse(read(opts.from, FIRST_SCREEN)), font: JSON.parse(read(opts.from, FIRST_SCREEN_FONT)) }
   : null;
 function predrawn(html) {
   if (!firstScreen) return { html, style: '' };
   const { rows, cursor: [row, column, visible], font } = firstScreen;
-  if (rows.length !== ROWS) throw new Error(`make_site: the first screen has ${rows.length} rows`);
-  const advanceOf = (glyph) => {
-    const advance = font.advances[glyph.codePointAt(0).toString(16).toUpperCase()];
-    if (advance === undefined) throw new Error(`make_site: no advance for the first screen's ${glyph}`);
-    return advance;
-  };
-  const markup = rows.map((words) => {
-    const { parts, fillers } = rowUnits(words, advanceOf, COLUMNS);
-    const text = parts.map((part) => {
-      if (typeof part === 'string') return escapeText(part);
-      // The page squeezes such a glyph by an inline style, which the page's policy refuses in markup.
-      if (part.scale !== null) throw new Error(`make_site: the first screen's ${part.glyph} is wider than its cells`);
-      return `<span class="c${part.cells}">${escapeText(part.glyph)}</span>`;
-    }).join('');
-    return `<div class="row"${fillers ? ` data-fillers="${escapeAttribute(fillers)}"` : ''}>${text}</div>`;
-  }).join('');
+  const markup = rowsMarkup(rows, advanceLookup(font.advances, 'the first screen'), 'the first screen');
   const screenTag = /(<div id="screen"[^>]*>)(<\/div>)/;
   if (!screenTag.test(html)) throw new Error('make_site: index.html has no empty <div id="screen">');
   html = html.replace(screenTag, (_, open, close) => `${open}${markup}<div id="cursor"${visible ? '' : ' hidden'}></div>${close}`)
@@ -209,7 +201,11 @@ function servedPage() {
   const [wasm, ...rest] = preloads;
   const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
   // The first paint waits for the first layout alone; the page's modules come after it.
-  const { html, hashes } = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
+  const inlined = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
+  const { hashes } = inlined;
+  // A link to a chart goes to the study view before anything else of the page loads.
+  hashes.script.unshift(`'sha256-${sha256(TO_CHARTS, 'base64')}'`);
+  const html = inlined.html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${TO_CHARTS}</script>`);
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
@@ -220,11 +216,36 @@ function servedPage() {
   return Buffer.from(withPolicy(html, policy));
 }
 files.set('index.html', servedPage());
-// The style is inside the page, not published on its own; with the font in two, the
-// whole font is only polity.html's.
+
+// The study view: every screen of the catalogue drawn in, as the first screen is; without
+// the font's advances (a build without fontTools), every glyph a unit of its own, which
+// its cells size whatever the font.
+const studyScreens = JSON.parse(read(opts.from, STUDY_DATA)).screens;
+const studyAdvance = existsSync(join(opts.from, STUDY_FONT))
+  ? advanceLookup(JSON.parse(read(opts.from, STUDY_FONT)).advances, 'a study screen')
+  : () => -1;
+const studyStyle = await minify('study.css', read(here, 'study.css').toString('utf8'));
+const studyView = (links) => studyMarkup(studyScreens, studyAdvance, links);
+function servedCharts() {
+  const face = built.has(FONT) ? FONT_FACE.exec(built.get('style.css').toString('utf8'))?.[0] : null;
+  if (built.has(FONT) && !face) throw new Error('make_site: style.css has no @font-face for the screen font');
+  const style = (face ?? '') + studyStyle;
+  const hashOf = (text) => `'sha256-${sha256(text, 'base64')}'`;
+  const policyOf = (hashes) => CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
+    if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')}`;
+    if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
+    return d;
+  }).join('; ');
+  return Buffer.from(chartsPage({
+    markup: studyView({ play: 'index.html', practice: (key) => `index.html#practice=${key}` }),
+    style, script: scripts.study, font: built.has(FONT) ? FONT : null, policyOf, hashOf,
+  }));
+}
+files.set(CHARTS, servedCharts());
+// The style is inside the page, not published on its own; the whole font is the study
+// view's (and polity.html's), the game's page has it in two.
 files.delete('style.css');
 files.delete(FIRST_FONT);
-if (firstScreen && built.has(FIRST_FONT)) files.delete(FONT);
 
 files.set('manifest.webmanifest', Buffer.from(`${JSON.stringify({
   name: '政制 polity',
@@ -265,14 +286,17 @@ function oneFile() {
   let html = drawn.html.replace(/(<!--[^>]*-->\n)?<template id="app-links">[^]*?<\/template>\n?/, '')
     .replace(/<link rel="icon"[^>]*>/, `<link rel="icon" href="data:image/svg+xml;base64,${base64('icon.svg')}">`);
   const style = built.get('style.css').toString('utf8')
-    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style;
+    .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style + studyStyle;
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
   const inlined = inlinePage(html, { style, scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
     built.get('polity.js').toString('utf8'),
     scripts.oneFile,
   ] });
-  html = inlined.html;
+  // The study view after the game's part, and what holds the first paint for it.
+  html = inlined.html.replace('</body>', `${studyView({ play: '', practice: (key) => `#practice=${key}`, resume: '#' })}\n${afterView()}\n</body>`);
+  html = html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${WAIT_FOR_STUDY}</script>`);
+  inlined.hashes.script.unshift(`'sha256-${sha256(WAIT_FOR_STUDY, 'base64')}'`, `'sha256-${sha256(MARK_ADDRESSED, 'base64')}'`);
   if (licence) {
     // Among the controls, which every layout shows: open, the text lies over the page
     // (style.css), so the grid keeps its size either way.

@@ -4,6 +4,7 @@
 #   make web-play       builds it and serves it on 127.0.0.1
 #   make web-lighthouse builds it and measures it with Lighthouse's mobile profile
 #   make web-firstscreen builds it and times the game's first screen against a floor page
+#   make web-chartscreen builds it and times a chart's link against a floor page
 WEB_BUILD ?= build-web
 WEB_OUT ?= $(or $(BUILD),build)/web
 WEB_PORT ?= 8080
@@ -13,7 +14,7 @@ WEB_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 # python3 comes first on the path).
 WEB_PYTHON ?= $(shell for p in python3 /usr/bin/python3; do $$p -c 'import fontTools' 2>/dev/null && { echo $$p; break; }; done)
 
-.PHONY: web web-play web-lighthouse web-firstscreen
+.PHONY: web web-play web-lighthouse web-firstscreen web-chartscreen
 
 web:
 	@command -v emcmake >/dev/null || { echo "make web needs Emscripten (Debian package emscripten)" >&2; exit 1; }
@@ -45,3 +46,10 @@ web-lighthouse: web
 FIRSTSCREEN_RUNS ?= 5
 web-firstscreen: web
 	@cd web && node firstscreen.mjs $(abspath $(WEB_OUT)) $(FIRSTSCREEN_RUNS)
+
+# A chart's link (charts.html#chart=CHARTSCREEN_KEY) against a floor page of the same
+# chart as static text in the same font, two throttled profiles. Not part of `make test`.
+CHARTSCREEN_RUNS ?= 5
+CHARTSCREEN_KEY ?= united-kingdom
+web-chartscreen: web
+	@cd web && node chartscreen.mjs $(abspath $(WEB_OUT)) $(CHARTSCREEN_RUNS) $(CHARTSCREEN_KEY)

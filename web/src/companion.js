@@ -118,6 +118,9 @@ export function setUpCompanion() {
   show(englishWanted());
 }
 
+// The key and kind of the content the game drew last, or null.
+export const drawnContent = () => (current ? { key: current.key, kind: current.kind } : null);
+
 // A content the game drew (companion_json.cpp gives its form).
 export function showContent(content) {
   if (content.part === 'answered') scores.set(content.key, content.score);

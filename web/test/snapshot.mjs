@@ -10,12 +10,13 @@ export const gridSize = (page) => page.evaluate(() => {
   return { columns: size('--columns'), rows: size('--rows') };
 });
 
-export async function snapshot(page) {
-  return page.evaluate(() => {
+// selector: the grid to read, the game's by default (a study view's has no cursor mark).
+export async function snapshot(page, selector = '#screen') {
+  return page.evaluate((gridSelector) => {
     const size = (name) => Number(getComputedStyle(document.documentElement).getPropertyValue(name));
     const columns = size('--columns');
     const screenRows = size('--rows');
-    const screen = document.getElementById('screen');
+    const screen = document.querySelector(gridSelector);
     const cell = screen.getBoundingClientRect().width / columns;
     // The grid is laid out in device pixels and drawn at 1/devicePixelRatio: a width read
     // from the style is in the first, a box in the second.
@@ -70,17 +71,17 @@ export async function snapshot(page) {
       rows.push(text);
     });
     if (rows.length !== screenRows) problems.push(`${rows.length} rows, not ${screenRows}`);
-    const cursor = document.getElementById('cursor');
-    const mark = cursor.getBoundingClientRect();
+    const cursor = screen.querySelector('#cursor');
+    const mark = cursor?.getBoundingClientRect();
     const screenBox = screen.getBoundingClientRect();
     return {
       rows,
       problems,
       glyphs: [...glyphs],
-      cursor: cursor.hidden ? null : {
+      cursor: !cursor || cursor.hidden ? null : {
         row: Math.round((mark.top - screenBox.top) / (screenBox.height / screenRows)) + 1,
         column: Math.round((mark.left - screenBox.left) / cell) + 1,
       },
     };
-  });
+  }, selector);
 }

@@ -6,6 +6,7 @@
 
 #include "content/english.h"
 #include "content/texts.h"
+#include "host/web/json_string.h"
 
 namespace polity::web {
 
@@ -13,25 +14,7 @@ namespace {
 
 using Part = game::ContentShown::Part;
 
-void appendString(std::string& out, std::string_view s) {
-  out += '"';
-  for (const char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void appendString(std::string& out, std::string_view s) { appendJsonString(out, s); }
 
 void appendField(std::string& out, std::string_view name, std::string_view value) {
   appendString(out, name);
