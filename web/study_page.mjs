@@ -89,7 +89,7 @@ function section(screen, index, screens, advanceOf, links) {
 // with their keys, or the questions with their candidates.
 function printAll() {
   const button = (what, zh, english, note) =>
-    `<button type="button" data-print-all="${what}">${both(zh, english)}</button> <small>${note}</small>`;
+    `<span><button type="button" data-print-all="${what}">${both(zh, english)}</button> <small>${note}</small></span>`;
   return `<p class="study-print">${button('answers', '列印全部', 'Print all', both('每級答案圖及答案，一級一頁', 'every level\'s answers and key, a page each'))}` +
     `${button('questions', '列印全部問題', 'Print all questions', both('問題圖及候選', 'question charts and candidates'))}</p>`;
 }

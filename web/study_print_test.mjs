@@ -297,3 +297,20 @@ test('print all, cancelled: the afterprint of a print that never printed takes t
   assert.deepEqual(second[0].split(' ').sort(), ['printing-all', 'printing-questions'], 'the classes of a second press');
   await done('print all cancelled');
 });
+
+test('polity.html\'s game prints as it did: the view\'s print style takes no part while the view is not shown', async () => {
+  const { page, done } = await open(DESKTOP, { path: 'charts.html' });
+  await page.goto(polityFile());
+  await page.waitForFunction(() => document.getElementById('screen')?.checkVisibility());
+  const colours = () => page.evaluate(() => ({
+    study: document.getElementById('study').checkVisibility(),
+    screen: document.getElementById('screen').checkVisibility(),
+    html: getComputedStyle(document.documentElement).backgroundColor,
+    body: [getComputedStyle(document.body).backgroundColor, getComputedStyle(document.body).color],
+  }));
+  const onScreen = await colours();
+  await page.emulateMedia({ media: 'print' });
+  assert.deepEqual(await colours(), onScreen, 'polity.html\'s game in print');
+  assert.deepEqual([onScreen.study, onScreen.screen], [false, true], 'polity.html: what shows');
+  await done('polity.html\'s game in print');
+});
