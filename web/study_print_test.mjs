@@ -23,6 +23,8 @@ const polityFile = () => pathToFileURL(resolve(opts.site, 'polity.html')).href;
 
 // Paper sizes in mm, as page.pdf names them.
 const PAPERS = { A4: { width: 210, height: 297 }, Letter: { width: 215.9, height: 279.4 } };
+// A poster, wide enough for the screen's layout of the key beside the grid.
+const POSTER = { A2: { width: 420, height: 594 } };
 const PX_PER_MM = 96 / 25.4;
 
 // The page's own margin (its @page rule), in mm.
@@ -37,8 +39,8 @@ const pageMargin = (page) => page.evaluate(() => {
 async function emulatePaper(page, paper) {
   const margin = await pageMargin(page);
   assert.ok(margin !== null && margin > 0, 'the view has no @page margin in mm');
-  const size = { width: Math.floor((PAPERS[paper].width - 2 * margin) * PX_PER_MM),
-    height: Math.floor((PAPERS[paper].height - 2 * margin) * PX_PER_MM) };
+  const { width, height } = PAPERS[paper] ?? POSTER[paper];
+  const size = { width: Math.floor((width - 2 * margin) * PX_PER_MM), height: Math.floor((height - 2 * margin) * PX_PER_MM) };
   await page.setViewportSize(size);
   await page.emulateMedia({ media: 'print' });
   await page.evaluate(() => document.fonts.ready);
@@ -72,6 +74,7 @@ const printed = (page, key) => page.evaluate((id) => {
     if (!paper(style.backgroundColor)) notWhite.add(`${e.tagName}.${e.className}: ${style.backgroundColor}`);
     const ownText = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim() !== '');
     if (ownText && style.color !== 'rgb(0, 0, 0)') notBlack.push(`${e.tagName}.${e.className} "${e.textContent.slice(0, 20)}": ${style.color}`);
+    if (/^T[DH]$/.test(e.tagName) && style.borderTopColor !== 'rgb(0, 0, 0)') notBlack.push(`${e.tagName}'s border: ${style.borderTopColor}`);
   }
   const controls = [...document.querySelectorAll('#study nav, #study button, #study .study-title, #study a')].filter(visible)
     .map((e) => `${e.tagName}.${e.className}`);
@@ -137,7 +140,7 @@ async function levelKeys() {
   return levels;
 }
 
-test('each level\'s page in print, on A4 and Letter: black on white, the whole grid at the full width, its title and key, no control, one sheet', async () => {
+test('each level\'s page in print, on A4, Letter and an A2 poster: black on white, the whole grid at the full width, its title and key below, no control, one sheet', async () => {
   const keys = await levelKeys();
   const { page, done } = await open(DESKTOP, { path: 'charts.html' });
   for (const key of keys) {
@@ -147,7 +150,7 @@ test('each level\'s page in print, on A4 and Letter: black on white, the whole g
       await page.evaluate((h) => { location.hash = h; }, hash);
       const selector = `[id="chart=${key}"] .study-${questions ? 'questions' : 'answers'} .study-grid`;
       const onScreen = (await snapshot(page, selector)).rows;
-      for (const paper of Object.keys(PAPERS)) {
+      for (const paper of [...Object.keys(PAPERS), ...Object.keys(POSTER)]) {
         const size = await emulatePaper(page, paper);
         assertLevelPage(await printed(page, key), { key, paper, size, questions });
         await assertSameGrid(page, selector, onScreen, `${paper} ${hash}`);
@@ -195,6 +198,35 @@ test('a level printed to PDF on A4 and Letter: one page, its title, grid and key
     }
   }
   await done('a level to PDF');
+});
+
+test('a level on A4 and Letter landscape, where its grid and key do not fit one sheet: the grid on the first, the key whole on the second', async () => {
+  const keys = await levelKeys();
+  const { page, done } = await open(DESKTOP, { path: 'charts.html' });
+  // The level with the longest key.
+  const rows = await page.evaluate((all) => all.map((k) => document.getElementById(`chart=${k}`).querySelectorAll('.study-key tbody tr').length), keys);
+  const key = keys[rows.indexOf(Math.max(...rows))];
+  await page.evaluate((h) => { location.hash = h; }, `#chart=${key}`);
+  await page.evaluate(() => document.fonts.ready);
+  const expected = await page.evaluate((id) => {
+    const section = document.getElementById(id);
+    return {
+      title: section.querySelector('h2').textContent,
+      lastRow: [...section.querySelectorAll('.study-answers .row')].at(-1).textContent,
+      caption: section.querySelector('.study-key caption').textContent,
+      key: [...section.querySelectorAll('.study-key tbody tr')].map((tr) => tr.textContent),
+    };
+  }, `chart=${key}`);
+  for (const paper of Object.keys(PAPERS)) {
+    const where = `${key} on ${paper} landscape`;
+    const pages = pdfPages(await page.pdf({ format: paper, landscape: true }));
+    assert.equal(pages.length, 2, `${where}: pages`);
+    const [first, second] = pages.map((p) => squeezed(p.text));
+    assert.ok(first.startsWith(squeezed(expected.title)) && first.includes(squeezed(expected.lastRow)), `${where}: the first page is not the title and the whole grid`);
+    assert.ok(second.startsWith(squeezed(expected.caption)), `${where}: the second page does not begin with the key: ${second.slice(0, 40)}`);
+    for (const row of expected.key) assert.ok(second.includes(squeezed(row)), `${where}: the key's row ${row} is not on the second page`);
+  }
+  await done('a level in landscape');
 });
 
 // The view as the screen shows it: what is visible, the address, the focus, and a picture.
@@ -250,6 +282,10 @@ for (const [edition, polity] of [['charts.html', false], ['polity.html from disk
         const after = await screenState(page);
         assert.deepEqual({ ...after, picture: after.picture === before.picture }, { ...before, picture: true }, `${where}: the view after printing`);
       }
+      // On a sheet tall enough for three levels, still a level a sheet.
+      await printAll(page, what);
+      const tall = pdfPages(await page.pdf({ width: '120mm', height: '500mm' }));
+      assert.equal(tall.length, keys.length, `${edition} print all ${what} on a tall sheet: pages, one a level`);
       // What print lays out while the classes are on: every level, its chosen chart and
       // table, its grid inside the printable width, nothing of the game's page.
       await printAll(page, what);
@@ -298,7 +334,7 @@ test('print all, cancelled: the afterprint of a print that never printed takes t
   await done('print all cancelled');
 });
 
-test('polity.html\'s game prints as it did: the view\'s print style takes no part while the view is not shown', async () => {
+test('polity.html\'s game prints as it did, the view\'s print style no part of it while the view is hidden; charts.html\'s index on white', async () => {
   const { page, done } = await open(DESKTOP, { path: 'charts.html' });
   await page.goto(polityFile());
   await page.waitForFunction(() => document.getElementById('screen')?.checkVisibility());
@@ -311,6 +347,10 @@ test('polity.html\'s game prints as it did: the view\'s print style takes no par
   const onScreen = await colours();
   await page.emulateMedia({ media: 'print' });
   assert.deepEqual(await colours(), onScreen, 'polity.html\'s game in print');
+  // charts.html with no screen named shows its index, which prints on white too.
+  await page.goto(`${suite.url}charts.html`);
+  const index = await page.evaluate(() => [document.documentElement, document.body].map((e) => getComputedStyle(e).backgroundColor));
+  assert.ok(index.every((c) => c === 'rgb(255, 255, 255)' || c === 'rgba(0, 0, 0, 0)'), `charts.html's index in print: ${index}`);
   assert.deepEqual([onScreen.study, onScreen.screen], [false, true], 'polity.html: what shows');
   await done('polity.html\'s game in print');
 });
