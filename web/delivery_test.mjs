@@ -297,19 +297,21 @@ async function keysBeforeModules(english, width) {
 
 // The served page's first paint waits for nothing after the grid but its own parts and
 // its first layout: the one script after the grid before the mark the paint waits for is
-// that small layout, and before the grid only the head's few characters that ask for the
-// first screen's face; the page's modules come after the mark.
+// that small layout, and before the grid only the head's few characters that send a
+// chart's link to the study view and those that ask for the first screen's face; the
+// page's modules come after the mark.
 test('the served page\'s first paint waits for its first layout alone', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
   const gridEnd = html.indexOf('</main>');
   const targetAt = html.indexOf(`id="${target}"`);
   const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
-    .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length }));
+    .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length, toCharts: m[2].includes('charts.html') }));
   const head = html.indexOf('</head>');
   const inHead = scripts.filter((s) => s.at < head);
   const before = scripts.filter((s) => s.at > head && s.at < targetAt);
-  assert.ok(inHead.length === 1 && inHead[0].length < 200 && !scripts.some((s) => s.at > head && s.at < gridEnd),
+  assert.ok(inHead.length === 2 && inHead[0].toCharts && inHead.every((s) => s.length < 200) &&
+    !scripts.some((s) => s.at > head && s.at < gridEnd),
     `index.html: scripts before the grid ${JSON.stringify(scripts.filter((s) => s.at < gridEnd))}, the head ends at ${head}`);
   const modules = scripts.filter((s) => s.module);
   assert.ok(target && targetAt > gridEnd && gridEnd > 0 && !html.slice(targetAt).startsWith(`id="${target}" `),
@@ -566,8 +568,10 @@ test('the served page asks for the game\'s script and font only after its first 
 // one, the application's files and the one-file edition, each compressible one with its
 // Brotli and gzip copies; nothing the page already holds.
 test('the served folder holds the page\'s files and no more', () => {
-  const font = existsSync(join(opts.compiled, 'screen-font.woff2')) ? ['screen-font-OFL.txt', 'screen-font-rest.woff2'] : [];
-  const files = ['icon-192.png', 'icon-512.png', 'icon.svg', 'index.html', 'manifest.webmanifest', 'polity.html',
+  // The whole font is the study view's; the game's page has it in two.
+  const font = existsSync(join(opts.compiled, 'screen-font.woff2'))
+    ? ['screen-font-OFL.txt', 'screen-font-rest.woff2', 'screen-font.woff2'] : [];
+  const files = ['charts.html', 'icon-192.png', 'icon-512.png', 'icon.svg', 'index.html', 'manifest.webmanifest', 'polity.html',
     'polity.js', 'polity.wasm', ...font, 'sw.js'];
   const withCopies = files.flatMap((name) => (COMPRESSIBLE.has(extname(name)) ? [name, `${name}.br`, `${name}.gz`] : [name]));
   assert.deepEqual(readdirSync(opts.site).sort(), withCopies.sort());

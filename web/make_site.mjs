@@ -14,7 +14,7 @@ import { build, transform } from 'esbuild';
 
 import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
 import { advanceLookup, rowsMarkup } from './predraw.mjs';
-import { chartsPage, studyMarkup } from './study_page.mjs';
+import { MARK_ADDRESSED, STUDY_END_LINK, afterView, chartsPage, studyMarkup } from './study_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -45,9 +45,9 @@ const CHARTS = 'charts.html';
 // The addresses of the study view: a screen's (chart=KEY) and its index's.
 const STUDY_ADDRESS = '/^#(chart=|index$)/';
 const TO_CHARTS = `if(${STUDY_ADDRESS}.test(location.hash))location.replace('${CHARTS}'+location.hash)`;
-// polity.html's first paint, at such an address, waits for the view, which comes after the game's part.
-const STUDY_END = 'study-end';
-const WAIT_FOR_STUDY = `if(${STUDY_ADDRESS}.test(location.hash))document.write('<link rel="expect" href="#${STUDY_END}" blocking="render">')`;
+// polity.html's first paint, at such an address, waits for the view, which comes after
+// the game's part, and its mark of the part addressed (study_page.mjs), as charts.html's does.
+const WAIT_FOR_STUDY = `if(${STUDY_ADDRESS}.test(location.hash))document.write('${STUDY_END_LINK}')`;
 // The page's script, one bundle per edition: the served page's has the installable
 // application's parts (offline.js), polity.html's has not.
 const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js', study: 'src/study/charts_page.js' };
@@ -295,10 +295,9 @@ function oneFile() {
     scripts.oneFile,
   ] });
   // The study view after the game's part, and what holds the first paint for it.
-  html = inlined.html.replace('</body>', `${studyView({ play: '', practice: (key) => `#practice=${key}` })}\n` +
-    `<template id="${STUDY_END}"></template>\n</body>`);
+  html = inlined.html.replace('</body>', `${studyView({ play: '', practice: (key) => `#practice=${key}`, resume: '#' })}\n${afterView()}\n</body>`);
   html = html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${WAIT_FOR_STUDY}</script>`);
-  inlined.hashes.script.unshift(`'sha256-${sha256(WAIT_FOR_STUDY, 'base64')}'`);
+  inlined.hashes.script.unshift(`'sha256-${sha256(WAIT_FOR_STUDY, 'base64')}'`, `'sha256-${sha256(MARK_ADDRESSED, 'base64')}'`);
   if (licence) {
     // Among the controls, which every layout shows: open, the text lies over the page
     // (style.css), so the grid keeps its size either way.

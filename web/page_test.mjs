@@ -101,7 +101,7 @@ async function phoneLayout(phone) {
   await tapKey(page, 'Enter');
   await waitForRead(page, 1);
   const { boxes } = await checkLayout(page, `${where}, question chart`, phone.viewport);
-  assert.ok(boxes.keys.filter((k) => k.key !== 'keypad-toggle' && k.key !== 'mute-toggle' && k.key !== 'english-toggle' && k.key !== 'fullscreen-toggle').length === 16,
+  assert.ok(boxes.keys.filter((k) => k.key !== 'keypad-toggle' && k.key !== 'mute-toggle' && k.key !== 'english-toggle' && k.key !== 'fullscreen-toggle' && k.key !== 'charts').length === 16,
     `${where}: ${boxes.keys.length} keys and controls shown`);
   const file = join(opts.out, `question_chart_phone_${phone.name}.png`);
   await page.screenshot({ path: file });

@@ -51,7 +51,12 @@ function viewSwitch(key, current) {
     `${link(questionsId(key), both('問題', 'Questions'), current === 'questions')}</nav>`;
 }
 
-// links: { play: the address of a new game, practice(key): a level's practice round }.
+// Where the view lies over a game (polity.html), the way back to it as it was.
+const resumeLink = (links) => (links.resume === undefined ? ''
+  : `<a href="${attr(links.resume)}" class="study-resume">${both('返回遊戲', 'Back to the game')}</a>`);
+
+// links: { play: the address of a new game, practice(key): a level's practice round,
+// resume: the game's own address where the view lies over it }.
 function section(screen, index, screens, advanceOf, links) {
   const { key, title } = screen;
   const id = chartId(key);
@@ -68,7 +73,7 @@ function section(screen, index, screens, advanceOf, links) {
     `<a href="#index" class="study-to-index" aria-keyshortcuts="Escape">${both('目錄', 'Index')}</a>` +
     step(next, 'next', '→', '下一個', 'Next') +
     (screen.kind === 'level' ? `<a href="${attr(links.practice(key))}" class="study-practise">${both('練習', 'Practise')}</a>` : '') +
-    `<a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></nav>`;
+    resumeLink(links) + `<a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></nav>`;
   const heading = `<h2 id="${attr(titleId)}">${both(title.zh, title.en)}</h2>`;
   let body;
   if (screen.kind === 'level') {
@@ -100,7 +105,7 @@ function indexNav(screens, links) {
     `<li><a href="#${attr(chartId(s.key))}">${both(s.title.zh, s.title.en)}</a> <small>${kinds[s.kind]}</small></li>`).join('');
   return '<nav id="index" class="study-index" aria-labelledby="index-title">' +
     `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p>${printAll()}<ol>${items}</ol>` +
-    `<p><a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
+    `<p>${resumeLink(links)} <a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
 }
 
 // The whole view: every screen's section, then the index.
@@ -109,10 +114,21 @@ export function studyMarkup(screens, advanceOf, links) {
     `${indexNav(screens, links)}</main>`;
 }
 
+// The part the address names, marked as soon as the view is parsed: the browser sets
+// :target only once the whole page is, which may be after the first paint (study.css).
+// Written right after the view, whose end (STUDY_END) the pages' first paint waits for.
+export const STUDY_END = 'study-end';
+export const MARK_ADDRESSED = "{const h=decodeURIComponent(location.hash),m=/^#(chart=[\\w-]+)(&questions)?$/.exec(h)," +
+  "s=m&&document.getElementById(m[1]);if(s&&s.classList.contains('study-screen')){s.classList.add('study-at');" +
+  "if(m[2])s.classList.add('study-at-questions')}else if(/^#(chart=|index$)/.test(h))" +
+  "document.getElementById('study').classList.add('study-at-index')}";
+export const afterView = () => `<script>${MARK_ADDRESSED}</script>\n<template id="${STUDY_END}"></template>`;
+export const STUDY_END_LINK = `<link rel="expect" href="#${STUDY_END}" blocking="render">`;
+
 // charts.html: the view alone, its style and script inline (each named by its hash in the
 // page's policy, `policyOf(hashes)`), the screen font preloaded beside it.
 export function chartsPage({ markup, style, script, font, policyOf, hashOf }) {
-  const hashes = { script: [hashOf(script)], style: [hashOf(style)] };
+  const hashes = { script: [hashOf(MARK_ADDRESSED), hashOf(script)], style: [hashOf(style)] };
   const fontLinks = font ? `<link rel="preload" href="${font}" as="font" type="font/woff2" crossorigin>\n` : '';
   return `<!DOCTYPE html>
 <!-- SPDX-License-Identifier: MIT -->
@@ -125,10 +141,12 @@ export function chartsPage({ markup, style, script, font, policyOf, hashOf }) {
 <meta name="description" content="政制（1990）的每一個圖表、答案及英文。 Every chart of polity, the 1990 Hong Kong civics quiz, with its answers and its English.">
 <meta name="theme-color" content="#000000">
 <link rel="icon" href="icon.svg" type="image/svg+xml">
-${fontLinks}<style>${style}</style>
+${fontLinks}${STUDY_END_LINK}
+<style>${style}</style>
 </head>
 <body class="study-page">
 ${markup}
+${afterView()}
 <script type="module">${script.replace(/<\/(script)/gi, '<\\/$1')}</script>
 </body>
 </html>

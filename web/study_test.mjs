@@ -15,7 +15,7 @@ import { pathToFileURL } from 'node:url';
 import { axe } from './test/axe.mjs';
 import { ROWS, parseGolden } from './test/golden.mjs';
 import { DESKTOP, PHONE, opener, toFirstChart } from './test/open.mjs';
-import { WAIT, waitForRead } from './test/play.mjs';
+import { WAIT, assertNoErrors, consoleErrors, waitForRead } from './test/play.mjs';
 import { snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 
@@ -127,6 +127,7 @@ test('every screen\'s link shows it by the markup alone, equal to the golden gam
     }
     assert.deepEqual([state.answers, state.questions], [[true], [false]], `charts.html#chart=${key}: answers by default`);
     await assertGrid(page, answersGrid(key), expected.shown, `charts.html#chart=${key}`);
+    assert.equal(await page.locator(`${sectionSelector(key)} .study-practise`).getAttribute('href'), `index.html#practice=${key}`);
     const rows = await keyTable(page, key);
     assert.deepEqual(rows.map((r) => r[0]), expected.typed, `${key}: the key's numbers, in the order the game asks`);
     assert.ok(rows.every((r) => r[1].trim() && r[2].trim()), `${key}: a key row without its Chinese or English`);
@@ -161,12 +162,50 @@ test('polity.html from disk opens each level\'s link over the game, equal to the
   await context.close();
 });
 
+// What the first frame shows (its animation frame callbacks run once the paint is no
+// longer held): the section named, and not the game.
+function firstFrame() {
+  requestAnimationFrame(() => {
+    const visible = (e) => e !== null && e.checkVisibility();
+    window.__firstFrame = { game: visible(document.getElementById('screen')), debug: [document.readyState, document.querySelector(':target')?.id],
+      shown: [...document.querySelectorAll('.study-screen')].filter(visible).map((e) => e.id),
+      questions: [...document.querySelectorAll('.study-questions')].filter(visible).map((e) => e.id) };
+  });
+}
+// On a slow connection, so that the page comes in parts and could be painted before the
+// browser sets its :target (once it is all parsed).
+test('a link\'s first frame is its screen, in charts.html and in polity.html, not the game', async () => {
+  const context = await suite.browser.newContext(DESKTOP);
+  await context.addInitScript(firstFrame);
+  const page = await context.newPage();
+  const errors = consoleErrors(page);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  // Each load from the network: one from the cache would come whole.
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 200e3, uploadThroughput: 200e3 });
+  for (const [url, questions] of [[`${suite.url}charts.html#chart=china`, []], [`${suite.url}charts.html#chart=china&questions`, ['chart=china&questions']],
+    [`${suite.url}polity.html#chart=china`, []], [`${suite.url}polity.html#chart=china&questions`, ['chart=china&questions']],
+    [`${polityFile()}#chart=china`, []], [`${polityFile()}#chart=china&questions`, ['chart=china&questions']]]) {
+    await page.goto(url);
+    await page.waitForFunction(() => window.__firstFrame);
+    const { debug, ...got } = await page.evaluate(() => window.__firstFrame);
+    assert.deepEqual(got, { game: false, shown: ['chart=china'], questions },
+      `${url}: at the first frame the page is ${debug[0]}, its target ${debug[1]}`);
+    await page.goto('about:blank');
+  }
+  assertNoErrors(errors, 'first frames');
+  await context.close();
+});
+
 test('index.html#chart=KEY lands on charts.html at that screen; an unknown name on the index, saying so', async () => {
   await catalogue();
   const { page, done } = await open(DESKTOP, { path: 'index.html#chart=china' });
   await page.waitForURL(/charts\.html#chart=china$/);
   assert.deepEqual((await viewState(page)).shown, ['china']);
   await assertGrid(page, answersGrid('china'), golden.get('china').shown, 'index.html#chart=china');
+  await page.goto(`${suite.url}index.html#index`);
+  await page.waitForURL(/charts\.html#index$/);
   await page.goto(`${suite.url}index.html#chart=atlantis`);
   await page.waitForURL(/charts\.html#index$/);
   const state = await viewState(page);
@@ -193,6 +232,10 @@ test('keys and links walk the screens; the address follows, back and forward wal
   await page.waitForFunction((id) => document.activeElement.closest('.study-screen')?.id === id, `chart=${keys[2]}`);
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H2');
   assert.match(await page.title(), new RegExp((await page.locator(`${sectionSelector(keys[2])} h2`).textContent()).slice(0, 4)));
+  // With a modifier the key is the browser's (Shift+→ selects, Alt+← goes back): no step.
+  await page.keyboard.press('Shift+ArrowRight');
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+  assert.equal(await page.evaluate(() => location.hash), `#chart=${keys[2]}`, 'Shift+→ stepped');
   await page.keyboard.press('PageDown');
   await expectShown(keys[3], 'PageDown');
   await page.keyboard.press('ArrowLeft');
@@ -283,12 +326,21 @@ test('polity.html: Charts shows the view over the game, which is kept and takes 
   await page.keyboard.press('ArrowRight');
   await page.waitForFunction(() => location.hash === '#chart=hong-kong-1991');
   await page.goBack();
-  await page.goBack();
+  await page.waitForFunction(() => location.hash === '#chart=hong-kong-1989');
+  await page.locator('[id="chart=hong-kong-1989"] .study-resume').click();
   await page.waitForFunction(() => location.hash === '');
   state = await viewState(page);
   assert.deepEqual([state.shown, state.game], [[], true], 'back to the game');
+  // Back in the game, the focus on its grid.
+  await page.waitForFunction(() => document.activeElement.id === 'screen');
   assert.deepEqual((await snapshot(page)).rows, before, 'the game changed under the view');
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), taken, 'a key reached the game under the view');
+  // 遊戲 Play is a new game from the preface.
+  await page.goto(`${polityFile()}#chart=france`);
+  await page.locator('[id="chart=france"] .study-play').click();
+  await page.waitForFunction(() => location.hash === '' && window.polityPage?.waitingForKey, null, WAIT);
+  assert.equal(await page.evaluate(() => window.polityPage.keysTaken), 0, 'Play: not a new game');
+  assert.equal((await viewState(page)).game, true, 'Play: the game hidden');
   await context.close();
 });
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Facts the game's C++ and the page both spell, tied: each case fails when one side
 // changes without the other. The key codes and the unit words' packing (page_codes.h and
-// src/host_codes.js), the grid's size (screen_model.h, style.css and make_site.mjs), and the game's
+// src/host_codes.js), the grid's size (screen_model.h, style.css, study.css and predraw.mjs), and the game's
 // colours, spelled by the style, the icon's drawing, the page's theme colour and the
 // manifest's (make_site.mjs).
 // Usage: node test/shared_constants_test.mjs
@@ -53,10 +53,14 @@ test('the grid\'s size is the game\'s', () => {
   const screen = cppConstants('console/screen_model.h');
   assert.equal(Number(styleProperty('--columns')), screen.screenColumns, 'style.css --columns');
   assert.equal(Number(styleProperty('--rows')), screen.screenRows, 'style.css --rows');
-  // The build draws the first screen into the page without the style, by its own numbers.
-  const site = read('make_site.mjs');
-  assert.equal(Number(/^const COLUMNS = (\d+);/m.exec(site)?.[1]), screen.screenColumns, 'make_site.mjs COLUMNS');
-  assert.equal(Number(/^const ROWS = (\d+);/m.exec(site)?.[1]), screen.screenRows, 'make_site.mjs ROWS');
+  // The build draws the first screen and the study view's into the pages without the
+  // style, by its own numbers (predraw.mjs); the study view's style has the grid's too.
+  const site = read('predraw.mjs');
+  assert.equal(Number(/^export const COLUMNS = (\d+);/m.exec(site)?.[1]), screen.screenColumns, 'predraw.mjs COLUMNS');
+  assert.equal(Number(/^export const ROWS = (\d+);/m.exec(site)?.[1]), screen.screenRows, 'predraw.mjs ROWS');
+  const study = read('study.css');
+  assert.equal(Number(/--columns: (\d+);/.exec(study)?.[1]), screen.screenColumns, 'study.css --columns');
+  assert.equal(Number(/--rows: (\d+);/.exec(study)?.[1]), screen.screenRows, 'study.css --rows');
 });
 
 test('the game\'s colours are one pair everywhere the page spells them', () => {

@@ -52,18 +52,9 @@ int main() {
     return 1;
   }
   const Screen& screen = *host.screen();
-  std::string out = "{\"rows\":[";
-  for (int row = 1; row <= polity::console::screenRows; ++row) {
-    polity::web::RowWords words;
-    const int count = polity::web::rowWords(screen, row, words);
-    out += row > 1 ? ",[" : "[";
-    for (int i = 0; i < 2 * count; ++i) {
-      if (i > 0) out += ',';
-      out += std::to_string(words[static_cast<std::size_t>(i)]);
-    }
-    out += ']';
-  }
-  out += "],\"cursor\":[" + std::to_string(screen.row()) + ',' + std::to_string(screen.column()) + ',' +
+  std::string out = "{\"rows\":";
+  polity::web::appendRowsJson(out, screen);
+  out += ",\"cursor\":[" + std::to_string(screen.row()) + ',' + std::to_string(screen.column()) + ',' +
          (host.cursorVisible() ? "true" : "false") + "]}\n";
   std::fputs(out.c_str(), stdout);
   return 0;

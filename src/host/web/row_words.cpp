@@ -20,4 +20,19 @@ int rowWords(const console::Screen& screen, int row, RowWords& words) {
   return count;
 }
 
+void appendRowsJson(std::string& out, const console::Screen& screen) {
+  out += '[';
+  for (int row = 1; row <= console::screenRows; ++row) {
+    RowWords words;
+    const int count = rowWords(screen, row, words);
+    out += row > 1 ? ",[" : "[";
+    for (int i = 0; i < 2 * count; ++i) {
+      if (i > 0) out += ',';
+      out += std::to_string(words[static_cast<std::size_t>(i)]);
+    }
+    out += ']';
+  }
+  out += ']';
+}
+
 }  // namespace polity::web

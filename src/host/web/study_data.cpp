@@ -18,21 +18,6 @@ namespace {
 
 using polity::web::appendJsonString;
 
-void appendRows(std::string& out, const polity::console::Screen& screen) {
-  out += '[';
-  for (int row = 1; row <= polity::console::screenRows; ++row) {
-    polity::web::RowWords words;
-    const int count = polity::web::rowWords(screen, row, words);
-    out += row > 1 ? ",[" : "[";
-    for (int i = 0; i < 2 * count; ++i) {
-      if (i > 0) out += ',';
-      out += std::to_string(words[static_cast<std::size_t>(i)]);
-    }
-    out += ']';
-  }
-  out += ']';
-}
-
 void appendTexts(std::string& out, std::string_view chinese, std::string_view english) {
   out += "\"zh\":";
   appendJsonString(out, chinese);
@@ -58,9 +43,9 @@ void appendScreen(std::string& out, const polity::study::StudyScreen& s) {
   out += "\",\"title\":{";
   appendTexts(out, s.chineseTitle, s.englishTitle);
   out += "},\"shown\":";
-  appendRows(out, s.shown);
+  polity::web::appendRowsJson(out, s.shown);
   out += ",\"questions\":";
-  if (level) appendRows(out, s.questions); else out += "null";
+  if (level) polity::web::appendRowsJson(out, s.questions); else out += "null";
   out += ",\"candidates\":[";
   for (std::size_t i = 0; i < s.candidates.size(); ++i) {
     const auto& c = s.candidates[i];

@@ -24,6 +24,7 @@ export function setUpChartsControl({ go, asks }) {
   if (!button) return;
   const said = document.getElementById('stop-ask');
   const label = [...button.childNodes];
+  const name = button.getAttribute('aria-label');
   let timer = null;
   let askedAt = 0;
   const cancel = () => {
@@ -32,6 +33,7 @@ export function setUpChartsControl({ go, asks }) {
     timer = null;
     button.classList.remove('asking');
     button.replaceChildren(...label);
+    if (name) button.setAttribute('aria-label', name);
     if (said) said.textContent = '';
   };
   const inProgress = () => session.running && session.keysTaken > 0;
@@ -52,6 +54,7 @@ export function setUpChartsControl({ go, asks }) {
     timer = setTimeout(cancel, ASK_MS);
     button.classList.add('asking');
     button.replaceChildren(`${ASK} `, Object.assign(document.createElement('span'), { lang: 'en', textContent: ASK_EN }));
+    button.setAttribute('aria-label', `${ASK} ${ASK_EN}`);
     if (said) said.textContent = `${ASK} ${ASK_EN}`;
   });
   // Anything else cancels the question; Escape answers it and is no key of the game's.

@@ -74,11 +74,19 @@ export function setUpStudyView({ inGame = false } = {}) {
   unknown();
   shownBefore = showing();
   window.addEventListener('hashchange', () => {
+    // The marks of the page's first address (study_page.mjs): :target has taken over.
+    study.classList.remove('study-at-index');
+    for (const marked of study.querySelectorAll('.study-at')) marked.classList.remove('study-at', 'study-at-questions');
     if (unknown()) return;
     const now = showing();
-    if (now.shown) focusOn(now.part);
-    else if (inGame && shownBefore.shown) document.getElementById('screen')?.focus({ preventScroll: true });
+    const was = shownBefore;
     shownBefore = now;
+    // Once the new part is laid out: the browser's own handling of the address (a focused
+    // link hidden with its part, the move to the target) comes first.
+    requestAnimationFrame(() => {
+      if (now.shown) focusOn(now.part);
+      else if (inGame && was.shown) document.getElementById('screen')?.focus({ preventScroll: true });
+    });
   });
   // Before any of the game's handlers (polity.html): while the view shows, every key is its own.
   window.addEventListener('keydown', (event) => {
