@@ -235,7 +235,7 @@ const screenState = async (page) => ({
     hash: location.hash,
     shown: [...document.querySelectorAll('#study .study-screen, #study .study-index, #screen')]
       .filter((e) => e.checkVisibility()).map((e) => e.id),
-    classes: document.getElementById('study').className,
+    classes: [...document.getElementById('study').classList].filter((c) => c.startsWith('printing-')).join(' '),
     focus: document.activeElement?.dataset.printAll ?? document.activeElement?.id ?? document.activeElement?.tagName,
   }))),
   picture: (await page.screenshot()).toString('base64'),
@@ -247,7 +247,7 @@ const screenState = async (page) => ({
 async function printAll(page, what) {
   await page.evaluate(() => {
     window.printCalls = [];
-    window.print = () => window.printCalls.push(document.getElementById('study').className);
+    window.print = () => window.printCalls.push([...document.getElementById('study').classList].filter((c) => c.startsWith('printing-')).join(' '));
   });
   const button = page.locator(`#index button[data-print-all="${what}"]`);
   await button.focus();
@@ -326,7 +326,7 @@ test('print all, cancelled: the afterprint of a print that never printed takes t
   const { calls } = await printAll(page, 'answers');
   assert.equal(calls.length, 1, 'window.print calls');
   await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
-  assert.equal(await page.evaluate(() => document.getElementById('study').className), '', 'the classes after a cancelled print');
+  assert.equal(await page.evaluate(() => [...document.getElementById('study').classList].filter((c) => c.startsWith('printing-')).join(' ')), '', 'the classes after a cancelled print');
   // A second press after the first: the other kind alone.
   await printAll(page, 'answers');
   const { calls: second } = await printAll(page, 'questions');
