@@ -160,20 +160,27 @@ test('each level\'s page in print, on A4, Letter and an A2 poster: black on whit
   await done('a level\'s page in print');
 });
 
+// A level shown on screen, and what its printed page must carry: its title, its answer
+// chart's rows, its key's caption and rows (each row's cells).
+async function showLevel(page, key) {
+  await page.evaluate((h) => { location.hash = h; }, `#chart=${key}`);
+  await page.evaluate(() => document.fonts.ready);
+  return page.evaluate((id) => {
+    const section = document.getElementById(id);
+    return {
+      title: section.querySelector('h2').textContent,
+      rows: [...section.querySelectorAll('.study-answers .row')].map((r) => r.textContent),
+      caption: section.querySelector('.study-key caption').textContent,
+      key: [...section.querySelectorAll('.study-key tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
+    };
+  }, `chart=${key}`);
+}
+
 test('a level printed to PDF on A4 and Letter: one page, its title, grid and key as real text, no image', async () => {
   const keys = await levelKeys();
   const { page, done } = await open(DESKTOP, { path: 'charts.html' });
   for (const key of [keys[0], 'united-kingdom', keys.at(-1)]) {
-    await page.evaluate((h) => { location.hash = h; }, `#chart=${key}`);
-    await page.evaluate(() => document.fonts.ready);
-    const expected = await page.evaluate((id) => {
-      const section = document.getElementById(id);
-      return {
-        title: section.querySelector('h2').textContent,
-        rows: [...section.querySelectorAll('.study-answers .row')].map((r) => r.textContent),
-        key: [...section.querySelectorAll('.study-key tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
-      };
-    }, `chart=${key}`);
+    const expected = await showLevel(page, key);
     for (const paper of Object.keys(PAPERS)) {
       const where = `${paper} PDF of #chart=${key}`;
       const pdf = await page.pdf({ format: paper });
@@ -206,25 +213,15 @@ test('a level on A4 and Letter landscape, where its grid and key do not fit one 
   // The level with the longest key.
   const rows = await page.evaluate((all) => all.map((k) => document.getElementById(`chart=${k}`).querySelectorAll('.study-key tbody tr').length), keys);
   const key = keys[rows.indexOf(Math.max(...rows))];
-  await page.evaluate((h) => { location.hash = h; }, `#chart=${key}`);
-  await page.evaluate(() => document.fonts.ready);
-  const expected = await page.evaluate((id) => {
-    const section = document.getElementById(id);
-    return {
-      title: section.querySelector('h2').textContent,
-      lastRow: [...section.querySelectorAll('.study-answers .row')].at(-1).textContent,
-      caption: section.querySelector('.study-key caption').textContent,
-      key: [...section.querySelectorAll('.study-key tbody tr')].map((tr) => tr.textContent),
-    };
-  }, `chart=${key}`);
+  const expected = await showLevel(page, key);
   for (const paper of Object.keys(PAPERS)) {
     const where = `${key} on ${paper} landscape`;
     const pages = pdfPages(await page.pdf({ format: paper, landscape: true }));
     assert.equal(pages.length, 2, `${where}: pages`);
     const [first, second] = pages.map((p) => squeezed(p.text));
-    assert.ok(first.startsWith(squeezed(expected.title)) && first.includes(squeezed(expected.lastRow)), `${where}: the first page is not the title and the whole grid`);
+    assert.ok(first.startsWith(squeezed(expected.title)) && first.includes(squeezed(expected.rows.at(-1))), `${where}: the first page is not the title and the whole grid`);
     assert.ok(second.startsWith(squeezed(expected.caption)), `${where}: the second page does not begin with the key: ${second.slice(0, 40)}`);
-    for (const row of expected.key) assert.ok(second.includes(squeezed(row)), `${where}: the key's row ${row} is not on the second page`);
+    for (const cells of expected.key) assert.ok(second.includes(squeezed(cells.join(''))), `${where}: the key's row ${cells.join(' | ')} is not on the second page`);
   }
   await done('a level in landscape');
 });
