@@ -310,10 +310,10 @@ for (const [edition, polity] of [['charts.html', false], ['polity.html from disk
       await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
     }
     // The browser's own print afterwards prints the chart shown, alone.
-    await page.evaluate(() => { location.hash = '#chart=france'; });
+    const { title } = await showLevel(page, 'france');
     const single = pdfPages(await page.pdf({ format: 'A4' }));
     assert.equal(single.length, 1, `${edition}: a chart printed after print all: pages`);
-    assert.match(squeezed(single[0].text), /^法國政制方案/, `${edition}: a chart printed after print all`);
+    assert.ok(squeezed(single[0].text).startsWith(squeezed(title)), `${edition}: a chart printed after print all: ${single[0].text.slice(0, 40)}`);
     await done(`${edition} print all`);
   });
 }
