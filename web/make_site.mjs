@@ -224,7 +224,8 @@ const studyScreens = JSON.parse(read(opts.from, STUDY_DATA)).screens;
 const studyAdvance = existsSync(join(opts.from, STUDY_FONT))
   ? advanceLookup(JSON.parse(read(opts.from, STUDY_FONT)).advances, 'a study screen')
   : () => -1;
-const studyStyle = await minify('study.css', read(here, 'study.css').toString('utf8'));
+// The view's print style after its screen style, which it overrides on paper.
+const studyStyle = await minify('study.css', ['study.css', 'study_print.css'].map((name) => read(here, name).toString('utf8')).join('\n'));
 const studyView = (links) => studyMarkup(studyScreens, studyAdvance, links);
 function servedCharts() {
   const face = built.has(FONT) ? FONT_FACE.exec(built.get('style.css').toString('utf8'))?.[0] : null;

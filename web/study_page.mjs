@@ -90,12 +90,21 @@ function section(screen, index, screens, advanceOf, links) {
     `${bar}${heading}${body}</section>`;
 }
 
+// Every level printed as one document, a page each (src/study/print_all.js): the answers
+// with their keys, or the questions with their candidates.
+function printAll() {
+  const button = (what, zh, english, note) =>
+    `<span><button type="button" data-print-all="${what}">${both(zh, english)}</button> <small>${note}</small></span>`;
+  return `<p class="study-print">${button('answers', '列印全部', 'Print all', both('每級答案圖及答案，一級一頁', 'every level\'s answers and key, a page each'))}` +
+    `${button('questions', '列印全部問題', 'Print all questions', both('問題圖及候選', 'question charts and candidates'))}</p>`;
+}
+
 function indexNav(screens, links) {
   const kinds = { level: both('圖表', 'chart'), narrative: both('文字', 'text'), table: both('表', 'table') };
   const items = screens.map((s) =>
     `<li><a href="#${attr(chartId(s.key))}">${both(s.title.zh, s.title.en)}</a> <small>${kinds[s.kind]}</small></li>`).join('');
   return '<nav id="index" class="study-index" aria-labelledby="index-title">' +
-    `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p><ol>${items}</ol>` +
+    `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p>${printAll()}<ol>${items}</ol>` +
     `<p>${resumeLink(links)} <a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
 }
 

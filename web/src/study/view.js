@@ -4,6 +4,7 @@
 // (Escape), each a step of the address, so the browser's back and forward walk the
 // screens viewed; the page's title and the focus following the screen shown. In
 // polity.html the view lies over the game, which stays as it was and gets no key meanwhile.
+import { setUpPrintAll } from './print_all.js';
 
 const CHART = /^chart=([\w-]+)(&questions)?$/;
 
@@ -69,6 +70,7 @@ export function setUpStudyView({ inGame = false } = {}) {
     location.replace('#index');
     return true;
   };
+  setUpPrintAll(study);
   unknown();
   shownBefore = showing();
   window.addEventListener('hashchange', () => {
