@@ -667,6 +667,47 @@ async function pressedTwiceReleasedOnce() {
   await done(where);
 }
 
+// A double press of 再玩 (two taps 150 ms apart, two fingers at once, a click and one on
+// the Stop shown after it, Enter twice): the first starts a new game; the second is the
+// same press, not the new game's first. Its Stop does not ask, a press of it a moment
+// later only asks, and its preface is still up.
+const twoFingers = async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#keypad [data-key="stop"]').boundingBox();
+  const at = (id, dx) => ({ id, x: box.x + box.width / 2 + dx, y: box.y + box.height / 2, radiusX: 4, radiusY: 4, force: 1 });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0, -8), at(1, 8)] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+};
+const AGAIN_TWICE = [
+  ['the keypad\'s 再玩, tapped twice', PHONE, async (page) => { await tapKey(page, 'stop'); await page.waitForTimeout(150); await tapKey(page, 'stop'); }],
+  ['the keypad\'s 再玩, two fingers at once', PHONE, twoFingers],
+  ['再玩 clicked, then Stop at once', DESKTOP, async (page) => { await page.click('#again'); await page.waitForTimeout(150); await page.click('#stop'); }],
+  ['再玩, Enter twice', DESKTOP, async (page) => { await page.keyboard.press('Enter'); await page.waitForTimeout(150); await page.keyboard.press('Enter'); }],
+];
+function againPressedTwice() {
+  for (const [where, options, press] of AGAIN_TWICE) test(`${where}: one press of it`, async () => {
+    const { page, done } = await open(options);
+    await waitForRead(page, 0);
+    const preface = (await snapshot(page)).rows.join('\n');
+    await page.evaluate(() => document.getElementById('screen').focus());
+    await page.keyboard.press('Control+c');
+    await waitForEnd(page);
+    await waitForAgainReady(page);
+    const taken = await keysTaken(page);
+    await press(page);
+    await page.waitForFunction(() => window.polityPage.waitingForKey, null, WAIT);
+    await page.waitForTimeout(200);
+    assert.ok(await running(page) && (await stopState(page)).said === '', `${where}: ${JSON.stringify(await stopState(page))}`);
+    assert.ok(await keysTaken(page) === taken && (await snapshot(page)).rows.join('\n') === preface,
+      `${where}: the new game took ${await keysTaken(page) - taken} keys`);
+    await page.waitForTimeout(300);
+    await (options === PHONE ? tapKey(page, 'stop') : page.click('#stop'));
+    await page.waitForTimeout(150);
+    assert.ok(await running(page) && (await stopState(page)).said === ASK, `${where}: Stop pressed once: ${JSON.stringify(await stopState(page))}`);
+    await done(where);
+  });
+}
 
 stopAsksOnce();
 stopCancelled();
@@ -691,3 +732,4 @@ keysLeftAlone();
 test('a digit after the end leaves the focus on Start again', focusStaysOnAgain);
 test('Shift, Ctrl or Alt while Stop asks keep the question', modifiersKeepQuestion);
 test('a new game takes no key typed at the end of the last', newGameFresh);
+againPressedTwice();

@@ -7,8 +7,8 @@ import * as grid from './grid.js';
 import * as keys from './keys.js';
 import { failureNote, loadPolity } from './loader.js';
 import * as notReady from './not_ready.js';
-import { againAccepted } from './presses.js';
-import { announce } from './speech.js';
+import { againAccepted, markStartedAgain } from './presses.js';
+import { announce, passOverEnd } from './speech.js';
 import { secondPressCounts } from './stop.js';
 import { startTone } from './tone.js';
 
@@ -115,6 +115,7 @@ function fontOrLocal() {
 }
 
 export async function run() {
+  if (!firstRun) markStartedAgain();
   showRunning(true);
   // Keys typed while the first screen drawn into the page shows are kept for the game.
   keys.startRun(firstRun && grid.isPredrawn());
@@ -140,6 +141,6 @@ export async function run() {
   keys.endRun();
   grid.hideCursor();
   loading.hidden = true;
-  announce();
+  passOverEnd();
   showRunning(false, note);
 }
