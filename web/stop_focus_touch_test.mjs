@@ -668,8 +668,9 @@ async function pressedTwiceReleasedOnce() {
 }
 
 // A double press of 再玩 (two taps 150 ms apart, two fingers at once, a click and one on
-// the Stop shown after it, Enter twice): the first starts a new game; the second is the
-// same press, not the new game's first. Its Stop does not ask, a press of it a moment
+// the Stop shown after it, Enter twice, a screen reader's activation after a tap) or a key
+// held across it: the first starts a new game; the second press, or the key's repeats,
+// are the same press, not the new game's. Its Stop does not ask, a press of it a moment
 // later only asks, and its preface is still up.
 const twoFingers = async (page) => {
   const cdp = await page.context().newCDPSession(page);
@@ -679,14 +680,36 @@ const twoFingers = async (page) => {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 };
+// A screen reader's activation: a click with no press of its own.
+const activateStopKey = (page) => page.evaluate(() => document.querySelector('#keypad [data-key="stop"]').click());
 const AGAIN_TWICE = [
   ['the keypad\'s 再玩, tapped twice', PHONE, async (page) => { await tapKey(page, 'stop'); await page.waitForTimeout(150); await tapKey(page, 'stop'); }],
   ['the keypad\'s 再玩, two fingers at once', PHONE, twoFingers],
   ['再玩 clicked, then Stop at once', DESKTOP, async (page) => { await page.click('#again'); await page.waitForTimeout(150); await page.click('#stop'); }],
   ['再玩, Enter twice', DESKTOP, async (page) => { await page.keyboard.press('Enter'); await page.waitForTimeout(150); await page.keyboard.press('Enter'); }],
+  ['再玩, Enter held', DESKTOP, (page) => holdKey(page, 'Enter')],
+  ['再玩 clicked with Ctrl+C held', DESKTOP, async (page) => {
+    await page.keyboard.down('Control');
+    await holdKey(page, 'c', () => page.click('#again'));
+    await page.keyboard.up('Control');
+  }],
+  ['the keypad\'s 再玩, tapped, then activated by a screen reader', PHONE, async (page) => {
+    await tapKey(page, 'stop');
+    await activateStopKey(page);
+  }, activateStopKey],
 ];
+// `key` held (after `meanwhile`) with its repeats for 600 ms, past a double tap's time.
+async function holdKey(page, key, meanwhile = async () => {}) {
+  await page.keyboard.down(key);
+  await meanwhile();
+  for (let i = 0; i < 10; i++) {
+    await page.waitForTimeout(60);
+    await page.keyboard.down(key);  // a repeat
+  }
+  await page.keyboard.up(key);
+}
 function againPressedTwice() {
-  for (const [where, options, press] of AGAIN_TWICE) test(`${where}: one press of it`, async () => {
+  for (const [where, options, press, pressLater] of AGAIN_TWICE) test(`${where}: one press of it`, async () => {
     const { page, done } = await open(options);
     await waitForRead(page, 0);
     const preface = (await snapshot(page)).rows.join('\n');
@@ -702,7 +725,7 @@ function againPressedTwice() {
     assert.ok(await keysTaken(page) === taken && (await snapshot(page)).rows.join('\n') === preface,
       `${where}: the new game took ${await keysTaken(page) - taken} keys`);
     await page.waitForTimeout(300);
-    await (options === PHONE ? tapKey(page, 'stop') : page.click('#stop'));
+    await (pressLater ? pressLater(page) : options === PHONE ? tapKey(page, 'stop') : page.click('#stop'));
     await page.waitForTimeout(150);
     assert.ok(await running(page) && (await stopState(page)).said === ASK, `${where}: Stop pressed once: ${JSON.stringify(await stopState(page))}`);
     await done(where);
