@@ -668,8 +668,8 @@ async function pressedTwiceReleasedOnce() {
 }
 
 // A double press of 再玩 (two taps 150 ms apart, two fingers at once, a click and one on
-// the Stop shown after it, Enter twice, a screen reader's activation after a tap) or a key
-// held across it: the first starts a new game; the second press, or the key's repeats,
+// the Stop shown after it, Enter twice, a screen reader's activation after a tap, a second
+// touch let go late) or a key held across it: the first starts a new game; the second press, or the key's repeats,
 // are the same press, not the new game's. Its Stop does not ask, a press of it a moment
 // later only asks, and its preface is still up.
 const twoFingers = async (page) => {
@@ -681,7 +681,10 @@ const twoFingers = async (page) => {
   await cdp.detach();
 };
 // A screen reader's activation: a click with no press of its own.
-const activateStopKey = (page) => page.evaluate(() => document.querySelector('#keypad [data-key="stop"]').click());
+const activateStopKey = (page) => page.evaluate(() => {
+  document.querySelector('#keypad [data-key="stop"]').click();
+  return performance.now();
+});
 const AGAIN_TWICE = [
   ['the keypad\'s 再玩, tapped twice', PHONE, async (page) => { await tapKey(page, 'stop'); await page.waitForTimeout(150); await tapKey(page, 'stop'); }],
   ['the keypad\'s 再玩, two fingers at once', PHONE, twoFingers],
@@ -693,10 +696,22 @@ const AGAIN_TWICE = [
     await holdKey(page, 'c', () => page.click('#again'));
     await page.keyboard.up('Control');
   }],
+  // The activation a moment after the start, apart from the tap's own task.
   ['the keypad\'s 再玩, tapped, then activated by a screen reader', PHONE, async (page) => {
     await tapKey(page, 'stop');
-    await activateStopKey(page);
+    const startedAt = await (await page.waitForFunction(() => window.polityPage.running && performance.now(), null, WAIT)).jsonValue();
+    await page.waitForTimeout(100);
+    const activatedAt = await activateStopKey(page);
+    assert.ok(activatedAt - startedAt < 350, `activated ${Math.round(activatedAt - startedAt)} ms after the start; the machine is too slow to tell`);
   }, activateStopKey],
+  ['the keypad\'s 再玩, tapped, then pressed again at once and let go late', PHONE, async (page) => {
+    await tapKey(page, 'stop');
+    await page.waitForFunction(() => window.polityPage.running, null, WAIT);
+    const touch = await touchStop(page);
+    await touch.down();
+    await page.waitForTimeout(500);
+    await touch.up();
+  }],
 ];
 // `key` held (after `meanwhile`) with its repeats for 600 ms, past a double tap's time.
 async function holdKey(page, key, meanwhile = async () => {}) {
