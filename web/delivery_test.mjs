@@ -125,6 +125,29 @@ async function stalledLoad() {
   await context.close();
 }
 
+// The game's script never answered (the WebAssembly comes): the stall is said, and 再玩
+// asks for the script by a request of its own, not the one that hung, and plays.
+async function stalledScript() {
+  const where = 'a stalled script';
+  const context = await suite.browser.newContext({ serviceWorkers: 'block' });
+  const asked = [];
+  await context.route(/\/polity\.js(\?.*)?$/, (route) => {
+    asked.push(new URL(route.request().url()).search);
+    return asked.length === 1 ? undefined : route.continue();
+  });
+  const page = await context.newPage();
+  await page.goto(suite.url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.polityPage && !window.polityPage.running, null, { timeout: 40000 });
+  const note = await page.locator('#end-note').textContent();
+  assert.ok(note.includes('could not be loaded'), `${where}: the page says "${note}"`);
+  await page.waitForFunction(() => window.polityPage.againReady);
+  await page.click('#again');
+  await waitForRead(page, 0);
+  assert.ok(asked.length === 2 && asked[1] !== asked[0], `${where}: the script asked for as ${JSON.stringify(asked)}`);
+  assertScreen(`${where}, retried`, firstScreen, (await snapshot(page)).rows);
+  await context.close();
+}
+
 // A download that is slow but keeps going (the script after 9 s, the WebAssembly after 18 s):
 // each step restarts the stall clock, so the game is not given up at 15 s.
 async function slowLoad() {
@@ -642,6 +665,7 @@ test('the same with the English shown', () => keysBeforeModules(true, 415));
 test('the first screen is drawn into both pages as the game draws it', firstScreenInPages);
 test('polity.html served over HTTP plays', oneFileServed);
 test('a stalled download is said, then retried', stalledLoad);
+test('a stalled script is asked for afresh by 再玩', stalledScript);
 test('a slow download that keeps going is not given up', slowLoad);
 test('a font that never comes fails no game, and a new game asks for it afresh', hungFont);
 test('keys typed while a restart loads wait for its first screen', restartAfterFailure);

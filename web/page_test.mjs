@@ -14,8 +14,8 @@ import { test } from 'node:test';
 import { CELLS_SHIFT } from './src/host_codes.js';
 import { axe } from './test/axe.mjs';
 import { keyPresses, parseGolden } from './test/golden.mjs';
-import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, waitForAgainReady, waitForEnd, waitForRead,
-  waitForStopConfirms } from './test/play.mjs';
+import { WAIT, assertNoErrors, assertScreen, consoleErrors, replayGolden, typeKey, waitForAgainReady, waitForEnd,
+  waitForRead, waitForStopConfirms } from './test/play.mjs';
 import { gridSize, snapshot } from './test/snapshot.mjs';
 import { DEFAULTS, browserSuite } from './test/suite.mjs';
 import { beep, recordTones } from './test/tones.mjs';
@@ -611,6 +611,32 @@ async function typingNotReadBack() {
   await done(where);
 }
 
+// The answer that ends the game is not read back either: at the end the live region keeps
+// what it said at the last question, and only the end note is new.
+async function endingAnswerNotReadBack() {
+  const where = 'the answer that ends the game';
+  const { page, done } = await open(DESKTOP);
+  await page.evaluate(() => document.getElementById('screen').focus());
+  const last = golden.findIndex((block) => block.kind === 'read' && block.keys === 'N\r');
+  assert.ok(last > 0, `${goldenName}: no last answer N`);
+  let taken = 0;
+  for (const block of golden.slice(0, last)) {
+    if (block.kind !== 'read') continue;
+    await waitForRead(page, taken);
+    for (const key of keyPresses(block.keys)) { await typeKey(page, key); taken++; }
+  }
+  await waitForRead(page, taken);
+  const said = () => page.evaluate(() => document.getElementById('spoken').textContent);
+  const before = await said();
+  assert.ok(before.includes('TRY AGAIN'), `${where}: the last question was read as "${before}"`);
+  await page.keyboard.type('N');
+  await page.keyboard.press('Enter');
+  await waitForEnd(page);
+  await page.waitForTimeout(100);
+  assert.equal(await said(), before, `${where}: the live region now says "${await said()}"`);
+  assert.ok((await page.locator('#end-note').textContent()).includes('The program has ended'), `${where}: no end note`);
+  await done(where);
+}
 
 // The first key's own handling stays short: the audio context, which takes tens of ms to
 // make on a phone, is made after it, outside any key's handler, and the game's answer is
@@ -660,4 +686,5 @@ test('a tone after the audio clock was suspended keeps its mark', toneAfterSuspe
 test('the game\'s waits leave the page idle', waitsSleep);
 test('tones close together keep the game\'s spacing', toneSpacing);
 test('typing on the answer line is not read back', typingNotReadBack);
+test('the answer that ends the game is not read back', endingAnswerNotReadBack);
 test('the first key\'s handling makes no audio context and draws nothing', firstKeyShort);

@@ -80,11 +80,36 @@ class Refusal extends Error {
 // server (http, the loopback host, this port), its path and query; any other refused.
 const ABSOLUTE_FORM = /^http:\/\/(127\.0\.0\.1|localhost)(?::(\d*))?([/?].*)?$/is;
 export function originForm(target, port) {
+  // A fragment is the client's own and never part of a request.
+  if (target.includes('#')) throw new Refusal(400, 'a fragment in the request target');
   if (target.startsWith('/')) return target;
   const m = ABSOLUTE_FORM.exec(target);
   if (!m || Number(m[2] || 80) !== port) throw new Refusal(400, 'not a request target of this server');
   const rest = m[3] ?? '';
   return rest.startsWith('/') ? rest : `/${rest}`;
+}
+
+// The Host header (RFC 9112 3.2): one, of a valid value, and required of HTTP/1.1. A page
+// on another name rebound to this address would send its own name, so only the loopback's
+// names are served, with any port (a forwarded port keeps the client's). An absolute-form
+// target names the server itself, which is then checked instead of the Host's name.
+const LOOPBACK_HOST = /^(?:127\.0\.0\.1|localhost|\[::1\])(?::\d*)?$/i;
+const HOST_VALUE = /^(?:\[[\w.:%~-]+\]|[\w.%!$&'()*+,;=~-]*)(?::\d*)?$/;
+export function checkHost(rawHeaders, httpVersion, absoluteForm) {
+  const hosts = [];
+  for (let i = 0; i < rawHeaders.length; i += 2) {
+    if (rawHeaders[i].toLowerCase() === 'host') hosts.push(rawHeaders[i + 1]);
+  }
+  if (hosts.length > 1) throw new Refusal(400, 'more than one Host header');
+  if (hosts.length === 0) {
+    if (httpVersion !== '1.0') throw new Refusal(400, 'no Host header');
+    return;
+  }
+  const [host] = hosts;
+  if (host === '' || !HOST_VALUE.test(host)) throw new Refusal(400, 'an invalid Host header');
+  if (!absoluteForm && !LOOPBACK_HOST.test(host)) {
+    throw new Refusal(400, 'this server answers for 127.0.0.1, localhost and [::1] only');
+  }
 }
 
 // The path's segments, decoded one by one: a segment that does not decode, that decodes
@@ -93,7 +118,7 @@ export function originForm(target, port) {
 // already in its plain form is served, so no later normalising can change what it names.
 export function segmentsOf(target) {
   if (!target.startsWith('/')) throw new Refusal(400, 'not an origin-form request target');
-  const path = target.replace(/[?#].*$/s, '');
+  const path = target.replace(/\?.*$/s, '');
   const raw = path.slice(1).split('/');
   if (raw.at(-1) === '') raw[raw.length - 1] = 'index.html';
   return raw.map((segment) => {
@@ -134,14 +159,19 @@ export function chooseEncodings(header = '') {
   return ['br', 'gzip'].filter((name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0);
 }
 
-// A head over the parser's limit: 414 when the request line alone reached it, 431 when
-// the headers did. Read from the bytes of the read that overflowed, which hold the whole
+// A head over the parser's limit: 414 when the request line never ended or its target is
+// over the target's limit, 431 otherwise. Read from the bytes of the read that overflowed, which hold the whole
 // head when the client sent it at once, as clients do; a later piece of a head sent bit
 // by bit, which begins with no method, is taken for a header's.
 export function overflowStatus(bytes) {
   const text = bytes ? bytes.toString('latin1') : '';
+  const method = /^[!#$%&'*+.^_`|~\w-]+ /.exec(text);
+  if (!method) return 431;
   const lineEnd = text.search(/[\r\n]/);
-  return /^[!#$%&'*+.^_`|~\w-]+ /.test(text) && (lineEnd < 0 || lineEnd >= MAX_HEAD_BYTES) ? 414 : 431;
+  if (lineEnd < 0) return 414;
+  // The target's own limit is judged first: a long target with long headers is 414.
+  const target = text.slice(method[0].length, lineEnd).replace(/ [^ ]*$/, '');
+  return target.length > MAX_TARGET_LENGTH ? 414 : 431;
 }
 
 // Entity tags of the file's size and time, strong: a file's bytes are its representation,
@@ -173,8 +203,8 @@ export function serve(folder, listenPort = 0) {
     return null;
   }
 
-  function refuse(response, status, extra = {}) {
-    const text = `${STATUS_CODES[status].toLowerCase()}\n`;
+  function refuse(response, status, extra = {}, reason = '') {
+    const text = `${STATUS_CODES[status].toLowerCase()}${reason ? `: ${reason}` : ''}\n`;
     for (const name of response.getHeaderNames()) response.removeHeader(name);
     response.writeHead(status, { ...COMMON_HEADERS, 'content-type': 'text/plain; charset=utf-8',
       'content-length': Buffer.byteLength(text), 'cache-control': 'no-store', ...extra });
@@ -182,6 +212,12 @@ export function serve(folder, listenPort = 0) {
   }
 
   async function answer(request, response) {
+    try {
+      checkHost(request.rawHeaders, request.httpVersion, !request.url.startsWith('/'));
+    } catch (error) {
+      if (error instanceof Refusal) { refuse(response, error.status, {}, error.message); return; }
+      throw error;
+    }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       refuse(response, 405, { allow: 'GET, HEAD' });
       return;
@@ -193,7 +229,7 @@ export function serve(folder, listenPort = 0) {
       if (target.length > MAX_TARGET_LENGTH) throw new Refusal(414, 'request target too long');
       segments = segmentsOf(target);
     } catch (error) {
-      if (error instanceof Refusal) { refuse(response, error.status); return; }
+      if (error instanceof Refusal) { refuse(response, error.status, {}, error.message); return; }
       throw error;
     }
     const file = await confined(join(root, ...segments));
@@ -243,7 +279,8 @@ export function serve(folder, listenPort = 0) {
       .pipe(response);
   }
 
-  const server = createServer({ headersTimeout: HEADERS_TIMEOUT_MS, requestTimeout: 2 * HEADERS_TIMEOUT_MS,
+  // The Host is checked by checkHost, which says why it refuses one.
+  const server = createServer({ headersTimeout: HEADERS_TIMEOUT_MS, requestTimeout: 2 * HEADERS_TIMEOUT_MS, requireHostHeader: false,
     connectionsCheckingInterval: 1000, maxHeaderSize: MAX_HEAD_BYTES }, (request, response) => {
     answer(request, response).catch((error) => {
       console.error(`serve: ${request.method} ${request.url}: ${error.message}`);

@@ -667,6 +667,85 @@ async function pressedTwiceReleasedOnce() {
   await done(where);
 }
 
+// A double press of 再玩 (two taps 150 ms apart, two fingers at once, a click and one on
+// the Stop shown after it, Enter twice, a screen reader's activation after a tap, a second
+// touch let go late) or a key held across it: the first starts a new game; the second press, or the key's repeats,
+// are the same press, not the new game's. Its Stop does not ask, a press of it a moment
+// later only asks, and its preface is still up.
+const twoFingers = async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#keypad [data-key="stop"]').boundingBox();
+  const at = (id, dx) => ({ id, x: box.x + box.width / 2 + dx, y: box.y + box.height / 2, radiusX: 4, radiusY: 4, force: 1 });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0, -8), at(1, 8)] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+};
+// A screen reader's activation: a click with no press of its own.
+const activateStopKey = (page) => page.evaluate(() => {
+  document.querySelector('#keypad [data-key="stop"]').click();
+  return performance.now();
+});
+const AGAIN_TWICE = [
+  ['the keypad\'s 再玩, tapped twice', PHONE, async (page) => { await tapKey(page, 'stop'); await page.waitForTimeout(150); await tapKey(page, 'stop'); }],
+  ['the keypad\'s 再玩, two fingers at once', PHONE, twoFingers],
+  ['再玩 clicked, then Stop at once', DESKTOP, async (page) => { await page.click('#again'); await page.waitForTimeout(150); await page.click('#stop'); }],
+  ['再玩, Enter twice', DESKTOP, async (page) => { await page.keyboard.press('Enter'); await page.waitForTimeout(150); await page.keyboard.press('Enter'); }],
+  ['再玩, Enter held', DESKTOP, (page) => holdKey(page, 'Enter')],
+  ['再玩 clicked with Ctrl+C held', DESKTOP, async (page) => {
+    await page.keyboard.down('Control');
+    await holdKey(page, 'c', () => page.click('#again'));
+    await page.keyboard.up('Control');
+  }],
+  // The activation a moment after the start, apart from the tap's own task.
+  ['the keypad\'s 再玩, tapped, then activated by a screen reader', PHONE, async (page) => {
+    await tapKey(page, 'stop');
+    const startedAt = await (await page.waitForFunction(() => window.polityPage.running && performance.now(), null, WAIT)).jsonValue();
+    await page.waitForTimeout(100);
+    const activatedAt = await activateStopKey(page);
+    assert.ok(activatedAt - startedAt < 350, `activated ${Math.round(activatedAt - startedAt)} ms after the start; the machine is too slow to tell`);
+  }, activateStopKey],
+  ['the keypad\'s 再玩, tapped, then pressed again at once and let go late', PHONE, async (page) => {
+    await tapKey(page, 'stop');
+    await page.waitForFunction(() => window.polityPage.running, null, WAIT);
+    const touch = await touchStop(page);
+    await touch.down();
+    await page.waitForTimeout(500);
+    await touch.up();
+  }],
+];
+// `key` held (after `meanwhile`) with its repeats for 600 ms, past a double tap's time.
+async function holdKey(page, key, meanwhile = async () => {}) {
+  await page.keyboard.down(key);
+  await meanwhile();
+  for (let i = 0; i < 10; i++) {
+    await page.waitForTimeout(60);
+    await page.keyboard.down(key);  // a repeat
+  }
+  await page.keyboard.up(key);
+}
+function againPressedTwice() {
+  for (const [where, options, press, pressLater] of AGAIN_TWICE) test(`${where}: one press of it`, async () => {
+    const { page, done } = await open(options);
+    await waitForRead(page, 0);
+    const preface = (await snapshot(page)).rows.join('\n');
+    await page.evaluate(() => document.getElementById('screen').focus());
+    await page.keyboard.press('Control+c');
+    await waitForEnd(page);
+    await waitForAgainReady(page);
+    const taken = await keysTaken(page);
+    await press(page);
+    await page.waitForFunction(() => window.polityPage.waitingForKey, null, WAIT);
+    await page.waitForTimeout(200);
+    assert.ok(await running(page) && (await stopState(page)).said === '', `${where}: ${JSON.stringify(await stopState(page))}`);
+    assert.ok(await keysTaken(page) === taken && (await snapshot(page)).rows.join('\n') === preface,
+      `${where}: the new game took ${await keysTaken(page) - taken} keys`);
+    await page.waitForTimeout(300);
+    await (pressLater ? pressLater(page) : options === PHONE ? tapKey(page, 'stop') : page.click('#stop'));
+    await page.waitForTimeout(150);
+    assert.ok(await running(page) && (await stopState(page)).said === ASK, `${where}: Stop pressed once: ${JSON.stringify(await stopState(page))}`);
+    await done(where);
+  });
+}
 
 stopAsksOnce();
 stopCancelled();
@@ -691,3 +770,4 @@ keysLeftAlone();
 test('a digit after the end leaves the focus on Start again', focusStaysOnAgain);
 test('Shift, Ctrl or Alt while Stop asks keep the question', modifiersKeepQuestion);
 test('a new game takes no key typed at the end of the last', newGameFresh);
+againPressedTwice();

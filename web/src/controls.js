@@ -3,7 +3,7 @@
 // toggles, and the note the page shows when the program has ended.
 import { fit, focusGrid } from './grid.js';
 import { keypad, showKeypad, stopKey } from './keypad.js';
-import { againAccepted, markEnded } from './presses.js';
+import { againAccepted, forThisGame, markEnded } from './presses.js';
 import { setting } from './settings.js';
 import { cancelStop, pressStop, showStopKey } from './stop.js';
 import { isMuted, setMuted, startAudio } from './tone.js';
@@ -27,7 +27,10 @@ export function setUpControls(again) {
     act();
     if (event.detail !== 0) focusGrid();
   };
-  stopButton.addEventListener('click', afterControl(() => { startAudio(); pressStop(); }));
+  stopButton.addEventListener('click', afterControl(() => {
+    startAudio();
+    if (forThisGame()) pressStop();
+  }));
   againButton.addEventListener('click', (event) => {
     event.preventDefault();
     if (!againAccepted()) return;

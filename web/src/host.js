@@ -7,8 +7,8 @@ import * as grid from './grid.js';
 import * as keys from './keys.js';
 import { failureNote, loadPolity } from './loader.js';
 import * as notReady from './not_ready.js';
-import { againAccepted } from './presses.js';
-import { announce } from './speech.js';
+import { againAccepted, forThisGame, markStartedAgain } from './presses.js';
+import { announce, passOverEnd } from './speech.js';
 import { secondPressCounts } from './stop.js';
 import { startTone } from './tone.js';
 
@@ -51,8 +51,10 @@ export const page = {
   get waitingForKey() { return keys.waitingForKey(); },
   get keysTaken() { return keys.session.keysTaken; },
   get running() { return keys.session.running; },
-  // Whether a press of 再玩 now starts a game, and a second press of Stop now stops it.
+  // Whether a press of 再玩 now starts a game, a press now is the running game's (not
+  // within a moment of the 再玩 that started it), and a second press of Stop now stops it.
   get againReady() { return againAccepted(null); },
+  get keysReady() { return forThisGame(null); },
   get stopConfirms() { return secondPressCounts(); },
   lastStatus: null,
 };
@@ -120,6 +122,7 @@ function fontOrLocal() {
 }
 
 export async function run() {
+  if (!firstRun) markStartedAgain();
   showRunning(true);
   // Keys typed while the first screen drawn into the page shows are kept for the game.
   keys.startRun(firstRun && grid.isPredrawn());
@@ -145,6 +148,6 @@ export async function run() {
   keys.endRun();
   grid.hideCursor();
   loading.hidden = true;
-  announce();
+  passOverEnd();
   showRunning(false, note);
 }

@@ -4,7 +4,7 @@
 import { keypadWanted, placeKeypad } from './first_layout.js';
 import { focusGrid } from './grid.js';
 import { EDITING_KEYS, deliver, session } from './keys.js';
-import { againAccepted } from './presses.js';
+import { againAccepted, forThisGame } from './presses.js';
 import { pressStop } from './stop.js';
 import { startAudioSoon } from './tone.js';
 
@@ -28,6 +28,7 @@ export function setUpKeypad(again) {
   function pressKeypad(button, began) {
     startAudioSoon();
     const name = button.dataset.key;
+    if (session.running && !forThisGame(began)) return;
     if (name !== 'stop') {
       deliver(keypadCode(name));
     } else if (session.running) {

@@ -3,6 +3,7 @@
 // the break key. Keys count only while the program runs and from its first screen on.
 import { BACKSPACE, ENTER, ESCAPE, LEFT, NO_KEY } from './host_codes.js';
 import { focusGrid, screen } from './grid.js';
+import { forThisGame, keyBegan } from './presses.js';
 import { startAudioSoon } from './tone.js';
 
 export const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
@@ -148,13 +149,14 @@ export function setUpKeyboard() {
     if (!session.running) return;
     if (isBreak(event)) {
       event.preventDefault();
-      pressBreak();
+      if (forThisGame(keyBegan(event))) pressBreak();
       return;
     }
     if (isControl(event.target) && operates(event)) return;
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
+    if (!forThisGame(keyBegan(event))) return;
     deliver(code);
     if (document.activeElement !== screen) focusGrid();
   });

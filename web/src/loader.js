@@ -102,12 +102,15 @@ async function compile(signal, progress) {
   }
 }
 
-// The game's script, unless the page carries it.
+// The game's script, unless the page carries it. A retry asks by an address of its own: a
+// browser hands a new script of the same address the request that hung.
+let scriptTries = 0;
 function loadScript() {
   if (typeof createPolity === 'function') return Promise.resolve();
+  scriptTries++;
   return new Promise((resolve, reject) => {
     const script = document.createElement('script');
-    script.src = SCRIPT;
+    script.src = scriptTries === 1 ? SCRIPT : `${SCRIPT}?retry=${scriptTries - 1}`;
     script.onload = resolve;
     script.onerror = () => {
       console.error(`${SCRIPT} could not be loaded`);

@@ -41,3 +41,13 @@ export function announce() {
     return p;
   }), ...(english ? [Object.assign(document.createElement('p'), { textContent: english, lang: 'en' })] : []));
 }
+
+// At the end: what was written since the last wait (the answer that ended the game, which
+// the screen reader spoke as it was typed) is taken as said, not read back; the end note
+// and the focus on 再玩 say the end.
+export function passOverEnd() {
+  spokenCells = shownCells.map((cells) => cells.slice());
+  spokenCursorRow = cursorRowNow();
+  spokenKeysTaken = session.keysTaken;
+  takeSpeech();
+}

@@ -12,9 +12,11 @@ export const WAIT = { polling: 10, timeout: 20000 };
 // to hold: a time between two of them is the page's, without the round trips to the
 // browser, which a loaded machine holds up for a second or more.
 const seenAt = async (handle) => (await handle).jsonValue();
-// The game waits for a key with none typed ahead, having taken `keysTaken` keys.
+// The game waits for a key with none typed ahead, having taken `keysTaken` keys, and takes
+// a key pressed now (a game started by 再玩 takes none in a moment after its start).
 export const waitForRead = (page, keysTaken) => seenAt(page.waitForFunction(
-  (n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n && performance.now(), keysTaken, WAIT));
+  (n) => window.polityPage?.waitingForKey && window.polityPage.keysTaken === n && window.polityPage.keysReady &&
+    performance.now(), keysTaken, WAIT));
 export const waitForEnd = (page) => seenAt(page.waitForFunction(
   () => window.polityPage && !window.polityPage.running && performance.now(), null, WAIT));
 // A press is deliberate only a moment after the one before: 再玩 a second after the end,

@@ -77,7 +77,7 @@ function ask(text, to = port) {
     socket.write(text);
   });
 }
-const get = (target, headers = {}, method = 'GET', to = port) => ask(`${method} ${target} HTTP/1.1\r\nHost: t\r\nConnection: close\r\n` +
+const get = (target, headers = {}, method = 'GET', to = port) => ask(`${method} ${target} HTTP/1.1\r\nHost: 127.0.0.1:${to}\r\nConnection: close\r\n` +
   Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') + '\r\n', to);
 
 function decoded(reply) {
@@ -118,6 +118,11 @@ after(() => {
 
 const ok = (body) => (r) => r.status === 200 && decoded(r).toString() === body;
 const status = (n) => (r) => r.status === n;
+// A request of /digits.txt (or `target`) with these header lines for its Host, none for none.
+const withHosts = (hosts, { target = '/digits.txt', version = '1.1' } = {}) =>
+  ask(`GET ${target} HTTP/${version}\r\n${hosts.map((host) => `Host: ${host}\r\n`).join('')}Connection: close\r\n\r\n`);
+// A refusal whose body is one line giving its reason.
+const refusedSaying = (n, reason) => (r) => r.status === n && reason.test(r.body.toString()) && /^[^\n]*\n$/.test(r.body.toString());
 const cases = [
   // What may be served.
   ['the index', () => get('/'), ok(page)],
@@ -133,6 +138,27 @@ const cases = [
   ['an absolute-form target of a folder: the redirect is origin-form', () => get(`http://127.0.0.1:${port}/sub?x=1`),
     (r) => r.status === 301 && r.headers.location === '/sub/?x=1'],
   ['an absolute-form target keeps the path\'s rules', () => get(`http://127.0.0.1:${port}/../secret.txt`), status(400)],
+  // The Host: one, valid, naming the loopback (a page on a rebound name sends its own).
+  ...[['127.0.0.1 without the port', '127.0.0.1'], ['localhost, any case', () => `LocalHost:${port}`],
+    ['[::1]', () => `[::1]:${port}`], ['the loopback by a forwarded port', 'localhost:9999']]
+    .map(([what, host]) => [`a Host of ${what}`, () => withHosts([typeof host === 'function' ? host() : host]), ok(digits)]),
+  ['HTTP/1.0 without a Host', () => withHosts([], { version: '1.0' }), ok(digits)],
+  ['HTTP/1.1 without a Host', () => withHosts([]), refusedSaying(400, /no Host/)],
+  ['two Hosts, both the loopback\'s', () => withHosts(['127.0.0.1', '127.0.0.1']), refusedSaying(400, /more than one Host/)],
+  ...[['a space inside', 'a b'], ['nothing', ''], ['a bracket unclosed', '[::1'], ['a port of letters', '127.0.0.1:http']]
+    .map(([what, host]) => [`a Host of ${what}`, () => withHosts([host]), refusedSaying(400, /invalid Host/)]),
+  ...[['another name', 'evil.example'], ['another name and this port', () => `evil.example:${port}`],
+    ['a name that starts as the loopback', '127.0.0.1.example'], ['the loopback name with a final dot', 'localhost.'],
+    ['another loopback address', '127.0.0.2'], ['a name that ends as the loopback', 'evil-localhost']]
+    .map(([what, host]) => [`a Host of ${what}`, () => withHosts([typeof host === 'function' ? host() : host]),
+      refusedSaying(400, /127\.0\.0\.1, localhost/)]),
+  ['an absolute-form target of this server under another Host: the target names the server',
+    () => withHosts(['evil.example'], { target: `http://127.0.0.1:${port}/digits.txt` }), ok(digits)],
+  ['an absolute-form target with two Hosts', () => withHosts(['a', 'b'], { target: `http://127.0.0.1:${port}/digits.txt` }), status(400)],
+  // A fragment is never part of a request.
+  ...[['a file', '/digits.txt#x'], ['a query', '/digits.txt?x#y'], ['an absolute-form target', () => `http://127.0.0.1:${port}/digits.txt#x`]]
+    .map(([what, target]) => [`a fragment after ${what}`, () => get(typeof target === 'function' ? target() : target),
+      refusedSaying(400, /fragment/)]),
   ['an escaped space', () => get('/a%20b.txt'), ok('spaced')],
   ['a page with its own policy is sent without the folder\'s, framing still refused', () => get('/own.html'),
     (r) => ok(ownPolicy)(r) && r.headers['content-security-policy'] === "frame-ancestors 'none'" && r.headers['x-content-type-options'] === 'nosniff'],
@@ -161,6 +187,10 @@ const cases = [
   ['a target one longer', () => get(`/digits.txt?${'x'.repeat(MAX_TARGET_LENGTH - 11)}`), status(414)],
   ['a target longer than the whole head may be', () => get(`/${'x'.repeat(MAX_HEAD_BYTES)}`), status(414)],
   ['a header longer than the head may be', () => get('/digits.txt', { 'x-long': 'x'.repeat(MAX_HEAD_BYTES) }), status(431)],
+  ['a target too long and headers that take the head past its limit: the target is judged first',
+    () => get(`/${'x'.repeat(12000)}`, { 'x-long': 'x'.repeat(6000) }), status(414)],
+  ['a target of the longest length and headers past the head\'s limit', () => get(`/${'x'.repeat(MAX_TARGET_LENGTH - 1)}`,
+    { 'x-long': 'x'.repeat(MAX_HEAD_BYTES - MAX_TARGET_LENGTH) }), status(431)],
   ['headers longer together than the head may be', () => get('/digits.txt',
     Object.fromEntries(Array.from({ length: 40 }, (_, i) => [`x-${i}`, 'x'.repeat(MAX_HEAD_BYTES / 32)]))), status(431)],
   ['a link leading out of the folder', () => get('/link.txt'), status(404)],
@@ -243,6 +273,9 @@ test('a head over the limit: 414 for its request line, 431 for its headers', () 
     ['a request line that never ended', `GET /${long}`, 414],
     ['a request line past the limit, headers after it', `GET /${long} HTTP/1.1\r\nHost: t\r\n`, 414],
     ['a short request line, a long header', `GET / HTTP/1.1\r\nX: ${long}`, 431],
+    ['a target past its own limit, then a long header', `GET /${'x'.repeat(MAX_TARGET_LENGTH)} HTTP/1.1\r\nX: ${long}`, 414],
+    ['a target at its limit, then a long header', `GET /${'x'.repeat(MAX_TARGET_LENGTH - 1)} HTTP/1.1\r\nX: ${long}`, 431],
+    ['a target past its limit without a version', `GET /${'x'.repeat(MAX_TARGET_LENGTH)}\r\nX: ${long}`, 414],
     ['a later piece of a header sent bit by bit', long, 431],
     ['nothing', undefined, 431],
   ]) assert.equal(overflowStatus(bytes === undefined ? undefined : Buffer.from(bytes, 'latin1')), expected, what);
@@ -296,7 +329,7 @@ test(`${ABORTED} abandoned downloads under ulimit -n ${FILE_LIMIT} leave no file
       socket.once('data', () => socket.destroy());
       socket.on('close', resolve);
       socket.on('error', resolve);
-      socket.write('GET /big.bin HTTP/1.1\r\nHost: t\r\n\r\n');
+      socket.write(`GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
     });
   }
   for (let done = 0; done < ABORTED; done += 20) await Promise.all(Array.from({ length: 20 }, abandon));
@@ -329,7 +362,7 @@ test(`${SLOW} slow clients: at most ${MAX_CONNECTIONS} held, none past the heade
       socket.on('data', (c) => { answer += c.toString('latin1'); });
       socket.on('end', () => answers.push(answer.split('\r\n')[0]));
       socket.on('connect', () => {
-        socket.write('GET / HTTP/1.1\r\nHost: t\r\n');
+        socket.write(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${slowServer.port}\r\n`);
         timer = setInterval(() => socket.write('x'), 1000);
       });
       socket.on('close', () => { clearInterval(timer); resolve(Date.now() - started); });
