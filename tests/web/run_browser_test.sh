@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel|study|study_print SOURCE_DIR SITE_DIR
+# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
 # phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English
 # companion against SITE_DIR. delivery: polity.html from disk, load failures, offline play
