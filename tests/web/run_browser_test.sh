@@ -55,6 +55,7 @@ case $step in
     ;;
   first_paint)
     exec node first_paint_test.mjs --site "$site"
+    ;;
   study)
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node study_test.mjs --site "$site" --golden "$golden/perfect_game.txt"
