@@ -158,6 +158,9 @@ export function fit() {
     root.style.setProperty('--scale', `${scale * magnify}`);
     root.style.setProperty('--magnify', `${magnify}`);
   }
+  // The rows, kept out of layout until the first fit, are laid out with the read of the
+  // corner below: one layout at the fitted size, not a second one for the focus after it.
+  if (screen.style.contentVisibility) screen.style.contentVisibility = '';
   // The corner as laid out, less the shift last applied, rounded to the device pixel.
   const box = screen.getBoundingClientRect();
   const shift = (at, was) => (Math.round((at - was) * scale) / scale) - (at - was);
@@ -173,7 +176,6 @@ export function fit() {
     ({ dx, dy } = fitted);
   }
   fitted = { pixels, scale, dx, dy };
-  if (screen.style.contentVisibility) screen.style.contentVisibility = '';
 }
 
 // The rows and the cursor mark, refitted whenever the slot changes size (a turn, full
