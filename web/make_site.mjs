@@ -13,6 +13,7 @@ import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { build, transform } from 'esbuild';
 
 import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
+import { PRACTICE_PREFIX, PRACTICE_START_CLASS } from './src/practice_address.js';
 import { rowUnits } from './src/row_units.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -51,6 +52,11 @@ const SCRIPT_MARK = '<!-- polity:script -->';
 const LAID_OUT = 'laid-out';
 // Where the first screen's part of the page ends: the grid and its loading sign.
 const GRID_END = '</main>';
+
+// A start at a level played alone hides the game's first screen from the first paint: a
+// few bytes of script in the head set the class style.css hides it by.
+const PRACTICE_START_SCRIPT = `location.hash.startsWith(${JSON.stringify(PRACTICE_PREFIX)})&&` +
+  `document.documentElement.classList.add(${JSON.stringify(PRACTICE_START_CLASS)})`;
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
@@ -182,7 +188,7 @@ const source = built.get('index.html').toString('utf8');
 function servedPage() {
   const drawn = predrawn(source);
   let style = built.get('style.css').toString('utf8') + drawn.style;
-  const early = [];
+  const early = [PRACTICE_START_SCRIPT];
   let preloads = ['<link rel="preload" href="polity.wasm" as="fetch" type="application/wasm" crossorigin>',
     '<link rel="preload" href="polity.js" as="script">'];
   if (firstScreen && built.has(FIRST_FONT)) {
@@ -267,7 +273,7 @@ function oneFile() {
   const style = built.get('style.css').toString('utf8')
     .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style;
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
-  const inlined = inlinePage(html, { style, scripts: [
+  const inlined = inlinePage(html, { style, afterStyle: [PRACTICE_START_SCRIPT], scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
     built.get('polity.js').toString('utf8'),
     scripts.oneFile,

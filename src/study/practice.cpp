@@ -24,15 +24,17 @@ int boxesOf(const content::LevelSpec& level) {
   return boxes;
 }
 
-std::string_view nextLevel(const content::LevelSpec& level) {
-  const auto levels = content::LevelCatalogue;
-  const auto at = static_cast<std::size_t>(&level - levels.data()) + 1;
-  return at < levels.size() ? levels[at].key : std::string_view{};
-}
-
 }  // namespace
 
 bool isLevel(std::string_view key) { return content::findLevel(key) != nullptr; }
+
+std::string_view levelAfter(std::string_view key) {
+  const content::LevelSpec* level = content::findLevel(key);
+  if (level == nullptr) return {};
+  const auto levels = content::LevelCatalogue;
+  const auto at = static_cast<std::size_t>(level - levels.data()) + 1;
+  return at < levels.size() ? levels[at].key : std::string_view{};
+}
 
 std::string knownLevelNames() {
   std::string names;
@@ -57,7 +59,7 @@ PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
                                 .score = static_cast<int>(state.levelScore),
                                 .outOf = boxesOf(level) * level.pointsPerRight,
                                 .passMark = level.passMark,
-                                .next = nextLevel(level)};
+                                .next = levelAfter(level.key)};
     console.endProgram();
   } catch (const console::ProgramEnd& programEnd) {
     end.status = programEnd.status;

@@ -31,6 +31,9 @@ struct PracticeEnd {
 bool isLevel(std::string_view key);
 // The levels' keys, quoted, for a message.
 std::string knownLevelNames();
+// The level after the one under `key` in the game: empty after the last, or for a key
+// that names no level.
+std::string_view levelAfter(std::string_view key);
 
 // Plays the level under `key` (one isLevel accepts) on `host`, and ends as the game ends:
 // presenting its last screen. Ctrl+Break or the end of input ends it early.

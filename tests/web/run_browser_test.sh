@@ -1,12 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel SOURCE_DIR SITE_DIR
+# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel|practice SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
 # phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English
 # companion against SITE_DIR. delivery: polity.html from disk, load failures, offline play
 # and a rebuild, against SITE_DIR. stop_focus_touch: Stop asking once, focus and touch; sizes: the
 # grid's cell at every width, scale and zoom; colours_motion_panel: forced colours, reduced motion and the
-# English panel on a phone; each against SITE_DIR.
+# English panel on a phone; practice: one level played alone (#practice=KEY); each against SITE_DIR.
 # Exit 77 (skipped) when a tool the browser edition needs is not installed.
 set -eu
 step=$1 src=$2 site=$3
@@ -20,9 +20,9 @@ case $step in
   build)
     exec make -C "$src" --no-print-directory web WEB_OUT="$site"
     ;;
-  test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel) ;;
+  test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel|practice) ;;
   *)
-    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel SOURCE_DIR SITE_DIR" >&2
+    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|colours_motion_panel|practice SOURCE_DIR SITE_DIR" >&2
     exit 2
     ;;
 esac
@@ -50,6 +50,11 @@ case $step in
   stop_focus_touch|sizes|colours_motion_panel)
     [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
     exec node "${step}_test.mjs" --site "$site" --out "$out"
+    ;;
+  practice)
+    [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
+    exec node practice_test.mjs --site "$site" --golden "$src/tests/study/golden/practice_united_kingdom.txt" \
+      --terminal-golden "$src/tests/terminal/golden/practice_united_kingdom.txt" --game-golden "$golden/perfect_game.txt"
     ;;
   delivery)
     exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \

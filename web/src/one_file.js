@@ -2,4 +2,4 @@
 // polity.html's page: the game alone; a file from disk has no worker and no manifest.
 import { startPage } from './page.js';
 
-startPage();
+startPage((key) => `#chart=${encodeURIComponent(key)}`);

@@ -3,5 +3,5 @@
 import { setUpOffline } from './offline.js';
 import { startPage } from './page.js';
 
-startPage();
+startPage((key) => `charts.html#chart=${encodeURIComponent(key)}`);
 setUpOffline();

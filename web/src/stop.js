@@ -52,6 +52,7 @@ export function cancelStop() {
   showAsking(false);
 }
 
+export const isAsking = () => timer !== null;
 export const secondPressCounts = () => timer !== null && performance.now() - askedAt >= APART_MS;
 
 // A press of Stop: the first asks, the second within the time, and not at once, stops.
