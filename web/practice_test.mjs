@@ -75,7 +75,18 @@ function assertVerdict(where, note) {
 
 async function playRound(edition) {
   const { context, page, errors } = await open(edition, `#practice=${LEVEL}`);
-  const keysTaken = await replayGolden(page, round, { where: `${edition} practice` });
+  const keysTaken = await replayGolden(page, round, {
+    where: `${edition} practice`,
+    // The English beside the chart, as in a game: the level's candidates.
+    async atScreen({ index, where }) {
+      if (index !== 0) return;
+      await page.click('#english-toggle');
+      const english = await page.evaluate(() => ({ key: document.getElementById('companion').dataset.key,
+        text: document.getElementById('companion').textContent }));
+      assert.equal(english.key, LEVEL, `${where}: the English panel's screen`);
+      assert.ok(english.text.includes('The Queen'), `${where}: the English panel shows ${english.text}`);
+    },
+  });
   // One wrong answer in the round: its two tones, and no other.
   assert.equal(await page.evaluate(() => window.__tones.length), 2, `${edition}: the round's tones`);
   const told = await page.evaluate(() => window.polityPage.lastPractice);

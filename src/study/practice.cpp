@@ -45,7 +45,7 @@ std::string knownLevelNames() {
   return names;
 }
 
-PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
+PracticeEnd practiseLevel(console::Host& host, std::string_view key, game::ContentObserver* observer) {
   const content::LevelSpec& level = *content::findLevel(key);
   console::Console console(host);
   game::GameState state;
@@ -54,7 +54,7 @@ PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
   NoObserver nobody;
   PracticeEnd end;
   try {
-    game::playLevel(console, state, level, nobody);
+    game::playLevel(console, state, level, observer != nullptr ? *observer : nobody);
     end.result = PracticeResult{.key = level.key,
                                 .score = static_cast<int>(state.levelScore),
                                 .outOf = boxesOf(level) * level.pointsPerRight,

@@ -26,7 +26,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int polity_practice(const char* key) {
     return 2;
   }
   polity::web::WebHost host;
-  const polity::study::PracticeEnd end = polity::study::practiseLevel(host, key);
+  const polity::study::PracticeEnd end = polity::study::practiseLevel(host, key, &host);
   polity_practice_ended(polity::web::practiceJson(key, end.result).c_str());
   return end.status;
 }
