@@ -142,19 +142,24 @@ for (const edition of Object.keys(editions)) {
   });
 }
 
+const visibleRows = (page) => page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
+  .filter((row) => getComputedStyle(row).visibility === 'visible' && row.textContent.trim()).length);
+
 // While the program loads, a practice start shows the loading sign over the empty grid,
-// and its first frame replaces both.
+// and its first frame replaces both; keys typed at the empty grid are not kept for it.
 test('a practice start shows the loading sign until its first screen', async () => {
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   const { context, page, errors } = await open('index.html', `#practice=${LEVEL}`,
     { beforeLoad: (p) => p.route('**/polity.wasm', async (route) => { await held; await route.continue(); }) });
   await page.waitForFunction(() => window.polityPage && !document.getElementById('loading').hidden, null, WAIT);
-  assert.equal(await page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
-    .filter((row) => getComputedStyle(row).visibility === 'visible').length), 0, 'the preface shows while loading');
+  assert.equal(await visibleRows(page), 0, 'the preface shows while loading');
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
   release();
   await waitForRead(page, 0);
   assertScreen('first screen', round[0].rows, (await snapshot(page)).rows);
+  assert.ok(await visibleRows(page) > 0, 'the first screen is drawn hidden');
   assert.ok(await page.evaluate(() => document.getElementById('loading').hidden), 'the loading sign stays');
   assertNoErrors(errors, 'loading');
   await context.close();
@@ -211,13 +216,28 @@ test('the address changed while the page is open, then the whole game', async ()
   await page.waitForFunction(() => window.polityPage.running && window.polityPage.waitingForKey &&
     document.getElementById('screen').textContent.includes('中國政制'), null, WAIT);
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), keysKept, 'china took a key');
-  // Stopped, then the game's link: a game from its preface, every screen as the golden
-  // game has it, the practice's keys before it.
   await page.keyboard.press('Control+Pause');
   await waitForEnd(page);
   assert.match((await endShown(page)).note, /練習 china：練習未完/);
   assert.deepEqual(await page.evaluate(() => window.polityPage.lastPractice), { key: 'china', next: 'france', result: null });
-  const taken = await page.evaluate(() => window.polityPage.keysTaken);
+  // After the end, a change starts the level named at once. A change at its last read,
+  // the question answered by Escape: the round is kept to its end, which nothing replaces.
+  await page.evaluate(() => { location.hash = '#practice=united-kingdom'; });
+  const taken = await replayGolden(page, round, {
+    where: 'the round after an end', keysTaken: keysKept,
+    async atScreen({ index }) {
+      if (index !== round.length - 2) return;
+      await page.evaluate(() => { location.hash = '#practice=france'; });
+      await page.waitForFunction(() => document.getElementById('stop-ask').textContent !== '', null, WAIT);
+      await page.keyboard.press('Escape');
+    },
+  });
+  assert.equal((await page.evaluate(() => window.polityPage.lastPractice)).result?.score, expected.score, 'the kept round');
+  await waitForAgainReady(page);
+  assert.equal(await page.evaluate(() => window.polityPage.running), false, 'a kept round\'s end was replaced');
+  assertVerdict('the kept round', (await endShown(page)).note);
+  // Then the game's link: a game from its preface, every screen as the golden game has
+  // it, the practice's keys before it.
   await page.click('#practice-links a[href="#"]');
   await replayGolden(page, game, { where: 'the game after a practice', keysTaken: taken });
   assert.deepEqual((await endShown(page)).links, [], 'practice links at the game\'s end');
