@@ -239,7 +239,13 @@ test('the address changed while the page is open, then the whole game', async ()
   // Then the game's link: a game from its preface, every screen as the golden game has
   // it, the practice's keys before it.
   await page.click('#practice-links a[href="#"]');
-  await replayGolden(page, game, { where: 'the game after a practice', keysTaken: taken });
+  await replayGolden(page, game, {
+    where: 'the game after a practice', keysTaken: taken,
+    // The link leaves the keys to the grid, as Start again does.
+    async atScreen({ index, where }) {
+      if (index === 0) assert.equal(await page.evaluate(() => document.activeElement?.id), 'screen', `${where}: focus`);
+    },
+  });
   assert.deepEqual((await endShown(page)).links, [], 'practice links at the game\'s end');
   assert.equal(await page.evaluate(() => document.getElementById('end-note').textContent), '程式已結束 The program has ended.');
   assertNoErrors(errors, 'address changes');
