@@ -145,6 +145,24 @@ for (const edition of Object.keys(editions)) {
 const visibleRows = (page) => page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
   .filter((row) => getComputedStyle(row).visibility === 'visible' && row.textContent.trim()).length);
 
+// An address changed while the program loads: the run plays what it names as the program
+// starts, without asking.
+test('an address changed while loading names what is played', async () => {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const { context, page, errors } = await open('index.html', `#practice=${LEVEL}`,
+    { beforeLoad: (p) => p.route('**/polity.wasm', async (route) => { await held; await route.continue(); }) });
+  await page.waitForFunction(() => window.polityPage?.running, null, WAIT);
+  await page.evaluate(() => { location.hash = '#practice=china'; });
+  release();
+  await waitForRead(page, 0);
+  const shot = await snapshot(page);
+  assert.ok(shot.rows.some((row) => row.includes('(中國政制)')), `not china's chart:\n${shot.rows.join('\n')}`);
+  assert.equal(await page.evaluate(() => document.getElementById('stop-ask').textContent), '', 'asked while loading');
+  assertNoErrors(errors, 'changed while loading');
+  await context.close();
+});
+
 // While the program loads, a practice start shows the loading sign over the empty grid,
 // and its first frame replaces both; keys typed at the empty grid are not kept for it.
 test('a practice start shows the loading sign until its first screen', async () => {
@@ -166,14 +184,20 @@ test('a practice start shows the loading sign until its first screen', async () 
 });
 
 // A key no level has: a sentence naming the levels, each a link to practise it, and the
-// game; no program plays.
-for (const edition of Object.keys(editions)) {
-  test(`${edition}: an unknown level is said with the known ones`, async () => {
-    const { context, page, errors } = await open(edition, '#practice=atlantis%22', { bypassCSP: true });
+// game; no program plays. The key is said as decoded, or as written when it is no valid
+// escape.
+const unknownKeys = [
+  { edition: 'index.html', written: 'atlantis%22', said: 'atlantis"' },
+  { edition: 'polity.html', written: 'atlantis%22', said: 'atlantis"' },
+  { edition: 'index.html', written: '%E6%B3%95%', said: '%E6%B3%95%' },
+];
+for (const { edition, written, said: key } of unknownKeys) {
+  test(`${edition}: an unknown level (${written}) is said with the known ones`, async () => {
+    const { context, page, errors } = await open(edition, `#practice=${written}`, { bypassCSP: true });
     await waitForEnd(page);
     const end = await endShown(page);
-    assert.match(end.note, /沒有可練習的「atlantis"」/);
-    assert.match(end.note, /There is no level "atlantis"" to practise/);
+    assert.ok(end.note.includes(`沒有可練習的「${key}」`), end.note);
+    assert.ok(end.note.includes(`There is no level "${key}" to practise`), end.note);
     for (const key of LEVELS) assert.ok(end.note.includes(key), `the note does not name ${key}`);
     assert.deepEqual(end.links.map((l) => l.href), [...LEVELS.map((key) => `#practice=${key}`), '#']);
     const shown = await page.evaluate(() => ({
