@@ -298,7 +298,7 @@ async function keysBeforeModules(english, width) {
 // The served page's first paint waits for nothing after the grid but its own parts and
 // its first layout: the one script after the grid before the mark the paint waits for is
 // that small layout, and before the grid only the head's few characters that ask for the
-// first screen's face; the page's modules come after the mark.
+// first screen's face and that mark a practice start; the page's modules come after the mark.
 test('the served page\'s first paint waits for its first layout alone', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
@@ -309,7 +309,7 @@ test('the served page\'s first paint waits for its first layout alone', () => {
   const head = html.indexOf('</head>');
   const inHead = scripts.filter((s) => s.at < head);
   const before = scripts.filter((s) => s.at > head && s.at < targetAt);
-  assert.ok(inHead.length === 1 && inHead[0].length < 200 && !scripts.some((s) => s.at > head && s.at < gridEnd),
+  assert.ok(inHead.length === 2 && inHead.every((s) => s.length < 200) && !scripts.some((s) => s.at > head && s.at < gridEnd),
     `index.html: scripts before the grid ${JSON.stringify(scripts.filter((s) => s.at < gridEnd))}, the head ends at ${head}`);
   const modules = scripts.filter((s) => s.module);
   assert.ok(target && targetAt > gridEnd && gridEnd > 0 && !html.slice(targetAt).startsWith(`id="${target}" `),
