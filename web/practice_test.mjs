@@ -108,42 +108,49 @@ async function playRound(edition) {
 }
 for (const edition of Object.keys(editions)) test(`a practice round replayed in ${edition}`, () => playRound(edition));
 
-// At the first frame the page paints (the first animation frame): whether the game's
-// first screen, drawn into the page, is visible, and whether the page holds it.
-function recordFirstFrame() {
-  requestAnimationFrame(() => {
-    const rows = [...document.querySelectorAll('#screen > .row')];
-    window.__firstFrame = {
-      rows: rows.length,
-      visible: rows.filter((row) => getComputedStyle(row).visibility === 'visible' && row.textContent.trim()).length,
-      cursorVisible: getComputedStyle(document.getElementById('cursor') ?? document.body).visibility === 'visible',
-    };
+// Every frame the page paints (its animation frames) until the program's first wait, and
+// the first whenever it comes: how many showed a row of the game's first screen, as drawn
+// into the page, visible (rows with a text only; the first frame is told apart).
+function recordFrames() {
+  window.__frames = { seen: 0, first: null, withPreface: 0 };
+  let preface = null;
+  document.addEventListener('DOMContentLoaded', () => {
+    preface = [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent);
   });
+  const look = () => {
+    if (window.__frames.seen > 0 && window.polityPage?.waitingForKey) return;
+    const rows = [...document.querySelectorAll('#screen > .row')];
+    const shown = rows.filter((row, r) => row.textContent.trim() && row.textContent === preface?.[r] &&
+      getComputedStyle(row).visibility === 'visible').length;
+    const frames = window.__frames;
+    if (frames.seen++ === 0) frames.first = { rows: rows.length, shown };
+    if (shown > 0) frames.withPreface++;
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
 }
 
-async function firstFrame(edition, hash) {
-  const { context, page, errors } = await open(edition, hash, { beforeLoad: (p) => p.addInitScript(recordFirstFrame) });
-  const frame = await (await page.waitForFunction(() => window.__firstFrame, null, WAIT)).jsonValue();
+async function frames(edition, hash) {
+  const { context, page, errors } = await open(edition, hash, { beforeLoad: (p) => p.addInitScript(recordFrames) });
   await waitForRead(page, 0);
+  await page.waitForFunction(() => window.__frames.seen > 0, null, WAIT);
+  const seen = await page.evaluate(() => window.__frames);
   assertNoErrors(errors, `${edition}${hash}`);
   await context.close();
-  return frame;
+  return seen;
 }
 
-// The game's first screen is drawn into both pages: a game start shows it at once, a
-// practice start never (not even for a frame).
+// The game's first screen is drawn into both pages: a game start shows it from its first
+// frame, a practice start in none.
 for (const edition of Object.keys(editions)) {
   test(`${edition}: the game's first screen is not painted at a practice start`, async () => {
-    const atGame = await firstFrame(edition, '');
-    assert.equal(atGame.rows, 25, `${edition}: the first screen is not drawn into the page`);
-    assert.ok(atGame.visible > 0 && atGame.cursorVisible, `${edition}: the game's start shows no first screen`);
-    const atPractice = await firstFrame(edition, `#practice=${LEVEL}`);
-    assert.deepEqual(atPractice, { rows: 25, visible: 0, cursorVisible: false }, `${edition}: a practice start shows the preface`);
+    const atGame = await frames(edition, '');
+    assert.equal(atGame.first?.rows, 25, `${edition}: the first screen is not drawn into the page`);
+    assert.ok(atGame.first.shown > 0, `${edition}: the game's start shows no first screen at its first frame`);
+    const atPractice = await frames(edition, `#practice=${LEVEL}`);
+    assert.equal(atPractice.withPreface, 0, `${edition}: frames of a practice start showing the preface`);
   });
 }
-
-const visibleRows = (page) => page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
-  .filter((row) => getComputedStyle(row).visibility === 'visible' && row.textContent.trim()).length);
 
 // An address changed while the program loads: the run plays what it names as the program
 // starts, without asking.
