@@ -152,6 +152,9 @@ for (const edition of Object.keys(editions)) {
   });
 }
 
+const visibleRows = (page) => page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
+  .filter((row) => getComputedStyle(row).visibility === 'visible' && row.textContent.trim()).length);
+
 // An address changed while the program loads: the run plays what it names as the program
 // starts, without asking.
 test('an address changed while loading names what is played', async () => {
