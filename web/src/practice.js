@@ -18,16 +18,17 @@ export const showFirstFrame = () => document.documentElement.classList.remove(PR
 const links = Object.assign(document.createElement('nav'), { id: 'practice-links', hidden: true });
 links.setAttribute('aria-label', '練習之後 After the practice');
 
-let studyView = (key) => `#chart=${encodeURIComponent(key)}`;
-// `chartAddress(key)`: where this edition shows a level in the study view.
-export function setUpPractice(chartAddress, restart) {
+let studyView = null;
+// `chartAddress(key)`: where this edition shows a level in the study view;
+// `addressChanged`, what a change of the address does.
+export function setUpPractice(chartAddress, addressChanged) {
   studyView = chartAddress;
   document.getElementById('end-note').after(links);
   // A link that starts a round here leaves the keys to it, as Start again does.
   links.addEventListener('click', (event) => {
     if (event.target.closest('a')?.getAttribute('href').startsWith('#')) focusGrid();
   });
-  window.addEventListener('hashchange', restart);
+  window.addEventListener('hashchange', addressChanged);
 }
 
 const link = (href, zh, en) => {
