@@ -111,12 +111,8 @@ for (const edition of Object.keys(editions)) test(`a practice round replayed in 
 // Every frame the page paints (its animation frames) until the program's first wait, and
 // the first whenever it comes: how many showed a row of the game's first screen, as drawn
 // into the page, visible (rows with a text only; the first frame is told apart).
-function recordFrames() {
+function recordFrames(preface) {
   window.__frames = { seen: 0, first: null, withPreface: 0 };
-  let preface = null;
-  document.addEventListener('DOMContentLoaded', () => {
-    preface = [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent);
-  });
   const look = () => {
     if (window.__frames.seen > 0 && window.polityPage?.waitingForKey) return;
     const rows = [...document.querySelectorAll('#screen > .row')];
@@ -130,8 +126,19 @@ function recordFrames() {
   requestAnimationFrame(look);
 }
 
+// The rows drawn into the page, as it is without its scripts.
+async function drawnRows(edition) {
+  const context = await suite.browser.newContext({ javaScriptEnabled: false });
+  const page = await context.newPage();
+  await page.goto(editions[edition].address(''));
+  const rows = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent));
+  await context.close();
+  return rows;
+}
+
 async function frames(edition, hash) {
-  const { context, page, errors } = await open(edition, hash, { beforeLoad: (p) => p.addInitScript(recordFrames) });
+  const preface = await drawnRows(edition);
+  const { context, page, errors } = await open(edition, hash, { beforeLoad: (p) => p.addInitScript(recordFrames, preface) });
   await waitForRead(page, 0);
   await page.waitForFunction(() => window.__frames.seen > 0, null, WAIT);
   const seen = await page.evaluate(() => window.__frames);
