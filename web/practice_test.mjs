@@ -292,3 +292,41 @@ test('the address changed while the page is open, then the whole game', async ()
   assertNoErrors(errors, 'address changes');
   await context.close();
 });
+
+// Where practice and the study view meet: a round's chart link opens the view at its
+// level (in polity.html over the ended round, which is not played again; served, in
+// charts.html), and the view's 練習 Practise link starts a round.
+const sectionShown = (page, key) => page.evaluate((id) => {
+  const section = document.getElementById(id);
+  return Boolean(section) && getComputedStyle(section).display !== 'none' && section.getBoundingClientRect().height > 0;
+}, `chart=${key}`);
+
+for (const edition of Object.keys(editions)) {
+  test(`${edition}: a round's chart link opens its level in the study view`, async () => {
+    const { context, page, errors } = await open(edition, `#practice=${LEVEL}`);
+    const keysTaken = await replayGolden(page, round, { where: `${edition} practice to its chart` });
+    const endNote = (await endShown(page)).note;
+    await page.click(`#practice-links a[href="${editions[edition].chart}"]`);
+    if (edition === 'index.html') {
+      await page.waitForURL((url) => url.pathname.endsWith('/charts.html') && url.hash === `#chart=${LEVEL}`);
+    } else {
+      await page.waitForFunction((hash) => location.hash === hash, `#chart=${LEVEL}`);
+    }
+    await page.waitForFunction((id) => document.getElementById(id)?.matches(':target'), `chart=${LEVEL}`);
+    assert.ok(await sectionShown(page, LEVEL), `${edition}: the level's chart is not shown`);
+    if (edition === 'polity.html') {
+      // The address is the view's: the ended round stays as it was, nothing started.
+      const kept = await page.evaluate(() => ({ running: window.polityPage.running,
+        note: document.getElementById('end-note').textContent }));
+      assert.deepEqual(kept, { running: false, note: endNote }, `${edition}: the round under the view`);
+      // The view's Practise link: a round of the level starts, the view gone.
+      await page.click(`[id="chart=${LEVEL}"] a.study-practise`);
+      await waitForRead(page, keysTaken);
+      assert.equal(await page.evaluate(() => location.hash), `#practice=${LEVEL}`);
+      assert.ok(!(await sectionShown(page, LEVEL)), `${edition}: the view still shows over the round`);
+      assertScreen(`${edition} practised from the view`, round[0].rows, (await snapshot(page)).rows);
+    }
+    assertNoErrors(errors, edition);
+    await context.close();
+  });
+}
