@@ -3,7 +3,8 @@
 // golden file in index.html and in polity.html from disk, its beeps, the sentence and links
 // at its end, Start again; the game's first screen never shown at a practice start; an
 // unknown key; the address changed while the page is open; and the whole game played
-// unchanged after a practice in the same page.
+// unchanged after a practice in the same page; a round's chart link into the study view and
+// the view's Practise link back to a round.
 // Usage: node practice_test.mjs [--site DIR] [--golden FILE] [--terminal-golden FILE] [--game-golden FILE]
 // (defaults: the folders `make web` builds and the tree's golden files)
 import assert from 'node:assert/strict';
