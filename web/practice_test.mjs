@@ -255,8 +255,9 @@ test('the address changed while the page is open, then the whole game', async ()
   await page.evaluate(() => { location.hash = '#practice=china'; });
   await waitForStopConfirms(page);
   await page.click('#stop');
+  // Started again: its keys are its own only a moment after its start (keysReady).
   await page.waitForFunction(() => window.polityPage.running && window.polityPage.waitingForKey &&
-    document.getElementById('screen').textContent.includes('中國政制'), null, WAIT);
+    window.polityPage.keysReady && document.getElementById('screen').textContent.includes('中國政制'), null, WAIT);
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), keysKept, 'china took a key');
   await page.keyboard.press('Control+Pause');
   await waitForEnd(page);
