@@ -332,3 +332,20 @@ for (const edition of Object.keys(editions)) {
     await context.close();
   });
 }
+
+// polity.html: the view opened over a round in progress, and back: the round is what was
+// kept under the view, so nothing asks and it goes on.
+test('polity.html: back from the study view to a round in progress', async () => {
+  const { context, page, errors } = await open('polity.html', `#practice=${LEVEL}`);
+  await waitForRead(page, 0);
+  await page.evaluate((hash) => { location.hash = hash; }, `#chart=${LEVEL}`);
+  await page.waitForFunction((id) => document.getElementById(id)?.matches(':target'), `chart=${LEVEL}`);
+  await page.evaluate(() => { location.hash = ''; });
+  await page.waitForFunction(() => !document.querySelector('#study :target'));
+  await page.waitForTimeout(100);
+  assert.equal(await page.evaluate(() => document.getElementById('stop-ask').textContent), '', 'asked on the way back');
+  await replayGolden(page, round, { where: 'the round after the view' });
+  assertVerdict('the round after the view', (await endShown(page)).note);
+  assertNoErrors(errors, 'back from the view');
+  await context.close();
+});
