@@ -377,19 +377,20 @@ async function keysBeforeModules(english, width) {
 // The served page's first paint waits for nothing after the grid but its own parts and
 // its first layout: the one script after the grid before the mark the paint waits for is
 // that small layout, and before the grid only the head's few characters that send a
-// chart's link to the study view and those that ask for the first screen's face; the
-// page's modules come after the mark.
+// chart's link to the study view or mark a practice start (one script) and those that ask
+// for the first screen's face; the page's modules come after the mark.
 test('the served page\'s first paint waits for its first layout alone', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
   const gridEnd = html.indexOf('</main>');
   const targetAt = html.indexOf(`id="${target}"`);
   const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
-    .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length, toCharts: m[2].includes('charts.html') }));
+    .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length, toCharts: m[2].includes('charts.html'),
+      marksPractice: m[2].includes('practice-start') }));
   const head = html.indexOf('</head>');
   const inHead = scripts.filter((s) => s.at < head);
   const before = scripts.filter((s) => s.at > head && s.at < targetAt);
-  assert.ok(inHead.length === 2 && inHead[0].toCharts && inHead.every((s) => s.length < 200) &&
+  assert.ok(inHead.length === 2 && inHead[0].toCharts && inHead[0].marksPractice && inHead.every((s) => s.length < 200) &&
     !scripts.some((s) => s.at > head && s.at < gridEnd),
     `index.html: scripts before the grid ${JSON.stringify(scripts.filter((s) => s.at < gridEnd))}, the head ends at ${head}`);
   const modules = scripts.filter((s) => s.module);

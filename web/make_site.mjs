@@ -15,6 +15,7 @@ import { build, transform } from 'esbuild';
 import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
 import { advanceLookup, rowsMarkup } from './predraw.mjs';
 import { MARK_ADDRESSED, STUDY_END_LINK, afterView, chartsPage, studyMarkup } from './study_page.mjs';
+import { PRACTICE_PREFIX, PRACTICE_START_CLASS } from './src/practice_address.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -60,6 +61,14 @@ const SCRIPT_MARK = '<!-- polity:script -->';
 const LAID_OUT = 'laid-out';
 // Where the first screen's part of the page ends: the grid and its loading sign.
 const GRID_END = '</main>';
+
+// A start at a level played alone hides the game's first screen from the first paint: a
+// few bytes of script in the head set the class style.css hides it by.
+const PRACTICE_START_SCRIPT = `location.hash.startsWith(${JSON.stringify(PRACTICE_PREFIX)})&&` +
+  `document.documentElement.classList.add(${JSON.stringify(PRACTICE_START_CLASS)})`;
+// The served page's one script before its grid: a chart's link goes to the study view
+// before anything else of the page loads, and a practice start is marked.
+const HEAD_ADDRESS = `${TO_CHARTS};else ${PRACTICE_START_SCRIPT}`;
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
@@ -204,8 +213,8 @@ function servedPage() {
   const inlined = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
   const { hashes } = inlined;
   // A link to a chart goes to the study view before anything else of the page loads.
-  hashes.script.unshift(`'sha256-${sha256(TO_CHARTS, 'base64')}'`);
-  const html = inlined.html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${TO_CHARTS}</script>`);
+  hashes.script.unshift(`'sha256-${sha256(HEAD_ADDRESS, 'base64')}'`);
+  const html = inlined.html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${HEAD_ADDRESS}</script>`);
   const policy = CONTENT_SECURITY_POLICY.split('; ').filter((d) => !d.startsWith('frame-ancestors ')).map((d) => {
     if (d.startsWith('script-src ')) return `script-src 'self' ${hashes.script.join(' ')} 'wasm-unsafe-eval'`;
     if (d.startsWith('style-src ')) return `style-src ${hashes.style.join(' ')}`;
@@ -289,7 +298,7 @@ function oneFile() {
   const style = built.get('style.css').toString('utf8')
     .replace(/url\((["']?)screen-font\.woff2\1\)/g, `url(data:font/woff2;base64,${base64(FONT)})`) + drawn.style + studyStyle;
   // The game's WebAssembly and script, ahead of the page's script that looks for them.
-  const inlined = inlinePage(html, { style, scripts: [
+  const inlined = inlinePage(html, { style, afterStyle: [PRACTICE_START_SCRIPT], scripts: [
     { markup: `<script type="application/wasm;base64" id="polity-wasm">${base64('polity.wasm')}</script>` },
     built.get('polity.js').toString('utf8'),
     scripts.oneFile,

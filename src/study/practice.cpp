@@ -24,15 +24,17 @@ int boxesOf(const content::LevelSpec& level) {
   return boxes;
 }
 
-std::string_view nextLevel(const content::LevelSpec& level) {
-  const auto levels = content::LevelCatalogue;
-  const auto at = static_cast<std::size_t>(&level - levels.data()) + 1;
-  return at < levels.size() ? levels[at].key : std::string_view{};
-}
-
 }  // namespace
 
 bool isLevel(std::string_view key) { return content::findLevel(key) != nullptr; }
+
+std::string_view levelAfter(std::string_view key) {
+  const content::LevelSpec* level = content::findLevel(key);
+  if (level == nullptr) return {};
+  const auto levels = content::LevelCatalogue;
+  const auto at = static_cast<std::size_t>(level - levels.data()) + 1;
+  return at < levels.size() ? levels[at].key : std::string_view{};
+}
 
 std::string knownLevelNames() {
   std::string names;
@@ -43,7 +45,7 @@ std::string knownLevelNames() {
   return names;
 }
 
-PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
+PracticeEnd practiseLevel(console::Host& host, std::string_view key, game::ContentObserver* observer) {
   const content::LevelSpec& level = *content::findLevel(key);
   console::Console console(host);
   game::GameState state;
@@ -52,12 +54,12 @@ PracticeEnd practiseLevel(console::Host& host, std::string_view key) {
   NoObserver nobody;
   PracticeEnd end;
   try {
-    game::playLevel(console, state, level, nobody);
+    game::playLevel(console, state, level, observer != nullptr ? *observer : nobody);
     end.result = PracticeResult{.key = level.key,
                                 .score = static_cast<int>(state.levelScore),
                                 .outOf = boxesOf(level) * level.pointsPerRight,
                                 .passMark = level.passMark,
-                                .next = nextLevel(level)};
+                                .next = levelAfter(level.key)};
     console.endProgram();
   } catch (const console::ProgramEnd& programEnd) {
     end.status = programEnd.status;

@@ -10,6 +10,10 @@
 
 #include "console/host.h"
 
+namespace polity::game {
+class ContentObserver;
+}
+
 namespace polity::study {
 
 struct PracticeResult {
@@ -31,10 +35,14 @@ struct PracticeEnd {
 bool isLevel(std::string_view key);
 // The levels' keys, quoted, for a message.
 std::string knownLevelNames();
+// The level after the one under `key` in the game: empty after the last, or for a key
+// that names no level.
+std::string_view levelAfter(std::string_view key);
 
 // Plays the level under `key` (one isLevel accepts) on `host`, and ends as the game ends:
-// presenting its last screen. Ctrl+Break or the end of input ends it early.
-PracticeEnd practiseLevel(console::Host& host, std::string_view key);
+// presenting its last screen. Ctrl+Break or the end of input ends it early. `observer`,
+// if any, is told what is drawn as a game tells it (the page's English beside the chart).
+PracticeEnd practiseLevel(console::Host& host, std::string_view key, game::ContentObserver* observer = nullptr);
 
 // "united-kingdom: 50/60 points; pass mark 25: passed", then a line naming how to
 // practise the next level.

@@ -31,6 +31,15 @@ TEST(PracticeSummary, TheVerdictAtThePassMarkAndTheNextLevel) {
   }
 }
 
+// The level after each in the game's order; none after the last, nor after what is no level.
+TEST(Practice, TheLevelAfter) {
+  const auto levels = content::LevelCatalogue;
+  for (std::size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_EQ(levelAfter(levels[i].key), levels[i + 1].key);
+  EXPECT_EQ(levelAfter(levels.back().key), "");
+  EXPECT_EQ(levelAfter("preface"), "");
+  EXPECT_EQ(levelAfter(""), "");
+}
+
 // A level's entry has a key line for every box the content asks, and its candidates
 // numbered as its chart lists them.
 TEST(Catalogue, ALevelsKeyHasEveryBoxItAsks) {

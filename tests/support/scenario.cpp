@@ -63,9 +63,10 @@ std::string narrowForm(const console::Screen& screen) {
 
 }  // namespace
 
-Outcome play(const std::vector<Reply>& replies, int startHours, int startMinutes, int startSeconds) {
-  ScriptedHost host;
-  host.setTimeOfDay(startHours, startMinutes, startSeconds);
+namespace {
+
+Outcome playOn(ScriptedHost& host, const std::vector<Reply>& replies,
+               const std::function<int(console::Host&)>& program) {
   for (const Reply& r : replies) pressKeys(host, r);
   Outcome outcome;
   std::size_t read = 0;
@@ -79,12 +80,25 @@ Outcome play(const std::vector<Reply>& replies, int startHours, int startMinutes
     ++read;
   };
   const console::Nanos start = host.monotonicNow();
-  outcome.status = game::startProgram(host);
+  outcome.status = program(host);
   outcome.transcript += "## end status " + std::to_string(outcome.status) + "\n" + narrowForm(host.shown());
   outcome.finalScreen = host.shown();
   outcome.tones = host.tones().size();
   outcome.elapsed = host.monotonicNow() - start;
   return outcome;
+}
+
+}  // namespace
+
+Outcome play(const std::vector<Reply>& replies, int startHours, int startMinutes, int startSeconds) {
+  ScriptedHost host;
+  host.setTimeOfDay(startHours, startMinutes, startSeconds);
+  return playOn(host, replies, [](console::Host& h) { return game::startProgram(h); });
+}
+
+Outcome playProgram(const std::vector<Reply>& replies, const std::function<int(console::Host&)>& program) {
+  ScriptedHost host;
+  return playOn(host, replies, program);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 // Scripted games on the in-memory host.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ std::string keysOf(const std::vector<Reply>& replies, std::size_t from, std::siz
 // Plays the whole program with `replies` typed one per read; input ends after the last.
 Outcome play(const std::vector<Reply>& replies, int startHours = 10, int startMinutes = 0,
              int startSeconds = 0);
+// The same for another program than the game's on the host, returning its exit status.
+Outcome playProgram(const std::vector<Reply>& replies, const std::function<int(console::Host&)>& program);
 
 // The answers that score every blank of a level, each followed by Enter, then the two
 // review waits.

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print SOURCE_DIR SITE_DIR
+# run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print|practice SOURCE_DIR SITE_DIR
 # build: `make web` into SITE_DIR. test: the Playwright test against SITE_DIR. page: the
 # phone, keypad, keyboard and accessibility test against SITE_DIR. companion: the English
 # companion against SITE_DIR. delivery: polity.html from disk, load failures, offline play
@@ -8,7 +8,8 @@
 # grid's cell at every width, scale and zoom; colours_motion_panel: forced colours, reduced motion and the
 # English panel on a phone; study: the study view (charts.html, polity.html's, Charts
 # from the game) against the golden perfect game; study_print: the study view on paper
-# (print emulation and PDF on A4 and US Letter, print all); each against SITE_DIR.
+# (print emulation and PDF on A4 and US Letter, print all); practice: one level played
+# alone (#practice=KEY); each against SITE_DIR.
 # Exit 77 (skipped) when a tool the browser edition needs is not installed.
 set -eu
 step=$1 src=$2 site=$3
@@ -22,9 +23,9 @@ case $step in
   build)
     exec make -C "$src" --no-print-directory web WEB_OUT="$site"
     ;;
-  test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print) ;;
+  test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print|practice) ;;
   *)
-    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print SOURCE_DIR SITE_DIR" >&2
+    echo "usage: run_browser_test.sh build|test|page|companion|delivery|stop_focus_touch|sizes|first_paint|colours_motion_panel|study|study_print|practice SOURCE_DIR SITE_DIR" >&2
     exit 2
     ;;
 esac
@@ -62,6 +63,11 @@ case $step in
     ;;
   study_print)
     exec node study_print_test.mjs --site "$site"
+    ;;
+  practice)
+    [ -d "$src/web/node_modules/axe-core" ] || skip "axe-core not installed (scripts/install-web-deps)"
+    exec node practice_test.mjs --site "$site" --golden "$src/tests/study/golden/practice_united_kingdom.txt" \
+      --terminal-golden "$src/tests/terminal/golden/practice_united_kingdom.txt" --game-golden "$golden/perfect_game.txt"
     ;;
   delivery)
     exec node delivery_test.mjs --site "$site" --compiled "$src/build-web/site" --icons "$src/build-web/icons" \

@@ -21,6 +21,7 @@ export function askOnce({ isOwn, show }) {
     timer = null;
     show(false);
   };
+  const isAsking = () => timer !== null;
   const secondPressCounts = () => timer !== null && performance.now() - askedAt >= APART_MS;
   // A press of the control: true when it answers the question, which the caller then acts on.
   const press = () => {
@@ -50,5 +51,5 @@ export function askOnce({ isOwn, show }) {
       if (timer !== null && !isOwn(event.target)) cancel();
     }, true);
   };
-  return { press, cancel, secondPressCounts, listen };
+  return { press, cancel, isAsking, secondPressCounts, listen };
 }

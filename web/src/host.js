@@ -7,9 +7,10 @@ import * as grid from './grid.js';
 import * as keys from './keys.js';
 import { failureNote, loadPolity } from './loader.js';
 import * as notReady from './not_ready.js';
+import * as practice from './practice.js';
 import { againAccepted, forThisGame, markStartedAgain } from './presses.js';
 import { announce, passOverEnd } from './speech.js';
-import { secondPressCounts } from './stop.js';
+import { cancelStop, isAsking, pressStop, secondPressCounts } from './stop.js';
 import { startTone } from './tone.js';
 
 const TIMER_EARLY_MS = 15;
@@ -30,13 +31,18 @@ export const page = {
   showRow: grid.showRow,
   showCursor(row, column, visible) {
     grid.showCursor(row, column, visible);
-    if (keys.markDrawn()) loading.hidden = true;
+    if (keys.markDrawn()) {
+      loading.hidden = true;
+      practice.showFirstFrame();
+    }
   },
   nextKey: () => keys.nextKey(announce),
   takeBreak: keys.takeBreak,
   dropKeys: keys.dropKeys,
   // The content the game has drawn, with its English (companion_json.cpp).
   showContent,
+  // How a level played alone ended (practice_json.h), told before polity_practice returns.
+  practiceEnded(told) { page.lastPractice = told; },
   // Wakes at `deadline` (performance.now() time). Timers fire up to several ms late, so
   // a timer wakes the page a little before, and the rest is waited out in short tasks:
   // a beep's waits keep the tick clock's pace, and the page stays responsive.
@@ -57,6 +63,7 @@ export const page = {
   get keysReady() { return forThisGame(null); },
   get stopConfirms() { return secondPressCounts(); },
   lastStatus: null,
+  lastPractice: null,
 };
 
 let module = null;
@@ -121,12 +128,20 @@ function fontOrLocal() {
   return Promise.race([fontReady, late]).finally(() => clearTimeout(timer));
 }
 
+// What the run in progress plays, once its program has been called.
+let playing = null;
+
 export async function run() {
   if (!firstRun) markStartedAgain();
+  practice.hidePracticeLinks();
   showRunning(true);
-  // Keys typed while the first screen drawn into the page shows are kept for the game.
-  keys.startRun(firstRun && grid.isPredrawn());
+  // Keys typed while the first screen drawn into the page shows are kept for the game; a
+  // practice start does not show it, and shows the loading sign instead.
+  const hidden = practice.hidesFirstScreen();
+  keys.startRun(firstRun && grid.isPredrawn() && !hidden);
+  if (firstRun && hidden) loading.hidden = false;
   let note;
+  let started = null;
   try {
     if (!firstRun && !fontWhole()) reloadFont();
     const loaded = (module ? Promise.resolve(module) : loadPolity(page)).then((m) => fontOrLocal().then(() => m));
@@ -136,18 +151,46 @@ export async function run() {
     // The program's start, apart from the loading task (instantiation): two short tasks
     // for a phone, not one long one.
     await nextTask();
-    const status = await module.ccall('polity_run', 'number', [], [], { async: true });
+    // What the address names as the program starts: a change while it loaded is no surprise.
+    started = practice.wanted();
+    playing = started;
+    page.lastPractice = null;
+    const status = started.practice === null
+      ? await module.ccall('polity_run', 'number', [], [], { async: true })
+      : await module.ccall('polity_practice', 'number', ['string'], [started.practice], { async: true });
     page.lastStatus = status;
-    note = status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`;
+    note = (started.practice !== null && practice.practiceEnd(page.lastPractice)) ||
+      (status === 0 ? '程式已結束 The program has ended.' : `程式已結束 The program has ended (status ${status}).`);
   } catch (error) {
     console.error(error);
     page.lastStatus = null;
     note = failureNote(error);
     module = null;  // its state is unknown: load it afresh for the next run
   }
+  playing = null;
   keys.endRun();
   grid.hideCursor();
   loading.hidden = true;
   passOverEnd();
   showRunning(false, note);
+  // Stopped after the address came to name something else: that starts now.
+  if (started && keys.session.stopped && !practice.sameStart(started, practice.wanted())) run();
+}
+
+// The address changed to name another level or the game: an ended run starts it at once;
+// a round in progress asks once, as Stop asks, and is kept unless stopped; a run still
+// loading plays what the address names when its program starts.
+// The study view's addresses are its own (it lies over what plays), and the way back
+// from one to the bare address returns to what was kept under it.
+const STUDY_ADDRESS = /^#(chart=|index$)/;
+export function followAddress(event) {
+  if (STUDY_ADDRESS.test(location.hash)) return;
+  if (event && STUDY_ADDRESS.test(new URL(event.oldURL).hash) && (location.hash === '' || location.hash === '#')) return;
+  if (!keys.session.running) {
+    run();
+    return;
+  }
+  if (playing === null) return;
+  if (practice.sameStart(playing, practice.wanted())) cancelStop();
+  else if (!isAsking()) pressStop();
 }

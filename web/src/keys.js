@@ -8,9 +8,9 @@ import { startAudioSoon } from './tone.js';
 
 export const EDITING_KEYS = { Backspace: BACKSPACE, ArrowLeft: LEFT, Escape: ESCAPE, Enter: ENTER };
 
-// The run's state: whether the program runs, whether its first screen is up, and how
-// many keys the game has taken since the page was opened.
-export const session = { running: false, drawn: false, keysTaken: 0 };
+// The run's state: whether the program runs, whether its first screen is up, whether the
+// player stopped it, and how many keys the game has taken since the page was opened.
+export const session = { running: false, drawn: false, stopped: false, keysTaken: 0 };
 
 const keys = [];
 let wakeGame = null;
@@ -47,6 +47,7 @@ export function deliver(code) {
 export function pressBreak() {
   if (!session.running || !session.drawn) return;
   breakFlag = true;
+  session.stopped = true;
   if (wakeGame) deliver(NO_KEY);
 }
 
@@ -81,6 +82,7 @@ export const waitingForKey = () => wakeGame !== null && keys.length === 0;
 export function startRun(drawn = false) {
   keys.length = 0;
   breakFlag = false;
+  session.stopped = false;
   session.drawn = drawn;
   session.running = true;
 }

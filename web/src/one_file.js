@@ -5,7 +5,7 @@ import { startPage } from './page.js';
 import { setUpChartsControl } from './study/charts_control.js';
 import { setUpStudyView } from './study/view.js';
 
-startPage();
+startPage((key) => `#chart=${encodeURIComponent(key)}`);
 setUpChartsControl({ go: (hash) => { location.hash = hash; }, asks: false });
 // The view's sections come after this script.
 document.addEventListener('DOMContentLoaded', () => setUpStudyView({ inGame: true }));

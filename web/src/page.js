@@ -5,14 +5,16 @@ import { setUpCompanion } from './companion.js';
 import { setUpControls } from './controls.js';
 import { replayEarlyKeys } from './first_layout.js';
 import { setUpGrid } from './grid.js';
-import { page, run, setUpFont } from './host.js';
+import { followAddress, page, run, setUpFont } from './host.js';
 import { setUpKeyboard } from './keys.js';
 import { setUpKeypad } from './keypad.js';
+import { setUpPractice } from './practice.js';
 import { setUpPresses } from './presses.js';
 import { setUpSpeech } from './speech.js';
 import { setUpStop } from './stop.js';
 
-export function startPage() {
+// `chartAddress(key)`: where this edition's study view shows a level.
+export function startPage(chartAddress) {
   setUpPresses();
   setUpCompanion();
   setUpGrid();
@@ -21,6 +23,7 @@ export function startPage() {
   setUpKeyboard();
   setUpKeypad(run);
   setUpControls(run);
+  setUpPractice(chartAddress, followAddress);
   setUpFont();
   window.polityPage = page;
   // The grid is fitted and focused in the first frame, before its paint (grid.js).

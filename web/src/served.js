@@ -5,6 +5,6 @@ import { setUpOffline } from './offline.js';
 import { startPage } from './page.js';
 import { setUpChartsControl } from './study/charts_control.js';
 
-startPage();
+startPage((key) => `charts.html#chart=${encodeURIComponent(key)}`);
 setUpOffline();
 setUpChartsControl({ go: (hash) => location.assign(`charts.html${hash}`), asks: true });

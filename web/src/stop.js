@@ -41,6 +41,7 @@ function showAsking(ask) {
 const question = askOnce({ isOwn: isStop, show: showAsking });
 export const cancelStop = question.cancel;
 export const secondPressCounts = question.secondPressCounts;
+export const isAsking = question.isAsking;
 
 // A press of Stop: the first asks, the second within the time, and not at once, stops.
 export function pressStop() {

@@ -105,4 +105,10 @@ std::string companionJson(const game::ContentShown& content) {
   return out;
 }
 
+std::string jsonString(std::string_view text) {
+  std::string out;
+  appendString(out, text);
+  return out;
+}
+
 }  // namespace polity::web

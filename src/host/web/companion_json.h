@@ -3,6 +3,7 @@
 // What the page's English companion shows for a drawn content, as one JSON object.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/english.h"
@@ -20,5 +21,8 @@ std::vector<english::Rendering> companionTexts(const game::ContentShown& content
 // the level's "score", the report the total "score". Empty when the table has no screen
 // under the key.
 std::string companionJson(const game::ContentShown& content);
+
+// `text` as a JSON string, quotes included.
+std::string jsonString(std::string_view text);
 
 }  // namespace polity::web

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "host/web/practice_json.h"
+
+#include "content/levels.h"
+#include "host/web/companion_json.h"
+
+namespace polity::web {
+
+namespace {
+
+std::string resultJson(const study::PracticeResult& result) {
+  return "{\"score\":" + std::to_string(result.score) + ",\"outOf\":" + std::to_string(result.outOf) +
+         ",\"passMark\":" + (result.passMark ? std::to_string(*result.passMark) : std::string("null")) +
+         ",\"passed\":" + (result.passed() ? "true" : "false") + "}";
+}
+
+}  // namespace
+
+std::string practiceJson(std::string_view key, const std::optional<study::PracticeResult>& result) {
+  std::string out = "{\"key\":" + jsonString(key);
+  if (!study::isLevel(key)) {
+    out += ",\"unknown\":true,\"levels\":[";
+    for (const auto& known : content::LevelCatalogue) {
+      if (&known != content::LevelCatalogue.data()) out += ',';
+      out += jsonString(known.key);
+    }
+    return out + "]}";
+  }
+  out += ",\"next\":" + jsonString(study::levelAfter(key));
+  out += ",\"result\":" + (result ? resultJson(*result) : std::string("null"));
+  return out + "}";
+}
+
+}  // namespace polity::web
