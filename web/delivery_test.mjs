@@ -346,6 +346,8 @@ async function keysBeforeModules(english, width) {
   await page.goto(suite.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 60000, polling: 10 });
   const painted = await page.evaluate((f) => ({ boxes: eval(f)(), keypad: !document.getElementById('keypad').hidden,
+    parts: [...document.documentElement.children].map((e) => e.localName),
+    copies: document.querySelectorAll('#font-warm, #header, #keypad, #controls').length,
     english: !document.getElementById('companion').hidden, focused: document.activeElement?.id,
     dx: document.documentElement.style.getPropertyValue('--dx') }), `(${rowBoxes})`);
   // Ctrl+B is the browser's, not the game's: typed early, it is still not the game's b.
@@ -353,8 +355,8 @@ async function keysBeforeModules(english, width) {
   const typed = await page.evaluate(() => window.__typed);
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   assert.ok(typed.filter((t) => t.key !== 'Control').length === 5 && typed.every((t) => !t.modulesUp), `${where}: typed ${JSON.stringify(typed)}`);
-  assert.deepEqual({ keypad: painted.keypad, english: painted.english, focused: painted.focused },
-    { keypad: true, english, focused: 'screen' }, `${where}: at the first paint`);
+  assert.deepEqual({ keypad: painted.keypad, english: painted.english, focused: painted.focused, parts: painted.parts, copies: painted.copies },
+    { keypad: true, english, focused: 'screen', parts: ['head', 'body'], copies: 3 }, `${where}: at the first paint`);
   await waitForRead(page, 4);
   assertScreen(`keys typed ${where}`, golden[1].rows, (await snapshot(page)).rows);
   assert.deepEqual(await page.evaluate(rowBoxes), painted.boxes, `${where}: the rows have moved since the first paint`);
@@ -377,8 +379,9 @@ async function keysBeforeModules(english, width) {
 // The served page's first paint waits for nothing after the grid but its own parts and
 // its first layout: the one script after the grid before the mark the paint waits for is
 // that small layout, and before the grid only the head's few characters that send a
-// chart's link to the study view or mark a practice start (one script) and those that ask
-// for the first screen's face; the page's modules come after the mark.
+// chart's link to the study view or mark a practice start (one script), the copy of the
+// text around the grid laid out ahead, and those that ask for the first screen's face;
+// the page's modules come after the mark.
 test('the served page\'s first paint waits for its first layout alone', () => {
   const html = readFileSync(join(opts.site, 'index.html'), 'utf8');
   const target = /<link rel="expect" href="#([\w-]+)" blocking="render">/.exec(html)?.[1];
@@ -386,14 +389,22 @@ test('the served page\'s first paint waits for its first layout alone', () => {
   const targetAt = html.indexOf(`id="${target}"`);
   const scripts = [...html.matchAll(/<script( type="module")?>([^]*?)<\/script>/g)]
     .map((m) => ({ at: m.index, module: m[1] !== undefined, length: m[2].length, toCharts: m[2].includes('charts.html'),
-      marksPractice: m[2].includes('practice-start') }));
+      marksPractice: m[2].includes('practice-start'), warming: m[2].includes("'font-warm'") }));
   const head = html.indexOf('</head>');
   const inHead = scripts.filter((s) => s.at < head);
   const before = scripts.filter((s) => s.at > head && s.at < targetAt);
-  assert.ok(inHead.length === 2 && inHead[0].toCharts && inHead[0].marksPractice && inHead.every((s) => s.length < 200) &&
+  const modules = scripts.filter((s) => s.module);
+  // Beside those, the unseen copy of the text around the grid laid out ahead: that text
+  // and no more, far short of the page's modules.
+  const warming = inHead.filter((s) => s.warming);
+  // It runs while the faces' inline glyphs arrive: after the page's rules, before the faces.
+  const styles = [...html.matchAll(/<style>([^]*?)<\/style>/g)].map((m) => ({ at: m.index, faces: m[1].includes('@font-face') }));
+  assert.ok(styles.length === 2 && !styles[0].faces && styles[1].faces && warming[0]?.at > styles[0].at &&
+    warming[0]?.at < styles[1].at, `index.html: the styles ${JSON.stringify(styles)}, the copy laid out ahead at ${warming[0]?.at}`);
+  assert.ok(warming.length === 1 && warming[0].length * 4 < modules[0].length && inHead.length === 3 &&
+    inHead[0].toCharts && inHead[0].marksPractice && inHead.every((s) => s.warming || s.length < 200) &&
     !scripts.some((s) => s.at > head && s.at < gridEnd),
     `index.html: scripts before the grid ${JSON.stringify(scripts.filter((s) => s.at < gridEnd))}, the head ends at ${head}`);
-  const modules = scripts.filter((s) => s.module);
   assert.ok(target && targetAt > gridEnd && gridEnd > 0 && !html.slice(targetAt).startsWith(`id="${target}" `),
     `index.html: the paint waits for #${target} at ${targetAt}, the grid ends at ${gridEnd}`);
   assert.ok(modules.length === 1 && modules[0].at > targetAt, `index.html: the page's modules ${JSON.stringify(modules)}, the mark at ${targetAt}`);

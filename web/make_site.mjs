@@ -153,14 +153,16 @@ function fill(html, mark, text) {
 // WebAssembly's carrier, which is never run), all before the mark the first paint waits
 // for (LAID_OUT); `modules`, run once the page is parsed, follow it. Returns the page and
 // the hashes.
-function inlinePage(html, { style, scripts: pageScripts, modules = [], afterStyle = [] }) {
+function inlinePage(html, { style, scripts: pageScripts, modules = [], afterStyle = [], beforeStyle = [] }) {
   const hashes = { script: [], style: [] };
   const inline = (tag, text, attributes = '') => {
     hashes[tag].push(`'sha256-${sha256(text, 'base64')}'`);
     return `<${tag}${attributes}>${text}</${tag}>`;
   };
   const script = (text, attributes) => inline('script', text.replace(/<\/(script)/gi, '<\\/$1'), attributes);
-  html = fill(html, STYLE_MARK, [inline('style', style), ...afterStyle.map((s) => script(s))].join('\n'));
+  html = fill(html, STYLE_MARK, [
+    ...beforeStyle.map((part) => ('style' in part ? inline('style', part.style) : script(part.script))),
+    inline('style', style), ...afterStyle.map((s) => script(s))].join('\n'));
   html = fill(html, SCRIPT_MARK, [
     ...pageScripts.map((s) => (typeof s === 'string' ? script(s) : s.markup)),
     `<template id="${LAID_OUT}"></template>`,
@@ -175,6 +177,26 @@ const withPolicy = (html, policy) =>
   html.replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta http-equiv="Content-Security-Policy" content="${policy}">`);
 const source = built.get('index.html').toString('utf8');
 
+// A script that lays out, unseen and before the page's body has come, a copy of the text
+// around the grid (the how-to line, the keypad, shown, the controls, the version line)
+// and takes it out again: the browser keeps its look-ups of the system faces for each
+// family, size and language, so the first frame's layout no longer waits on them.
+function fontWarming(html) {
+  const part = (pattern, what) => {
+    const found = pattern.exec(html)?.[0];
+    if (!found) throw new Error(`make_site: index.html has no ${what} to lay out ahead`);
+    return found;
+  };
+  const markup = [
+    part(/<header id="header">[\s\S]*?<\/header>/, 'header'),
+    part(/<section id="keypad"[\s\S]*?<\/section>/, 'keypad').replace(/^(<section[^>]*?) hidden>/, '$1>'),
+    part(/<div id="controls">[\s\S]*?<\/div>/, 'controls'),
+    part(/<footer id="version">[\s\S]*?<\/footer>/, 'version line'),
+  ].join('').replace(/\n\s*/g, '');
+  return `{const w=document.createElement('div');w.id='font-warm';w.innerHTML=${JSON.stringify(markup)};` +
+    'document.documentElement.append(w);w.offsetWidth;w.remove()}';
+}
+
 // The served page: its style, script, the game's first screen and that screen's glyphs
 // inside, so that its first paint needs no request but the page's own; the game's script,
 // WebAssembly in its head, the script and the rest of the font right after the grid. Its
@@ -184,6 +206,7 @@ function servedPage() {
   const drawn = predrawn(source);
   let style = built.get('style.css').toString('utf8') + drawn.style;
   const early = [];
+  const beforeStyle = [];
   let preloads = ['<link rel="preload" href="polity.wasm" as="fetch" type="application/wasm" crossorigin>',
     '<link rel="preload" href="polity.js" as="script">'];
   if (firstScreen && built.has(FIRST_FONT)) {
@@ -194,6 +217,13 @@ function servedPage() {
       face.replace(`url(${FONT})`, `url(data:font/woff2;base64,${built.get(FIRST_FONT).toString('base64')})`)
         .replace(/\}$/, `;unicode-range:${unicodeRange(firstScreen.font.first)}}`));
     if (style.includes(`url(${FONT})`)) throw new Error('make_site: the screen font is still named whole in style.css');
+    // The page's own rules ahead of the faces, whose inline glyphs are most of the head's
+    // bytes: while those arrive, the text around the grid is laid out once unseen, so
+    // that the first frame finds its system faces and sizes already matched.
+    const ANY_FACE = /@font-face\{[^}]*\}/g;
+    const faces = style.match(ANY_FACE).join('');
+    beforeStyle.push({ style: style.replace(ANY_FACE, '') }, { script: fontWarming(source) });
+    style = faces;
     preloads.push(`<link rel="preload" href="${REST_FONT}" as="font" type="font/woff2" crossorigin>`);
     // The inline face is otherwise asked for at the page's first style, once the whole
     // grid has come, and its decoding then holds the first paint; asked for as soon as its
@@ -210,7 +240,7 @@ function servedPage() {
   const [wasm, ...rest] = preloads;
   const page = fill(fill(drawn.html, STYLE_MARK, `${wasm}\n${STYLE_MARK}`), GRID_END, `${GRID_END}\n${rest.join('\n')}`);
   // The first paint waits for the first layout alone; the page's modules come after it.
-  const inlined = inlinePage(page, { style, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
+  const inlined = inlinePage(page, { style, beforeStyle, afterStyle: early, scripts: [scripts.firstLayout], modules: [scripts.served] });
   const { hashes } = inlined;
   // A link to a chart goes to the study view before anything else of the page loads.
   hashes.script.unshift(`'sha256-${sha256(HEAD_ADDRESS, 'base64')}'`);
