@@ -373,3 +373,126 @@ test('offline: after a visit, a chart\'s link opens from the service worker\'s c
   await assertGrid(page, answersGrid('france'), golden.get('france').shown, 'offline charts.html#chart=france');
   await context.close();
 });
+
+test('addresses as typed or sent: lenient where clear, the screen itself, a word where no chart is named', async () => {
+  await catalogue();
+  const level = screens.find((s) => s.kind === 'level').key;
+  // [address, the screen shown (or index), a note naming no such chart, its questions form]
+  const cases = [
+    ['#chart=preface&questions', 'preface', false, false],
+    ['#chart=conclusion&questions', 'conclusion', false, false],
+    ['#chart=mainstream-table&questions', 'mainstream-table', false, false],
+    ['#chart=united-kingdom&x', 'united-kingdom', false, false],
+    ['#CHART=United-Kingdom', 'united-kingdom', false, false],
+    ['#chart%3Dunited-kingdom', 'united-kingdom', false, false],
+    [`#chart=${level}&x&questions`, level, false, true],
+    ['#chart=', 'index', false, false],
+    ['#chart=atlantis', 'index', true, false],
+    ['#chart=no%20such', 'index', true, false],
+  ];
+  const { page, done } = await open(DESKTOP, { path: 'charts.html#index' });
+  const check = async (hash, key, noted, questions, how) => {
+    await page.waitForFunction(() => !/[A-Z%]|&x/.test(location.hash) && location.hash !== '#chart=');
+    const state = await viewState(page);
+    const where = `${how} ${hash}`;
+    if (key === 'index') assert.deepEqual([state.shown, state.index], [[], true], where);
+    else {
+      assert.deepEqual(state.shown, [key], where);
+      if (screens.find((s) => s.key === key).kind === 'level') assert.deepEqual(state.questions, [questions], where);
+      assert.match(await page.title(), new RegExp(`^${(await page.locator(`${sectionSelector(key)} h2`).textContent()).slice(0, 2)}`), where);
+    }
+    const note = await page.locator('#study-unknown').textContent();
+    assert.equal(/沒有這個圖表 No such chart/.test(note), noted, `${where}: the note "${note}"`);
+  };
+  for (const [hash, key, noted, questions] of cases) {
+    await page.evaluate((h) => { location.hash = h; }, hash);
+    await check(hash, key, noted, questions, 'changed to');
+    await page.goto(`${suite.url}charts.html${hash}`);
+    await check(hash, key, noted, questions, 'loaded at');
+  }
+  // The game's page sends the encoded and other-case forms to the view as well.
+  for (const hash of ['#chart%3Dunited-kingdom', '#Chart=united-kingdom']) {
+    await page.goto(`${suite.url}index.html${hash}`);
+    await page.waitForURL(/charts\.html#chart=united-kingdom$/);
+  }
+  await done('addresses');
+});
+
+test('the grid fits the room the view gives it, width and height, a projector\'s screen filled', async () => {
+  await catalogue();
+  const level = screens.find((s) => s.kind === 'level').key;
+  // [width, height, zoom (device scale), phone, the least cell in CSS px]
+  const rooms = [[1280, 720, 1, false, 10], [1280, 720, 1.5, false, 6], [1920, 1080, 1, false, 16],
+    [1920, 1080, 2, false, 8], [390, 844, 3, true, 4], [360, 640, 3, true, 4]];
+  for (const [width, height, scale, phone, least] of rooms) {
+    const size = { width: Math.round(width / scale), height: Math.round(height / scale) };
+    const options = phone ? { ...PHONE, viewport: { width, height } } : { viewport: size, deviceScaleFactor: scale };
+    const { page, done } = await open(options, { path: `charts.html#chart=${level}` });
+    await painted(page);
+    const where = `${width}x${height} at ${scale * 100} %`;
+    const got = await page.evaluate((selector) => {
+      const grid = document.querySelector(selector);
+      const box = grid.getBoundingClientRect();
+      const cell = parseFloat(getComputedStyle(grid.querySelector('.c1, .c2')).width) / (grid.querySelector('.c1') ? 1 : 2);
+      const rows = [...grid.querySelectorAll('.row')].map((r) => [...r.children].every((s) => s.scrollWidth <= s.clientWidth + 1));
+      const key = document.querySelector(`${selector.split(' ')[0]} .study-key`).getBoundingClientRect();
+      return { left: box.left, right: box.right, top: box.top + scrollY, bottom: box.bottom + scrollY, cell,
+        device: cell * devicePixelRatio, inCells: rows.every(Boolean), keyBeside: key.left >= box.right,
+        view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight } };
+    }, answersGrid(level));
+    assert.ok(got.left >= 0 && got.right <= got.view.width, `${where}: the grid's width ${got.left}..${got.right} past ${got.view.width}`);
+    if (!phone) assert.ok(got.bottom <= got.view.height, `${where}: the grid's bottom ${got.bottom} past ${got.view.height}`);
+    assert.ok(got.cell >= least, `${where}: a cell of ${got.cell} px, less than ${least}`);
+    assert.ok(Math.abs(got.device - Math.round(got.device)) < 0.01, `${where}: a cell of ${got.device} device pixels`);
+    assert.ok(got.inCells, `${where}: a glyph past its cell`);
+    if (phone) assert.equal(got.keyBeside, false, `${where}: the key beside the grid`);
+    await done(where);
+  }
+});
+
+test('a touch layout: every control of the view at least 44 px', async () => {
+  await catalogue();
+  const level = screens.find((s) => s.kind === 'level').key;
+  const { page, done } = await open(PHONE, { path: `charts.html#chart=${level}` });
+  for (const hash of [`#chart=${level}`, `#chart=${level}&questions`, '#index']) {
+    await page.evaluate((h) => { location.hash = h; }, hash);
+    await page.waitForFunction((h) => location.hash === h, hash);
+    const small = await page.evaluate(() => [...document.querySelectorAll('#study :is(a, button)')]
+      .filter((e) => e.checkVisibility()).map((e) => [e.textContent.trim(), e.getBoundingClientRect()])
+      .filter(([, r]) => r.height < 44 || r.width < 44).map(([name, r]) => `${name} ${r.width}x${r.height}`));
+    assert.deepEqual(small, [], `${hash}: controls under 44 px`);
+  }
+  await done('touch sizes');
+});
+
+test('Enter on an index link: the next Tab is the screen\'s first control, Previous', async () => {
+  await catalogue();
+  const { page, done } = await open(DESKTOP, { path: 'charts.html#index' });
+  await painted(page);
+  const key = screens[2].key;
+  await page.locator(`#index a[href="#chart=${key}"]`).focus();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((id) => document.activeElement.closest('.study-screen')?.id === id, `chart=${key}`);
+  const order = [];
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.className));
+  }
+  assert.deepEqual(order, ['study-prev', 'study-to-index', 'study-next']);
+  await done('tab order');
+});
+
+test('the titles and the key\'s caption read as text, without the screen\'s spacing', async () => {
+  await catalogue();
+  const { page, done } = await open(DESKTOP, { path: 'charts.html#index' });
+  const titles = await page.locator('#index li a').allTextContents();
+  const headings = await page.locator('.study-screen > h2').allTextContents();
+  const captions = await page.locator('.study-key caption').allTextContents();
+  for (const title of [...titles, ...headings]) {
+    assert.doesNotMatch(title, /[(（] | [)）]|[\u4e00-\u9fff] [\u4e00-\u9fff]|^[(（]|  /u, `the title "${title}"`);
+  }
+  assert.ok(titles.some((t) => t.startsWith('美國政制')), titles.join(' / '));
+  for (const caption of captions) assert.doesNotMatch(caption, / ;|;\s/, caption);
+  assert.ok(captions.some((c) => /合格 \d+ 分/.test(c) && /pass mark \d+/.test(c)), captions[0]);
+  await done('titles');
+});

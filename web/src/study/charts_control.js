@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // 圖表 Charts among the game's controls: the study view at the screen being played (or
 // its index). In the served page the view is a page of its own, so a game in progress
-// would end: the control asks once, as Stop does (ask_once.js), and a second deliberate
+// would end: the control asks once, saying so, as Stop does (ask_once.js), and a second deliberate
 // press goes. In polity.html the view lies over the game, which is kept: it goes at once.
 import { askOnce } from '../ask_once.js';
 import { drawnContent } from '../companion.js';
 import { session } from '../keys.js';
 
-const ASK = '再按一次前往圖表';
-const ASK_EN = 'Press again for the charts';
+const ASK = '再按一次結束遊戲，前往圖表';
+const ASK_EN = 'Press again to end the game and open the charts';
 const STUDIED = new Set(['level', 'narrative', 'table']);
 
 // The address in the view of what the game shows: its screen, or the index.
