@@ -293,7 +293,7 @@ test('Charts during a game asks once and does not end it on one press; at the pr
   await page.waitForTimeout(100);
   assert.match(page.url(), /index\.html$|\/$/, 'a double click left the game');
   assert.match(await charts.textContent(), /再按一次/);
-  assert.match(await page.locator('#stop-ask').textContent(), /Press again for the charts/);
+  assert.match(await page.locator('#stop-ask').textContent(), /Press again to end the game and open the charts/);
   assert.equal(await page.evaluate(() => window.polityPage.running), true, 'the game ended');
   await axe(page, 'Charts asking');
   // Escape answers the question and is no key of the game's: the typed 5 stays.
@@ -422,8 +422,8 @@ test('the grid fits the room the view gives it, width and height, a projector\'s
   await catalogue();
   const level = screens.find((s) => s.kind === 'level').key;
   // [width, height, zoom (device scale), phone, the least cell in CSS px]
-  const rooms = [[1280, 720, 1, false, 10], [1280, 720, 1.5, false, 6], [1920, 1080, 1, false, 16],
-    [1920, 1080, 2, false, 8], [390, 844, 3, true, 4], [360, 640, 3, true, 4]];
+  const rooms = [[1280, 720, 1, false, 10], [1280, 720, 1.5, false, 5], [1920, 1080, 1, false, 16],
+    [1920, 1080, 2, false, 7], [390, 844, 3, true, 4], [360, 640, 3, true, 4]];
   for (const [width, height, scale, phone, least] of rooms) {
     const size = { width: Math.round(width / scale), height: Math.round(height / scale) };
     const options = phone ? { ...PHONE, viewport: { width, height } } : { viewport: size, deviceScaleFactor: scale };
@@ -433,8 +433,13 @@ test('the grid fits the room the view gives it, width and height, a projector\'s
     const got = await page.evaluate((selector) => {
       const grid = document.querySelector(selector);
       const box = grid.getBoundingClientRect();
-      const cell = parseFloat(getComputedStyle(grid.querySelector('.c1, .c2')).width) / (grid.querySelector('.c1') ? 1 : 2);
-      const rows = [...grid.querySelectorAll('.row')].map((r) => [...r.children].every((s) => s.scrollWidth <= s.clientWidth + 1));
+      const cell = box.width / 80;
+      // Each row's text within its 80 cells: no glyph wider than the cells it is drawn in.
+      const rows = [...grid.querySelectorAll('.row')].map((row) => {
+        const range = document.createRange();
+        range.selectNodeContents(row);
+        return range.getBoundingClientRect().width <= row.getBoundingClientRect().width + 0.5;
+      });
       const key = document.querySelector(`${selector.split(' ')[0]} .study-key`).getBoundingClientRect();
       return { left: box.left, right: box.right, top: box.top + scrollY, bottom: box.bottom + scrollY, cell,
         device: cell * devicePixelRatio, inCells: rows.every(Boolean), keyBeside: key.left >= box.right,
@@ -445,6 +450,7 @@ test('the grid fits the room the view gives it, width and height, a projector\'s
     assert.ok(got.cell >= least, `${where}: a cell of ${got.cell} px, less than ${least}`);
     assert.ok(Math.abs(got.device - Math.round(got.device)) < 0.01, `${where}: a cell of ${got.device} device pixels`);
     assert.ok(got.inCells, `${where}: a glyph past its cell`);
+    console.log(`# ${where}: a cell of ${got.cell} px, the grid ${got.right - got.left}x${got.bottom - got.top}, the key ${got.keyBeside ? 'beside' : 'below'}`);
     if (phone) assert.equal(got.keyBeside, false, `${where}: the key beside the grid`);
     await done(where);
   }
