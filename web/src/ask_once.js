@@ -46,10 +46,8 @@ export function askOnce({ isOwn, show }) {
         event.stopImmediatePropagation();
       }
     }, true);
-    // Not the second half of the first press, which a control grown by its question (圖表
-    // Charts' longer words) may have moved from under the pointer.
     document.addEventListener('pointerdown', (event) => {
-      if (timer !== null && !isOwn(event.target) && secondPressCounts()) cancel();
+      if (timer !== null && !isOwn(event.target)) cancel();
     }, true);
   };
   return { press, cancel, secondPressCounts, listen };
