@@ -288,17 +288,20 @@ test('Charts during a game asks once and does not end it on one press; at the pr
   await toFirstChart(page);
   await page.keyboard.type('5');
   const charts = page.locator('#charts');
+  const before = await charts.boundingBox();
   // A double click is one press: it asks, and stays.
   await charts.dblclick();
   await page.waitForTimeout(100);
   assert.match(page.url(), /index\.html$|\/$/, 'a double click left the game');
-  assert.match(await charts.textContent(), /再按一次/);
+  assert.match(await charts.textContent(), /再按/);
   assert.match(await page.locator('#stop-ask').textContent(), /Press again to end the game and open the charts/);
+  assert.deepEqual(await charts.boundingBox(), before, 'the control moved or changed its size while asking');
+  assert.deepEqual(await askingWhole(page), [], 'Charts asking at 1280x800');
   assert.equal(await page.evaluate(() => window.polityPage.running), true, 'the game ended');
   await axe(page, 'Charts asking');
   // Escape answers the question and is no key of the game's: the typed 5 stays.
   await page.keyboard.press('Escape');
-  assert.doesNotMatch(await charts.textContent(), /再按一次/);
+  assert.doesNotMatch(await charts.textContent(), /再按/);
   const row = (await snapshot(page)).rows[reads[1].row - 1];
   assert.match(row, /\? 5/, 'Escape reached the game');
   await charts.click();
@@ -306,6 +309,53 @@ test('Charts during a game asks once and does not end it on one press; at the pr
   await charts.click();
   await page.waitForURL(/charts\.html#chart=hong-kong-1989$/);
   await done('charts during a game');
+});
+
+// What is cut or out of place while Charts asks: the question's note shows it whole, in
+// the view and clear of the controls' row; the control's words inside its box.
+const askingWhole = (page) => page.evaluate(() => {
+  const faults = [];
+  const note = document.getElementById('charts-ask');
+  const button = document.getElementById('charts');
+  if (!/結束遊戲.*end the game/s.test(note.textContent)) faults.push(`the note says "${note.textContent}"`);
+  const range = document.createRange();
+  const cut = (element) => {
+    const box = element.getBoundingClientRect();
+    range.selectNodeContents(element);
+    const text = range.getBoundingClientRect();
+    return text.left < box.left - 1 || text.right > box.right + 1 || text.top < box.top - 1 || text.bottom > box.bottom + 1;
+  };
+  const box = note.getBoundingClientRect();
+  if (box.width === 0 || getComputedStyle(note).visibility === 'hidden') faults.push('the note not shown');
+  if (box.left < -0.5 || box.right > innerWidth + 0.5 || box.top < -0.5) faults.push(`the note out of the view (${box.left}-${box.right}, top ${box.top})`);
+  if (box.bottom > document.getElementById('controls').getBoundingClientRect().top + 0.5) faults.push('the note over the controls');
+  if (cut(note)) faults.push('the note\'s words cut');
+  if (cut(button)) faults.push('the control\'s words cut');
+  return faults;
+});
+
+test('Charts asking on a phone: the control keeps its place, the question whole above the controls', async () => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 640 }, { width: 844, height: 390 }]) {
+    const { page, done } = await open({ ...PHONE, viewport });
+    await toFirstChart(page);
+    await page.keyboard.type('5');
+    const where = `${viewport.width}x${viewport.height}`;
+    for (const keypad of [false, true]) {
+      const shown = await page.evaluate(() => document.body.classList.contains('keypad-shown'));
+      if (shown !== keypad) await page.locator('#keypad-toggle').tap();
+      const charts = page.locator('#charts');
+      if (!await charts.isVisible()) continue;  // no room for it beside the keypad
+      await charts.scrollIntoViewIfNeeded();
+      const before = await charts.boundingBox();
+      await charts.tap();
+      await page.locator('#charts.asking').waitFor();
+      assert.deepEqual(await charts.boundingBox(), before, `${where}, keypad ${keypad}: the control moved while asking`);
+      assert.deepEqual(await askingWhole(page), [], `${where}, keypad ${keypad}`);
+      await page.keyboard.press('Escape');
+      await page.locator('#charts:not(.asking)').waitFor();
+    }
+    await done(`charts asking at ${where}`);
+  }
 });
 
 test('polity.html: Charts shows the view over the game, which is kept and takes no key meanwhile', async () => {
