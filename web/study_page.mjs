@@ -52,9 +52,12 @@ function viewSwitch(key, current) {
     `${link(questionsId(key), both('問題', 'Questions'), current === 'questions')}</nav>`;
 }
 
-// Where the view lies over a game (polity.html), the way back to it as it was.
+// Where the view lies over a game (polity.html), the way back to it as it was; beside it
+// the other way, which discards that game, says it is a new one.
 const resumeLink = (links) => (links.resume === undefined ? ''
   : `<a href="${attr(links.resume)}" class="study-resume">${both('返回遊戲', 'Back to the game')}</a>`);
+const playLink = (links) => `<a href="${attr(links.play)}" class="study-play">` +
+  `${links.resume === undefined ? both('遊戲', 'Play') : both('新遊戲', 'New game')}</a>`;
 
 // links: { play: the address of a new game, practice(key): a level's practice round,
 // resume: the game's own address where the view lies over it }.
@@ -74,7 +77,7 @@ function section(screen, index, screens, advanceOf, links) {
     `<a href="#index" class="study-to-index" aria-keyshortcuts="Escape">${both('目錄', 'Index')}</a>` +
     step(next, 'next', '→', '下一個', 'Next') +
     (screen.kind === 'level' ? `<a href="${attr(links.practice(key))}" class="study-practise">${both('練習', 'Practise')}</a>` : '') +
-    resumeLink(links) + `<a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></nav>`;
+    resumeLink(links) + playLink(links) + '</nav>';
   // The title first, where the focus goes on reaching the screen: the next Tab is the bar's.
   const heading = `<h2 id="${attr(titleId)}">${both(title.zh, title.en)}</h2>`;
   let body;
@@ -107,7 +110,7 @@ function indexNav(screens, links) {
     `<li><a href="#${attr(chartId(s.key))}">${both(s.title.zh, s.title.en)}</a> <small>${kinds[s.kind]}</small></li>`).join('');
   return '<nav id="index" class="study-index" aria-labelledby="index-title">' +
     `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p>${printAll()}<ol>${items}</ol>` +
-    `<p>${resumeLink(links)} <a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
+    `<p>${resumeLink(links)} ${playLink(links)}</p></nav>`;
 }
 
 // A screen's title as a heading reads it: the spacing and brackets the content gives it

@@ -270,6 +270,8 @@ test('keys and links walk the screens; the address follows, back and forward wal
   // The index lists every screen by its titles and leads to it.
   await page.keyboard.press('Escape');
   const entries = await page.locator('#index li a').allTextContents();
+  // No game lies under charts.html's view: its way to the game is plain Play.
+  assert.deepEqual(await page.locator('#index :is(.study-resume, .study-play)').allTextContents(), ['遊戲 Play']);
   assert.equal(entries.length, screens.length, 'the index lists every screen');
   await page.locator(`#index a[href="#chart=${keys.at(-2)}"]`).click();
   await expectShown(keys.at(-2), 'from the index');
@@ -385,7 +387,12 @@ test('polity.html: Charts shows the view over the game, which is kept and takes 
   await page.waitForFunction(() => document.activeElement.id === 'screen');
   assert.deepEqual((await snapshot(page)).rows, before, 'the game changed under the view');
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), taken, 'a key reached the game under the view');
-  // 遊戲 Play is a new game from the preface.
+  // Beside Back to the game, Play says it is a new game, which discards the kept one.
+  for (const part of ['[id="chart=hong-kong-1989"] .study-bar', '#index']) {
+    const words = await page.locator(`${part} :is(.study-resume, .study-play)`).allTextContents();
+    assert.deepEqual(words.map((w) => w.trim()), ['返回遊戲 Back to the game', '新遊戲 New game'], part);
+  }
+  // New game is a new game from the preface.
   await page.goto(`${polityFile()}#chart=france`);
   await page.locator('[id="chart=france"] .study-play').click();
   await page.waitForFunction(() => location.hash === '' && window.polityPage?.waitingForKey, null, WAIT);
