@@ -498,11 +498,14 @@ test('the grid fits the room the view gives it, width and height, a projector\'s
         return range.getBoundingClientRect().width <= row.getBoundingClientRect().width + 0.5;
       });
       const key = document.querySelector(`${selector.split(' ')[0]} .study-key`).getBoundingClientRect();
-      return { left: box.left, right: box.right, top: box.top + scrollY, bottom: box.bottom + scrollY, cell,
+      const study = document.getElementById('study');
+      const room = study.getBoundingClientRect().right - parseFloat(getComputedStyle(study).paddingRight);
+      return { left: box.left, right: box.right, top: box.top + scrollY, bottom: box.bottom + scrollY, cell, room,
         device: cell * devicePixelRatio, inCells: rows.every(Boolean), keyBeside: key.left >= box.right,
         view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight } };
     }, answersGrid(level));
     assert.ok(got.left >= 0 && got.right <= got.view.width, `${where}: the grid's width ${got.left}..${got.right} past ${got.view.width}`);
+    assert.ok(got.right <= got.room + 0.5, `${where}: the grid's right ${got.right} past the view's room, ${got.room}`);
     if (!phone) assert.ok(got.bottom <= got.view.height, `${where}: the grid's bottom ${got.bottom} past ${got.view.height}`);
     assert.ok(got.cell >= least, `${where}: a cell of ${got.cell} px, less than ${least}`);
     assert.ok(Math.abs(got.device - Math.round(got.device)) < 0.01, `${where}: a cell of ${got.device} device pixels`);
