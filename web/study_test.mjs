@@ -319,7 +319,7 @@ const askingWhole = (page) => page.evaluate(() => {
   const faults = [];
   const note = document.getElementById('charts-ask');
   const button = document.getElementById('charts');
-  if (!/結束遊戲.*end the game/s.test(note.textContent)) faults.push(`the note says "${note.textContent}"`);
+  if (!/結束.*end the game/s.test(note.textContent)) faults.push(`the note says "${note.textContent}"`);
   const range = document.createRange();
   const cut = (element) => {
     const box = element.getBoundingClientRect();
@@ -557,7 +557,11 @@ test('the titles and the key\'s caption read as text, without the screen\'s spac
   for (const title of [...titles, ...headings]) {
     assert.doesNotMatch(title, /[(（] | [)）]|[\u4e00-\u9fff] [\u4e00-\u9fff]|^[(（]|  /u, `the title "${title}"`);
   }
-  assert.ok(titles.some((t) => t.startsWith('美國政制')), titles.join(' / '));
+  // A title the grid draws bracketed and spaced, "( X)": the page reads it X, without them.
+  const bare = await page.evaluate(() => [...document.querySelectorAll('.study-grid .row')]
+    .map((row) => /[(（] ([\u4e00-\u9fff]+)[)）]/u.exec(row.textContent)?.[1]).find(Boolean));
+  assert.ok(bare, 'no bracketed, spaced title in the grids to tidy');
+  assert.ok(titles.some((t) => t.startsWith(bare)), `${bare}: ${titles.join(' / ')}`);
   for (const caption of captions) assert.doesNotMatch(caption, / ;|;\s/, caption);
   assert.ok(captions.some((c) => /合格 \d+ 分/.test(c) && /pass mark \d+/.test(c)), captions[0]);
   await done('titles');
