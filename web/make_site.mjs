@@ -14,6 +14,7 @@ import { build, transform } from 'esbuild';
 
 import { COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './serve.mjs';
 import { advanceLookup, rowsMarkup } from './predraw.mjs';
+import { STUDY_ADDRESS } from './src/study/address.js';
 import { MARK_ADDRESSED, STUDY_END_LINK, afterView, chartsPage, studyMarkup } from './study_page.mjs';
 import { PRACTICE_PREFIX, PRACTICE_START_CLASS } from './src/practice_address.js';
 
@@ -43,12 +44,11 @@ const COMPILED_IF_BUILT = [FONT, FONT_LICENCE, FIRST_FONT, REST_FONT];
 const STUDY_DATA = 'study-data.json';
 const STUDY_FONT = 'study-font.json';
 const CHARTS = 'charts.html';
-// The addresses of the study view: a screen's (chart=KEY) and its index's.
-const STUDY_ADDRESS = '/^#(chart=|index$)/';
-const TO_CHARTS = `if(${STUDY_ADDRESS}.test(location.hash))location.replace('${CHARTS}'+location.hash)`;
+// The addresses of the study view (a screen's, chart=KEY, and its index's), as the view reads them.
+const TO_CHARTS = `if(/${STUDY_ADDRESS}/i.test(location.hash))location.replace('${CHARTS}'+location.hash)`;
 // polity.html's first paint, at such an address, waits for the view, which comes after
 // the game's part, and its mark of the part addressed (study_page.mjs), as charts.html's does.
-const WAIT_FOR_STUDY = `if(${STUDY_ADDRESS}.test(location.hash))document.write('${STUDY_END_LINK}')`;
+const WAIT_FOR_STUDY = `if(/${STUDY_ADDRESS}/i.test(location.hash))document.write('${STUDY_END_LINK}')`;
 // The page's script, one bundle per edition: the served page's has the installable
 // application's parts (offline.js), polity.html's has not.
 const BUNDLES = { served: 'src/served.js', oneFile: 'src/one_file.js', study: 'src/study/charts_page.js' };

@@ -5,6 +5,7 @@
 // table, then the index of every screen. CSS :target alone shows the screen an address
 // names (study.css); links do the rest, the script (src/study/) only adds to them.
 import { escapeAttribute as attr, escapeText as text, rowsMarkup } from './predraw.mjs';
+import { parseStudyAddress } from './src/study/address.js';
 
 const en = (english) => `<span lang="en">${text(english)}</span>`;
 const both = (chinese, english) => `${text(chinese)} ${en(english)}`;
@@ -18,12 +19,12 @@ function grid(rows, advanceOf, name, what) {
 }
 
 function keyTable(screen) {
-  const pass = screen.passMark === null ? ''
-    : `，合格 ${screen.passMark} 分 <span lang="en">; pass mark ${screen.passMark}</span>`;
+  const pass = screen.passMark === null ? { zh: '', en: '' }
+    : { zh: `，合格 ${screen.passMark} 分`, en: `, pass mark ${screen.passMark}` };
   const rows = screen.answers.map((a) =>
     `<tr><td>${a.number}</td><td>${text(a.zh)}</td><td lang="en">${text(a.en)}</td></tr>`).join('');
-  return `<table class="study-key"><caption>答案 <span lang="en">Key</span>：每答對一格 ${screen.points} 分` +
-    ` <span lang="en">${screen.points} points per right answer</span>${pass}</caption>` +
+  return `<table class="study-key"><caption>答案 <span lang="en">Key</span>：每答對一格 ${screen.points} 分${pass.zh}` +
+    ` <span lang="en">${screen.points} points per right answer${pass.en}</span></caption>` +
     '<thead><tr><th scope="col">號碼 <span lang="en">No.</span></th><th scope="col">中文 <span lang="en">Chinese</span></th>' +
     `<th scope="col" lang="en">English</th></tr></thead><tbody>${rows}</tbody></table>`;
 }
@@ -51,9 +52,12 @@ function viewSwitch(key, current) {
     `${link(questionsId(key), both('問題', 'Questions'), current === 'questions')}</nav>`;
 }
 
-// Where the view lies over a game (polity.html), the way back to it as it was.
+// Where the view lies over a game (polity.html), the way back to it as it was; beside it
+// the other way, which discards that game, says it is a new one.
 const resumeLink = (links) => (links.resume === undefined ? ''
   : `<a href="${attr(links.resume)}" class="study-resume">${both('返回遊戲', 'Back to the game')}</a>`);
+const playLink = (links) => `<a href="${attr(links.play)}" class="study-play">` +
+  `${links.resume === undefined ? both('遊戲', 'Play') : both('新遊戲', 'New game')}</a>`;
 
 // links: { play: the address of a new game, practice(key): a level's practice round,
 // resume: the game's own address where the view lies over it }.
@@ -73,7 +77,8 @@ function section(screen, index, screens, advanceOf, links) {
     `<a href="#index" class="study-to-index" aria-keyshortcuts="Escape">${both('目錄', 'Index')}</a>` +
     step(next, 'next', '→', '下一個', 'Next') +
     (screen.kind === 'level' ? `<a href="${attr(links.practice(key))}" class="study-practise">${both('練習', 'Practise')}</a>` : '') +
-    resumeLink(links) + `<a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></nav>`;
+    resumeLink(links) + playLink(links) + '</nav>';
+  // The title first, where the focus goes on reaching the screen: the next Tab is the bar's.
   const heading = `<h2 id="${attr(titleId)}">${both(title.zh, title.en)}</h2>`;
   let body;
   if (screen.kind === 'level') {
@@ -87,7 +92,7 @@ function section(screen, index, screens, advanceOf, links) {
       `<div class="study-tables">${textsTable(screen)}</div>`;
   }
   return `<section id="${attr(id)}" class="study-screen" data-kind="${screen.kind}" aria-labelledby="${attr(titleId)}">` +
-    `${bar}${heading}${body}</section>`;
+    `${heading}${bar}${body}</section>`;
 }
 
 // Every level printed as one document, a page each (src/study/print_all.js): the answers
@@ -105,11 +110,24 @@ function indexNav(screens, links) {
     `<li><a href="#${attr(chartId(s.key))}">${both(s.title.zh, s.title.en)}</a> <small>${kinds[s.kind]}</small></li>`).join('');
   return '<nav id="index" class="study-index" aria-labelledby="index-title">' +
     `<h2 id="index-title">${both('目錄', 'Index')}</h2><p id="study-unknown" role="status"></p>${printAll()}<ol>${items}</ol>` +
-    `<p>${resumeLink(links)} <a href="${attr(links.play)}" class="study-play">${both('遊戲', 'Play')}</a></p></nav>`;
+    `<p>${resumeLink(links)} ${playLink(links)}</p></nav>`;
+}
+
+// A screen's title as a heading reads it: the spacing and brackets the content gives it
+// on the game's fixed-width screen dropped (its grid keeps them).
+const CJK = '\\u2e80-\\u9fff\\uf900-\\ufaff\\uff00-\\uffef';
+export function tidyTitle(title) {
+  let tidy = title.replace(/\s+/g, ' ').trim()
+    .replace(new RegExp(`(?<=[${CJK}]) (?=[${CJK}])`, 'gu'), '')
+    .replace(/([(（]) /g, '$1').replace(/ ([)）])/g, '$1');
+  const wrapped = /^[(（]([^()（）]*)[)）]$/.exec(tidy);
+  if (wrapped) tidy = wrapped[1];
+  return tidy;
 }
 
 // The whole view: every screen's section, then the index.
-export function studyMarkup(screens, advanceOf, links) {
+export function studyMarkup(catalogue, advanceOf, links) {
+  const screens = catalogue.map((s) => ({ ...s, title: { zh: tidyTitle(s.title.zh), en: tidyTitle(s.title.en) } }));
   return `<main id="study"><h1 class="study-title">${both('政制 圖表', 'polity: the charts')}</h1>${screens.map((s, i) => section(s, i, screens, advanceOf, links)).join('\n')}\n` +
     `${indexNav(screens, links)}</main>`;
 }
@@ -118,10 +136,10 @@ export function studyMarkup(screens, advanceOf, links) {
 // :target only once the whole page is, which may be after the first paint (study.css).
 // Written right after the view, whose end (STUDY_END) the pages' first paint waits for.
 export const STUDY_END = 'study-end';
-export const MARK_ADDRESSED = "{const h=decodeURIComponent(location.hash),m=/^#(chart=[\\w-]+)(&questions)?$/.exec(h)," +
-  "s=m&&document.getElementById(m[1]);if(s&&s.classList.contains('study-screen')){s.classList.add('study-at');" +
-  "if(m[2])s.classList.add('study-at-questions')}else if(/^#(chart=|index$)/.test(h))" +
-  "document.getElementById('study').classList.add('study-at-index')}";
+export const MARK_ADDRESSED = `(()=>{${parseStudyAddress}const p=parseStudyAddress(location.hash),` +
+  "s=p&&p.key&&document.getElementById('chart='+p.key);if(s&&s.classList.contains('study-screen')){s.classList.add('study-at');" +
+  "if(p.questions&&s.querySelector('.study-questions'))s.classList.add('study-at-questions')}else if(p)" +
+  "document.getElementById('study').classList.add('study-at-index')})()";
 export const afterView = () => `<script>${MARK_ADDRESSED}</script>\n<template id="${STUDY_END}"></template>`;
 export const STUDY_END_LINK = `<link rel="expect" href="#${STUDY_END}" blocking="render">`;
 

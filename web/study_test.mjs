@@ -270,6 +270,8 @@ test('keys and links walk the screens; the address follows, back and forward wal
   // The index lists every screen by its titles and leads to it.
   await page.keyboard.press('Escape');
   const entries = await page.locator('#index li a').allTextContents();
+  // No game lies under charts.html's view: its way to the game is plain Play.
+  assert.deepEqual(await page.locator('#index :is(.study-resume, .study-play)').allTextContents(), ['遊戲 Play']);
   assert.equal(entries.length, screens.length, 'the index lists every screen');
   await page.locator(`#index a[href="#chart=${keys.at(-2)}"]`).click();
   await expectShown(keys.at(-2), 'from the index');
@@ -288,17 +290,20 @@ test('Charts during a game asks once and does not end it on one press; at the pr
   await toFirstChart(page);
   await page.keyboard.type('5');
   const charts = page.locator('#charts');
+  const before = await charts.boundingBox();
   // A double click is one press: it asks, and stays.
   await charts.dblclick();
   await page.waitForTimeout(100);
   assert.match(page.url(), /index\.html$|\/$/, 'a double click left the game');
-  assert.match(await charts.textContent(), /再按一次/);
-  assert.match(await page.locator('#stop-ask').textContent(), /Press again for the charts/);
+  assert.match(await charts.textContent(), /再按/);
+  assert.match(await page.locator('#stop-ask').textContent(), /Press again to end the game and open the charts/);
+  assert.deepEqual(await charts.boundingBox(), before, 'the control moved or changed its size while asking');
+  assert.deepEqual(await askingWhole(page), [], 'Charts asking at 1280x800');
   assert.equal(await page.evaluate(() => window.polityPage.running), true, 'the game ended');
   await axe(page, 'Charts asking');
   // Escape answers the question and is no key of the game's: the typed 5 stays.
   await page.keyboard.press('Escape');
-  assert.doesNotMatch(await charts.textContent(), /再按一次/);
+  assert.doesNotMatch(await charts.textContent(), /再按/);
   const row = (await snapshot(page)).rows[reads[1].row - 1];
   assert.match(row, /\? 5/, 'Escape reached the game');
   await charts.click();
@@ -306,6 +311,53 @@ test('Charts during a game asks once and does not end it on one press; at the pr
   await charts.click();
   await page.waitForURL(/charts\.html#chart=hong-kong-1989$/);
   await done('charts during a game');
+});
+
+// What is cut or out of place while Charts asks: the question's note shows it whole, in
+// the view and clear of the controls' row; the control's words inside its box.
+const askingWhole = (page) => page.evaluate(() => {
+  const faults = [];
+  const note = document.getElementById('charts-ask');
+  const button = document.getElementById('charts');
+  if (!/結束.*end the game/s.test(note.textContent)) faults.push(`the note says "${note.textContent}"`);
+  const range = document.createRange();
+  const cut = (element) => {
+    const box = element.getBoundingClientRect();
+    range.selectNodeContents(element);
+    const text = range.getBoundingClientRect();
+    return text.left < box.left - 1 || text.right > box.right + 1 || text.top < box.top - 1 || text.bottom > box.bottom + 1;
+  };
+  const box = note.getBoundingClientRect();
+  if (box.width === 0 || getComputedStyle(note).visibility === 'hidden') faults.push('the note not shown');
+  if (box.left < -0.5 || box.right > innerWidth + 0.5 || box.top < -0.5) faults.push(`the note out of the view (${box.left}-${box.right}, top ${box.top})`);
+  if (box.bottom > document.getElementById('controls').getBoundingClientRect().top + 0.5) faults.push('the note over the controls');
+  if (cut(note)) faults.push('the note\'s words cut');
+  if (cut(button)) faults.push('the control\'s words cut');
+  return faults;
+});
+
+test('Charts asking on a phone: the control keeps its place, the question whole above the controls', async () => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 640 }, { width: 844, height: 390 }]) {
+    const { page, done } = await open({ ...PHONE, viewport });
+    await toFirstChart(page);
+    await page.keyboard.type('5');
+    const where = `${viewport.width}x${viewport.height}`;
+    for (const keypad of [false, true]) {
+      const shown = await page.evaluate(() => document.body.classList.contains('keypad-shown'));
+      if (shown !== keypad) await page.locator('#keypad-toggle').tap();
+      const charts = page.locator('#charts');
+      if (!await charts.isVisible()) continue;  // no room for it beside the keypad
+      await charts.scrollIntoViewIfNeeded();
+      const before = await charts.boundingBox();
+      await charts.tap();
+      await page.locator('#charts.asking').waitFor();
+      assert.deepEqual(await charts.boundingBox(), before, `${where}, keypad ${keypad}: the control moved while asking`);
+      assert.deepEqual(await askingWhole(page), [], `${where}, keypad ${keypad}`);
+      await page.keyboard.press('Escape');
+      await page.locator('#charts:not(.asking)').waitFor();
+    }
+    await done(`charts asking at ${where}`);
+  }
 });
 
 test('polity.html: Charts shows the view over the game, which is kept and takes no key meanwhile', async () => {
@@ -335,7 +387,12 @@ test('polity.html: Charts shows the view over the game, which is kept and takes 
   await page.waitForFunction(() => document.activeElement.id === 'screen');
   assert.deepEqual((await snapshot(page)).rows, before, 'the game changed under the view');
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), taken, 'a key reached the game under the view');
-  // 遊戲 Play is a new game from the preface.
+  // Beside Back to the game, Play says it is a new game, which discards the kept one.
+  for (const part of ['[id="chart=hong-kong-1989"] .study-bar', '#index']) {
+    const words = await page.locator(`${part} :is(.study-resume, .study-play)`).allTextContents();
+    assert.deepEqual(words.map((w) => w.trim()), ['返回遊戲 Back to the game', '新遊戲 New game'], part);
+  }
+  // New game is a new game from the preface.
   await page.goto(`${polityFile()}#chart=france`);
   await page.locator('[id="chart=france"] .study-play').click();
   await page.waitForFunction(() => location.hash === '' && window.polityPage?.waitingForKey, null, WAIT);
@@ -372,4 +429,140 @@ test('offline: after a visit, a chart\'s link opens from the service worker\'s c
   await catalogue();
   await assertGrid(page, answersGrid('france'), golden.get('france').shown, 'offline charts.html#chart=france');
   await context.close();
+});
+
+test('addresses as typed or sent: lenient where clear, the screen itself, a word where no chart is named', async () => {
+  await catalogue();
+  const level = screens.find((s) => s.kind === 'level').key;
+  // [address, the screen shown (or index), a note naming no such chart, its questions form]
+  const cases = [
+    ['#chart=preface&questions', 'preface', false, false],
+    ['#chart=conclusion&questions', 'conclusion', false, false],
+    ['#chart=mainstream-table&questions', 'mainstream-table', false, false],
+    ['#chart=united-kingdom&x', 'united-kingdom', false, false],
+    ['#CHART=United-Kingdom', 'united-kingdom', false, false],
+    ['#chart%3Dunited-kingdom', 'united-kingdom', false, false],
+    [`#chart=${level}&x&questions`, level, false, true],
+    ['#chart=', 'index', false, false],
+    ['#chart=atlantis', 'index', true, false],
+    ['#chart=no%20such', 'index', true, false],
+  ];
+  const { page, done } = await open(DESKTOP, { path: 'charts.html#index' });
+  const check = async (hash, key, noted, questions, how) => {
+    await page.waitForFunction(() => !/[A-Z%]|&x/.test(location.hash) && location.hash !== '#chart=');
+    const state = await viewState(page);
+    const where = `${how} ${hash}`;
+    if (key === 'index') assert.deepEqual([state.shown, state.index], [[], true], where);
+    else {
+      assert.deepEqual(state.shown, [key], where);
+      if (screens.find((s) => s.key === key).kind === 'level') assert.deepEqual(state.questions, [questions], where);
+      assert.match(await page.title(), new RegExp(`^${(await page.locator(`${sectionSelector(key)} h2`).textContent()).slice(0, 2)}`), where);
+    }
+    const note = await page.locator('#study-unknown').textContent();
+    assert.equal(/沒有這個圖表 No such chart/.test(note), noted, `${where}: the note "${note}"`);
+  };
+  for (const [hash, key, noted, questions] of cases) {
+    await page.evaluate((h) => { location.hash = h; }, hash);
+    await check(hash, key, noted, questions, 'changed to');
+    await page.goto(`${suite.url}charts.html${hash}`);
+    await check(hash, key, noted, questions, 'loaded at');
+  }
+  // The game's page sends the encoded and other-case forms to the view as well.
+  for (const hash of ['#chart%3Dunited-kingdom', '#Chart=united-kingdom']) {
+    await page.goto(`${suite.url}index.html${hash}`);
+    await page.waitForURL(/charts\.html#chart=united-kingdom$/);
+  }
+  await done('addresses');
+});
+
+test('the grid fits the room the view gives it, width and height, a projector\'s screen filled', async () => {
+  await catalogue();
+  const level = screens.find((s) => s.kind === 'level').key;
+  // [width, height, zoom (device scale), phone, the least cell in CSS px]
+  const rooms = [[1280, 720, 1, false, 10], [1280, 720, 1.5, false, 5], [1920, 1080, 1, false, 16],
+    [1920, 1080, 2, false, 7], [390, 844, 3, true, 4], [360, 640, 3, true, 4]];
+  for (const [width, height, scale, phone, least] of rooms) {
+    const size = { width: Math.round(width / scale), height: Math.round(height / scale) };
+    const options = phone ? { ...PHONE, viewport: { width, height } } : { viewport: size, deviceScaleFactor: scale };
+    const { page, done } = await open(options, { path: `charts.html#chart=${level}` });
+    await painted(page);
+    const where = `${width}x${height} at ${scale * 100} %`;
+    const got = await page.evaluate((selector) => {
+      const grid = document.querySelector(selector);
+      const box = grid.getBoundingClientRect();
+      const cell = box.width / 80;
+      // Each row's text within its 80 cells: no glyph wider than the cells it is drawn in.
+      const rows = [...grid.querySelectorAll('.row')].map((row) => {
+        const range = document.createRange();
+        range.selectNodeContents(row);
+        return range.getBoundingClientRect().width <= row.getBoundingClientRect().width + 0.5;
+      });
+      const key = document.querySelector(`${selector.split(' ')[0]} .study-key`).getBoundingClientRect();
+      const study = document.getElementById('study');
+      const room = study.getBoundingClientRect().right - parseFloat(getComputedStyle(study).paddingRight);
+      return { left: box.left, right: box.right, top: box.top + scrollY, bottom: box.bottom + scrollY, cell, room,
+        device: cell * devicePixelRatio, inCells: rows.every(Boolean), keyBeside: key.left >= box.right,
+        view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight } };
+    }, answersGrid(level));
+    assert.ok(got.left >= 0 && got.right <= got.view.width, `${where}: the grid's width ${got.left}..${got.right} past ${got.view.width}`);
+    assert.ok(got.right <= got.room + 0.5, `${where}: the grid's right ${got.right} past the view's room, ${got.room}`);
+    if (!phone) assert.ok(got.bottom <= got.view.height, `${where}: the grid's bottom ${got.bottom} past ${got.view.height}`);
+    assert.ok(got.cell >= least, `${where}: a cell of ${got.cell} px, less than ${least}`);
+    assert.ok(Math.abs(got.device - Math.round(got.device)) < 0.01, `${where}: a cell of ${got.device} device pixels`);
+    assert.ok(got.inCells, `${where}: a glyph past its cell`);
+    console.log(`# ${where}: a cell of ${got.cell} px, the grid ${got.right - got.left}x${got.bottom - got.top}, the key ${got.keyBeside ? 'beside' : 'below'}`);
+    if (phone) assert.equal(got.keyBeside, false, `${where}: the key beside the grid`);
+    await done(where);
+  }
+});
+
+test('a touch layout: every control of the view at least 44 px', async () => {
+  await catalogue();
+  const level = screens.find((s) => s.kind === 'level').key;
+  const { page, done } = await open(PHONE, { path: `charts.html#chart=${level}` });
+  for (const hash of [`#chart=${level}`, `#chart=${level}&questions`, '#index']) {
+    await page.evaluate((h) => { location.hash = h; }, hash);
+    await page.waitForFunction((h) => location.hash === h, hash);
+    const small = await page.evaluate(() => [...document.querySelectorAll('#study :is(a, button)')]
+      .filter((e) => e.checkVisibility()).map((e) => [e.textContent.trim(), e.getBoundingClientRect()])
+      .filter(([, r]) => r.height < 44 || r.width < 44).map(([name, r]) => `${name} ${r.width}x${r.height}`));
+    assert.deepEqual(small, [], `${hash}: controls under 44 px`);
+  }
+  await done('touch sizes');
+});
+
+test('Enter on an index link: the next Tab is the screen\'s first control, Previous', async () => {
+  await catalogue();
+  const { page, done } = await open(DESKTOP, { path: 'charts.html#index' });
+  await painted(page);
+  const key = screens[2].key;
+  await page.locator(`#index a[href="#chart=${key}"]`).focus();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((id) => document.activeElement.closest('.study-screen')?.id === id, `chart=${key}`);
+  const order = [];
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.className));
+  }
+  assert.deepEqual(order, ['study-prev', 'study-to-index', 'study-next']);
+  await done('tab order');
+});
+
+test('the titles and the key\'s caption read as text, without the screen\'s spacing', async () => {
+  await catalogue();
+  const { page, done } = await open(DESKTOP, { path: 'charts.html#index' });
+  const titles = await page.locator('#index li a').allTextContents();
+  const headings = await page.locator('.study-screen > h2').allTextContents();
+  const captions = await page.locator('.study-key caption').allTextContents();
+  for (const title of [...titles, ...headings]) {
+    assert.doesNotMatch(title, /[(（] | [)）]|[\u4e00-\u9fff] [\u4e00-\u9fff]|^[(（]|  /u, `the title "${title}"`);
+  }
+  // A title the grid draws bracketed and spaced, "( X)": the page reads it X, without them.
+  const bare = await page.evaluate(() => [...document.querySelectorAll('.study-grid .row')]
+    .map((row) => /[(（] ([\u4e00-\u9fff]+)[)）]/u.exec(row.textContent)?.[1]).find(Boolean));
+  assert.ok(bare, 'no bracketed, spaced title in the grids to tidy');
+  assert.ok(titles.some((t) => t.startsWith(bare)), `${bare}: ${titles.join(' / ')}`);
+  for (const caption of captions) assert.doesNotMatch(caption, / ;|;\s/, caption);
+  assert.ok(captions.some((c) => /合格 \d+ 分/.test(c) && /pass mark \d+/.test(c)), captions[0]);
+  await done('titles');
 });

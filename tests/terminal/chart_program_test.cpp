@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -197,14 +198,39 @@ TEST(ChartProgram, ListNamesEveryScreenInTheGamesOrderWithItsTitles) {
       "proposal-190",   "mainstream-title", "mainstream-table", "conclusion"};
   const auto lines = linesOf(run.out);
   ASSERT_EQ(lines.size(), keys.size()) << run.out;
+  // The English titles in one column, as a terminal shows the Chinese before them.
+  std::set<int> englishColumns;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto* level = content::findLevel(keys[i]);
+    const std::string english(level ? level->chartTitleEnglish : english::findScreen(keys[i])->heading);
+    const auto at = lines[i].rfind(english);
+    ASSERT_NE(at, std::string::npos) << lines[i];
+    englishColumns.insert(display::textColumns(std::string_view(lines[i]).substr(0, at), display::AmbiguousWidth::narrow));
+  }
+  EXPECT_EQ(englishColumns.size(), 1u) << run.out;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(lines[i].substr(0, lines[i].find(' ')), keys[i]);
     if (const auto* level = content::findLevel(keys[i])) {
-      EXPECT_TRUE(lines[i].ends_with(std::string(level->chartTitle) + "  " + std::string(level->chartTitleEnglish)))
+      // Its Chinese, padded to the column's width, then its English.
+      const auto chinese = lines[i].find(std::string(level->chartTitle) + "  ");
+      EXPECT_NE(chinese, std::string::npos) << lines[i];
+      EXPECT_TRUE(lines[i].ends_with("  " + std::string(level->chartTitleEnglish))) << lines[i];
+      EXPECT_EQ(lines[i].find_first_not_of(' ', chinese + level->chartTitle.size()), lines[i].size() - level->chartTitleEnglish.size())
           << lines[i];
     } else {
       EXPECT_NE(lines[i].find(std::string(english::findScreen(keys[i])->heading)), std::string::npos) << lines[i];
     }
+  }
+}
+
+// A screen with no question form prints as it is, saying so on stderr.
+TEST(ChartProgram, QuestionsOfAScreenWithOneFormPrintItSayingSo) {
+  for (const std::string key : {"preface", "mainstream-table", "conclusion"}) {
+    const PlainRun plain = runChart({"--chart=" + key});
+    const PlainRun asked = runChart({"--chart=" + key, "--questions"});
+    ASSERT_EQ(WEXITSTATUS(asked.status), 0) << asked.err;
+    EXPECT_EQ(asked.out, plain.out) << key;
+    EXPECT_EQ(asked.err, "polity: '" + key + "' has no question form; printing it as it is\n");
   }
 }
 

@@ -4,21 +4,25 @@
 // (Escape), each a step of the address, so the browser's back and forward walk the
 // screens viewed; the page's title and the focus following the screen shown. In
 // polity.html the view lies over the game, which stays as it was and gets no key meanwhile.
+import { canonicalStudyAddress, parseStudyAddress } from './address.js';
+import { setUpFit } from './fit.js';
 import { setUpPrintAll } from './print_all.js';
 
-const CHART = /^chart=([\w-]+)(&questions)?$/;
-
-// The part of the view the address names: a screen's section, the index, or nothing.
+// The part of the view the address names: a screen's section, the index, or nothing. A
+// screen without a question chart (a narrative, the table) is its one form whatever the
+// address adds.
 export function shownPart(hash = location.hash) {
-  const id = decodeURIComponent(hash.replace(/^#/, ''));
-  if (id === 'index') return { index: true };
-  const m = CHART.exec(id);
-  if (!m) return null;
-  const section = document.getElementById(`chart=${m[1]}`);
-  return section?.classList.contains('study-screen') ? { section, key: m[1], questions: Boolean(m[2]) } : { unknown: m[1] };
+  const screen = (key) => {
+    const section = document.getElementById(`chart=${key}`);
+    return section?.classList.contains('study-screen') ? section : null;
+  };
+  const part = parseStudyAddress(hash, (key) => screen(key) !== null);
+  if (!part?.key) return part;
+  const section = screen(part.key);
+  return { section, key: part.key, questions: part.questions && section.querySelector('.study-questions') !== null };
 }
 
-const isStudyAddress = (hash) => /^#(chart=|index$)/.test(hash);
+const isStudyAddress = (hash) => parseStudyAddress(hash) !== null;
 
 function go(hash) {
   if (location.hash !== hash) location.hash = hash;
@@ -62,15 +66,19 @@ export function setUpStudyView({ inGame = false } = {}) {
     target.focus({ preventScroll: true });
     (part?.section ?? target).scrollIntoView({ block: 'start' });
   };
-  // An address naming no screen: the index, saying so.
+  // An address naming no screen: the index, saying so. One naming a screen in a form of
+  // its own (another case, encoded, with more after it): the screen, at its own address,
+  // which CSS :target shows and a copied link keeps.
   const unknown = () => {
     const part = shownPart();
     if (unknownNote && !part?.index) unknownNote.textContent = part?.unknown ? `沒有這個圖表 No such chart: ${part.unknown}` : '';
-    if (!part?.unknown) return false;
-    location.replace('#index');
+    const own = part?.unknown ? '#index' : canonicalStudyAddress(part);
+    if (own === null || own === location.hash) return false;
+    location.replace(own);
     return true;
   };
   setUpPrintAll(study);
+  setUpFit(study);
   unknown();
   shownBefore = showing();
   window.addEventListener('hashchange', () => {

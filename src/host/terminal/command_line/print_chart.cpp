@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/display.h"
 #include "glossary/wrapper.h"
 #include "host/terminal/command_line/print_glossary.h"
 #include "study/catalogue.h"
@@ -18,13 +19,20 @@ namespace {
 
 constexpr std::string_view listName = "list";
 
+// Three columns, the Chinese one by its width on a terminal (a CJK glyph takes two).
 std::string listText() {
   std::size_t longest = 0;
-  for (const auto& screen : study::catalogue()) longest = std::max(longest, screen.key.size());
+  int widest = 0;
+  const auto columnsOf = [](std::string_view text) { return display::textColumns(text, display::AmbiguousWidth::narrow); };
+  for (const auto& screen : study::catalogue()) {
+    longest = std::max(longest, screen.key.size());
+    widest = std::max(widest, columnsOf(screen.chineseTitle));
+  }
   std::string out;
   for (const auto& screen : study::catalogue()) {
     out.append(screen.key).append(longest + 2 - screen.key.size(), ' ');
-    out.append(screen.chineseTitle).append("  ").append(screen.englishTitle).push_back('\n');
+    out.append(screen.chineseTitle).append(static_cast<std::size_t>(widest + 2 - columnsOf(screen.chineseTitle)), ' ');
+    out.append(screen.englishTitle).push_back('\n');
   }
   return out;
 }
@@ -89,6 +97,12 @@ int printChart(std::FILE* out, std::string_view name, bool questions, bool wide,
     std::fprintf(stderr, "polity: unknown chart '%.*s'; known charts are %s\n", static_cast<int>(name.size()),
                  name.data(), knownChartNames().c_str());
     return 2;
+  }
+  // A screen with one form prints it, as the page shows it for such an address; saying so
+  // keeps a script that asks every screen for its questions going.
+  if (const auto* screen = study::findStudyScreen(name); questions && screen != nullptr && screen->kind != study::Kind::level) {
+    std::fprintf(stderr, "polity: '%.*s' has no question form; printing it as it is\n", static_cast<int>(name.size()),
+                 name.data());
   }
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   if (std::fflush(out) == 0 && written && !std::ferror(out)) return 0;
