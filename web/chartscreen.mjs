@@ -4,27 +4,21 @@
 // charts.html preloads it, and nothing else. firstscreen.mjs's method: the browser's own
 // throttling, the view and the floor loaded in turn, medians of the runs.
 // Usage: node chartscreen.mjs SITE_DIR [RUNS] [KEY]
-import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
+import { PROFILES as ALL_PROFILES, firstContentfulPaint, median, openThrottled, writeFloorPage } from './throttled.mjs';
 
 const [site = '../build/web', runsText = '5', key = 'united-kingdom'] = process.argv.slice(2);
 const runs = Number(runsText);
 if (!(runs >= 1)) throw new Error(`chartscreen: RUNS must be a positive number, not ${runsText}`);
 const FONT = 'screen-font.woff2';
 
-// As firstscreen.mjs has them: throughputs in kbit/s, latency the round trip per request.
-const PROFILES = [
-  { name: 'Lighthouse mobile (150 ms, 1.6 Mbit/s, CPU 4x)', latency: 150, kbps: 1638.4, cpu: 4,
-    viewport: { width: 412, height: 823 }, scale: 1.75, mobile: true },
-  { name: 'slow 3G (400 ms, 400 kbit/s, CPU 6x)', latency: 400, kbps: 400, cpu: 6,
-    viewport: { width: 412, height: 823 }, scale: 1.75, mobile: true },
-];
+// Lighthouse's mobile profile and slow 3G.
+const PROFILES = ALL_PROFILES.slice(0, 2);
 
-const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
 // In the page before anything of its own: the time of the first frame that shows
 // `expected` (the chart's rows, or the floor's <pre>), visible, in the screen font.
@@ -44,25 +38,14 @@ function watch({ expected, selector }) {
   requestAnimationFrame(frame);
 }
 
+// When the chart is first shown in the screen font, and the first contentful paint.
 async function load(browser, url, profile, expected, selector) {
-  const context = await browser.newContext({
-    viewport: profile.viewport, deviceScaleFactor: profile.scale, isMobile: profile.mobile, hasTouch: profile.mobile,
-  });
+  const { context, page, errors } = await openThrottled(browser, url, profile, watch, { expected, selector });
   try {
-    await context.addInitScript(watch, { expected, selector });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: profile.latency,
-      downloadThroughput: profile.kbps * 1024 / 8, uploadThroughput: profile.kbps * 1024 / 8 });
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
-    await page.goto(url);
     await page.waitForFunction(() => window.__shown !== null, null, { timeout: 120000, polling: 50 });
+    const result = { shown: await page.evaluate(() => window.__shown), paint: await firstContentfulPaint(page) };
     if (errors.length) throw new Error(`chartscreen: ${url}: ${errors.join('; ')}`);
-    return await page.evaluate(() => window.__shown);
+    return result;
   } finally {
     await context.close();
   }
@@ -88,18 +71,10 @@ async function chartLines(browser, url) {
 // The floor: that chart as static text in the same font, preloaded; its style inline,
 // named by hash in its own policy.
 function writeFloor(dir, lines) {
-  rmSync(dir, { recursive: true, force: true });
-  mkdirSync(dir, { recursive: true });
+  writeFloorPage(dir, lines, {
+    faceCss: `@font-face{font-family:"Polity Screen";src:url(${FONT}) format("woff2");font-display:block}`,
+    fontSrc: "'self'", head: `<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>\n` });
   copyFileSync(join(site, FONT), join(dir, FONT));
-  const css = `@font-face{font-family:"Polity Screen";src:url(${FONT}) format("woff2");font-display:block}` +
-    'html,body{margin:0;background:#000;color:#bbb}pre{margin:0;font:calc(100vw / 41)/1 "Polity Screen",monospace;white-space:pre}';
-  const hash = createHash('sha256').update(css).digest('base64');
-  const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-  writeFileSync(join(dir, 'index.html'), '<!DOCTYPE html>\n<html lang="zh-Hant">\n<head>\n<meta charset="utf-8">\n' +
-    `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'sha256-${hash}'; font-src 'self'">\n` +
-    '<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>floor</title>\n' +
-    `<link rel="preload" href="${FONT}" as="font" type="font/woff2" crossorigin>\n` +
-    `<style>${css}</style>\n</head>\n<body>\n<pre>${escape(lines.join('\n'))}</pre>\n</body>\n</html>\n`);
 }
 
 const viewServer = await serve(site);
@@ -107,7 +82,7 @@ await viewServer.precompressed;
 const floorDir = resolve(site, '..', 'chartscreen-floor');
 const browser = await launch(findChromium());
 let floorServer = null;
-const table = PROFILES.map(() => ({ view: [], floor: [] }));
+const table = PROFILES.map(() => ({ view: [], floor: [], viewPaint: [], floorPaint: [] }));
 try {
   const viewUrl = `http://127.0.0.1:${viewServer.address().port}/charts.html#chart=${key}`;
   const lines = await chartLines(browser, viewUrl);
@@ -120,9 +95,12 @@ try {
     for (const [p, profile] of PROFILES.entries()) {
       const view = await load(browser, viewUrl, profile, expected, gridSelector);
       const floor = await load(browser, floorUrl, profile, expected, 'pre');
-      table[p].view.push(view);
-      table[p].floor.push(floor);
-      process.stderr.write(`run ${i + 1}/${runs}, ${profile.name}: view ${view.toFixed(0)} ms, floor ${floor.toFixed(0)} ms\n`);
+      table[p].view.push(view.shown);
+      table[p].floor.push(floor.shown);
+      table[p].viewPaint.push(view.paint);
+      table[p].floorPaint.push(floor.paint);
+      process.stderr.write(`run ${i + 1}/${runs}, ${profile.name}: view ${view.shown.toFixed(0)} ms (paint ${view.paint.toFixed(0)}), ` +
+        `floor ${floor.shown.toFixed(0)} ms (paint ${floor.paint.toFixed(0)})\n`);
     }
   }
 } finally {
@@ -134,9 +112,11 @@ try {
 const ms = (v) => `${Math.round(v).toLocaleString('en')} ms`;
 const spread = (values) => `${Math.round(Math.min(...values))}–${Math.round(Math.max(...values))}`;
 console.log(`charts.html#chart=${key} (drawn in the screen font) against the floor page, ${runs} loads each, median:`);
-console.log('| profile | the chart\'s link (spread) | floor page (spread) | ratio |');
-console.log('|---|---:|---:|---:|');
+console.log('| profile | the chart\'s link (spread) | floor page (spread) | ratio | first contentful paint, link / floor | ratio |');
+console.log('|---|---:|---:|---:|---:|---:|');
 for (const [p, profile] of PROFILES.entries()) {
   const view = median(table[p].view), floor = median(table[p].floor);
-  console.log(`| ${profile.name} | ${ms(view)} (${spread(table[p].view)}) | ${ms(floor)} (${spread(table[p].floor)}) | ${(view / floor).toFixed(2)} |`);
+  const viewPaint = median(table[p].viewPaint), floorPaint = median(table[p].floorPaint);
+  console.log(`| ${profile.name} | ${ms(view)} (${spread(table[p].view)}) | ${ms(floor)} (${spread(table[p].floor)}) | ${(view / floor).toFixed(2)} ` +
+    `| ${ms(viewPaint)} / ${ms(floorPaint)} | ${(viewPaint / floorPaint).toFixed(2)} |`);
 }

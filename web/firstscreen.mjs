@@ -6,28 +6,17 @@
 // a key, and the first key's latency (Event Timing's first input) on the game; beside them
 // the first contentful paint of both, which counts the first frame's own work too.
 // Usage: node firstscreen.mjs SITE_DIR [RUNS]
-import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
+import { PROFILES, firstContentfulPaint, median, openThrottled, writeFloorPage } from './throttled.mjs';
 
 const [site = '../build/web', runsText = '5'] = process.argv.slice(2);
 const runs = Number(runsText);
 if (!(runs >= 1)) throw new Error(`firstscreen: RUNS must be a positive number, not ${runsText}`);
 
-// Throughputs in kbit/s as Lighthouse gives them; latency is the round trip per request.
-const PROFILES = [
-  { name: 'Lighthouse mobile (150 ms, 1.6 Mbit/s, CPU 4x)', latency: 150, kbps: 1638.4, cpu: 4,
-    viewport: { width: 412, height: 823 }, scale: 1.75, mobile: true },
-  { name: 'slow 3G (400 ms, 400 kbit/s, CPU 6x)', latency: 400, kbps: 400, cpu: 6,
-    viewport: { width: 412, height: 823 }, scale: 1.75, mobile: true },
-  { name: 'desktop (150 ms, 10 Mbit/s)', latency: 150, kbps: 10240, cpu: 1,
-    viewport: { width: 1350, height: 940 }, scale: 1, mobile: false },
-];
-
-const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
 // In the page before anything of its own: the time of the first frame that shows `expected`
 // (the grid's rows, or the floor's <pre>) in the screen font, of the first frame with the
@@ -81,29 +70,12 @@ function watch({ expected, floor }) {
 }
 
 async function load(browser, url, profile, expected, { floor = false, key = false } = {}) {
-  const context = await browser.newContext({
-    viewport: profile.viewport, deviceScaleFactor: profile.scale, isMobile: profile.mobile,
-    hasTouch: profile.mobile,
-  });
+  const { context, page, errors } = await openThrottled(browser, url, profile, watch, { expected, floor });
   try {
-    await context.addInitScript(watch, { expected, floor });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: profile.latency,
-      downloadThroughput: profile.kbps * 1024 / 8, uploadThroughput: profile.kbps * 1024 / 8 });
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
-    await page.goto(url);
     await page.waitForFunction(() => window.__firstScreen !== null, null, { timeout: 120000, polling: 50 });
     // And the first contentful paint, its time as presented: the first screen's frame
     // with its own style, layout and paint, which the frame's start leaves out.
-    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null,
-      { timeout: 120000, polling: 50 });
-    const result = await page.evaluate(() => ({ screen: window.__firstScreen,
-      paint: performance.getEntriesByName('first-contentful-paint')[0].startTime }));
+    const result = { screen: await page.evaluate(() => window.__firstScreen), paint: await firstContentfulPaint(page) };
     if (key) {
       // The player's first key, once the game waits for it: Enter, which the preface asks for.
       await page.waitForFunction(() => window.__ready !== null, null, { timeout: 120000, polling: 50 });
@@ -143,16 +115,7 @@ const INLINE_FACE = /@font-face\{[^}]*url\(data:font\/woff2;base64,[^}]*\}/;
 function writeFloor(dir, lines) {
   const face = INLINE_FACE.exec(readFileSync(join(site, 'index.html'), 'utf8'));
   if (!face) throw new Error('firstscreen: the game\'s page carries no inline first-screen face');
-  rmSync(dir, { recursive: true, force: true });
-  mkdirSync(dir, { recursive: true });
-  const css = face[0] + 'html,body{margin:0;background:#000;color:#bbb}' +
-    'pre{margin:0;font:calc(100vw / 41)/1 "Polity Screen",monospace;white-space:pre}';
-  const hash = createHash('sha256').update(css).digest('base64');
-  const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-  writeFileSync(join(dir, 'index.html'), '<!DOCTYPE html>\n<html lang="zh-Hant">\n<head>\n<meta charset="utf-8">\n' +
-    `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'sha256-${hash}'; font-src data:">\n` +
-    '<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>floor</title>\n' +
-    `<style>${css}</style>\n</head>\n<body>\n<pre>${escape(lines.join('\n'))}</pre>\n</body>\n</html>\n`);
+  writeFloorPage(dir, lines, { faceCss: face[0], fontSrc: 'data:' });
 }
 
 const gameServer = await serve(site);
