@@ -44,8 +44,6 @@ const COMPILED_IF_BUILT = [FONT, FONT_LICENCE, FIRST_FONT, REST_FONT];
 const STUDY_DATA = 'study-data.json';
 const STUDY_FONT = 'study-font.json';
 const CHARTS = 'charts.html';
-// The addresses of the study view (a screen's, chart=KEY, and its index's), as the view reads them.
-const TO_CHARTS = `if(/${STUDY_ADDRESS}/i.test(location.hash))location.replace('${CHARTS}'+location.hash)`;
 // polity.html's first paint, at such an address, waits for the view, which comes after
 // the game's part, and its mark of the part addressed (study_page.mjs), as charts.html's does.
 const WAIT_FOR_STUDY = `if(/${STUDY_ADDRESS}/i.test(location.hash))document.write('${STUDY_END_LINK}')`;
@@ -66,9 +64,12 @@ const GRID_END = '</main>';
 // few bytes of script in the head set the class style.css hides it by.
 const PRACTICE_START_SCRIPT = `location.hash.startsWith(${JSON.stringify(PRACTICE_PREFIX)})&&` +
   `document.documentElement.classList.add(${JSON.stringify(PRACTICE_START_CLASS)})`;
-// The served page's one script before its grid: a chart's link goes to the study view
+// The served page's one script before its grid: a chart's link (an address of the study
+// view, a screen's chart=KEY or its index's, as the view reads them) goes to the study view
 // before anything else of the page loads, and a practice start is marked.
-const HEAD_ADDRESS = `${TO_CHARTS};else ${PRACTICE_START_SCRIPT}`;
+// The address read once into `h`, which keeps it under the few characters the head allows.
+const HEAD_ADDRESS = `var h=location.hash;if(/${STUDY_ADDRESS}/i.test(h))location.replace('${CHARTS}'+h);` +
+  `else h.startsWith(${JSON.stringify(PRACTICE_PREFIX)})&&document.documentElement.classList.add(${JSON.stringify(PRACTICE_START_CLASS)})`;
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
