@@ -349,3 +349,24 @@ test('polity.html: back from the study view to a round in progress', async () =>
   assertNoErrors(errors, 'back from the view');
   await context.close();
 });
+
+// A round kept against an address naming another level: the address goes back to the
+// round's own at once (a reload or a copied link names the level shown), and Start again
+// replays the level just played.
+test('a round kept against another level\'s address keeps its own, and Start again replays it', async () => {
+  const { context, page, errors } = await open('index.html', `#practice=${LEVEL}`);
+  await waitForRead(page, 0);
+  await page.evaluate(() => { location.hash = '#practice=china'; });
+  await page.waitForFunction(() => document.getElementById('stop-ask').textContent !== '', null, WAIT);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction((hash) => location.hash === hash, `#practice=${LEVEL}`, WAIT);
+  const keysTaken = await replayGolden(page, round, { where: 'the kept round' });
+  assertVerdict('the kept round', (await endShown(page)).note);
+  await waitForAgainReady(page);
+  await page.click('#again');
+  await waitForRead(page, keysTaken);
+  assertScreen('started again after the kept round', round[0].rows, (await snapshot(page)).rows);
+  assert.equal(await page.evaluate(() => location.hash), `#practice=${LEVEL}`, 'the address after Start again');
+  assertNoErrors(errors, 'kept round');
+  await context.close();
+});

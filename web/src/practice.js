@@ -9,6 +9,9 @@ const GAME_ADDRESS = '#';
 // What the address names: { practice: KEY } or { practice: null }, the game.
 export const wanted = () => ({ practice: practiceKey(location.hash) });
 export const sameStart = (a, b) => a?.practice === b?.practice;
+// The address naming a start, with the page's own path and query.
+export const addressOf = (start) => location.pathname + location.search +
+  (start.practice === null ? '' : practiceAddress(start.practice));
 
 // The first screen drawn into the page is the game's; a practice start hides it until
 // its own first frame is drawn.
