@@ -223,6 +223,10 @@ for (const { edition, written, said: key } of unknownKeys) {
       visible: [...document.querySelectorAll('#screen > .row')].filter((r) => getComputedStyle(r).visibility === 'visible').length,
     }));
     assert.deepEqual(shown, { keys: 0, visible: 0 }, 'a program played');
+    // Start again would only say it again: the sentence's links are the way on.
+    const again = await page.evaluate(() => ({ button: document.getElementById('again').hidden,
+      key: document.querySelector('#keypad [data-key="stop"]').hidden }));
+    assert.deepEqual(again, { button: true, key: true }, 'Start again offered for an unknown level');
     await axe(page, `${edition} unknown level`);
     // A link of the sentence starts that level.
     await page.click(`#practice-links a[href="#practice=${LEVEL}"]`);

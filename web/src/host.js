@@ -187,7 +187,7 @@ export async function run(replay = null) {
   grid.hideCursor();
   loading.hidden = true;
   passOverEnd();
-  showRunning(false, note);
+  showRunning(false, note, { canAgain: !page.lastPractice?.unknown, onward: practice.firstLink() });
   // Stopped after the address came to name something else: that starts now. Kept to its
   // end, the round's own address.
   if (started && keys.session.stopped && !practice.sameStart(started, practice.wanted())) run();

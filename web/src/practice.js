@@ -75,3 +75,4 @@ export function practiceEnd(told) {
 }
 
 export function hidePracticeLinks() { links.hidden = true; }
+export const firstLink = () => (links.hidden ? null : links.querySelector('a'));
