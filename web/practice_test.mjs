@@ -40,6 +40,12 @@ const said = /^united-kingdom: (\d+)\/(\d+) points; pass mark (\d+): (passed|not
   .exec(readFileSync(opts['terminal-golden'], 'utf8'));
 assert.ok(said, 'the terminal golden file has no score line');
 const expected = { score: +said[1], outOf: +said[2], passMark: +said[3], passed: said[4] === 'passed', next: said[5] };
+// The levels as the study view's index names them, which the end of a round names them by.
+const TITLES = {
+  'united-kingdom': { zh: '(英國政制)', en: '(The political system of the United Kingdom)' },
+  china: { zh: '(中國政制)', en: '(The political system of China)' },
+  france: { zh: '法 國 政 制 方 案', en: 'Scheme of the French political system' },
+};
 
 const editions = {
   'index.html': { address: (hash) => `${suite.url}index.html${hash}`, chart: `charts.html#chart=${LEVEL}` },
@@ -69,7 +75,8 @@ const endShown = (page) => page.evaluate(() => ({
 function assertVerdict(where, note) {
   const { score, outOf, passMark, passed } = expected;
   for (const part of [`${score} 分（滿分 ${outOf} 分）`, `合格分數 ${passMark} 分：${passed ? '合格' : '不合格'}`,
-    `${score} of ${outOf} points; pass mark ${passMark}: ${passed ? 'passed' : 'not passed'}`, LEVEL]) {
+    `${score} of ${outOf} points; pass mark ${passMark}: ${passed ? 'passed' : 'not passed'}`,
+    `練習 ${TITLES[LEVEL].zh}：`, `Practice of ${TITLES[LEVEL].en}:`]) {
     assert.ok(note.includes(part), `${where}: the end note ${JSON.stringify(note)} lacks ${JSON.stringify(part)}`);
   }
 }
@@ -91,12 +98,13 @@ async function playRound(edition) {
   // One wrong answer in the round: its two tones, and no other.
   assert.equal(await page.evaluate(() => window.__tones.length), 2, `${edition}: the round's tones`);
   const told = await page.evaluate(() => window.polityPage.lastPractice);
-  assert.deepEqual(told, { key: LEVEL, next: expected.next,
+  assert.deepEqual(told, { key: LEVEL, title: TITLES[LEVEL], next: expected.next, nextTitle: TITLES[expected.next],
     result: { score: expected.score, outOf: expected.outOf, passMark: expected.passMark, passed: expected.passed } });
   const end = await endShown(page);
   assertVerdict(edition, end.note);
   assert.deepEqual(end.links.map((l) => l.href), [editions[edition].chart, `#practice=${expected.next}`, '#'], `${edition}: links`);
-  assert.deepEqual(end.links.map((l) => l.text.split(' ')[0]), ['圖表', '下一關', '遊戲'], `${edition}: links' names`);
+  assert.deepEqual(end.links.map((l) => l.text),
+    ['圖表 Its chart', `下一關：${TITLES.china.zh} Next level: ${TITLES.china.en}`, '遊戲 Play the whole game'], `${edition}: links' names`);
   assert.ok(await page.isVisible('#practice-links'), `${edition}: the links are not shown`);
   // Start again plays the same level from its first screen, the links gone meanwhile.
   await waitForAgainReady(page);
@@ -218,6 +226,7 @@ for (const { edition, written, said: key } of unknownKeys) {
     assert.ok(end.note.includes(`There is no level "${key}" to practise`), end.note);
     for (const key of LEVELS) assert.ok(end.note.includes(key), `the note does not name ${key}`);
     assert.deepEqual(end.links.map((l) => l.href), [...LEVELS.map((key) => `#practice=${key}`), '#']);
+    assert.equal(end.links[LEVELS.indexOf(LEVEL)].text, `${TITLES[LEVEL].zh} ${TITLES[LEVEL].en}`, 'a level\'s link is not named by its title');
     const shown = await page.evaluate(() => ({
       keys: window.polityPage.keysTaken,
       visible: [...document.querySelectorAll('#screen > .row')].filter((r) => getComputedStyle(r).visibility === 'visible').length,
@@ -265,8 +274,9 @@ test('the address changed while the page is open, then the whole game', async ()
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), keysKept, 'china took a key');
   await page.keyboard.press('Control+Pause');
   await waitForEnd(page);
-  assert.match((await endShown(page)).note, /練習 china：練習未完/);
-  assert.deepEqual(await page.evaluate(() => window.polityPage.lastPractice), { key: 'china', next: 'france', result: null });
+  assert.ok((await endShown(page)).note.startsWith(`練習 ${TITLES.china.zh}：練習未完`), (await endShown(page)).note);
+  assert.deepEqual(await page.evaluate(() => window.polityPage.lastPractice),
+    { key: 'china', title: TITLES.china, next: 'france', nextTitle: TITLES.france, result: null });
   // After the end, a change starts the level named at once. A change at its last read,
   // the question answered by Escape: the round is kept to its end, which nothing replaces.
   await page.evaluate(() => { location.hash = '#practice=united-kingdom'; });
