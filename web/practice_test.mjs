@@ -352,12 +352,19 @@ for (const edition of Object.keys(editions)) {
 test('polity.html: back from the study view to a round in progress', async () => {
   const { context, page, errors } = await open('polity.html', `#practice=${LEVEL}`);
   await waitForRead(page, 0);
-  await page.evaluate((hash) => { location.hash = hash; }, `#chart=${LEVEL}`);
-  await page.waitForFunction((id) => document.getElementById(id)?.matches(':target'), `chart=${LEVEL}`);
+  const asked = () => page.evaluate(() => document.getElementById('stop-ask').textContent);
+  // The chart and the index both open over the round: nothing asks, nothing is armed.
+  for (const view of [`chart=${LEVEL}`, 'index']) {
+    await page.evaluate((hash) => { location.hash = hash; }, `#${view}`);
+    await page.waitForFunction((id) => document.getElementById(id)?.matches(':target'), view);
+    await page.waitForTimeout(100);
+    assert.equal(await asked(), '', `asked at #${view}`);
+    assert.equal(await page.evaluate(() => window.polityPage.running), true, `#${view} ended the round`);
+  }
   await page.evaluate(() => { location.hash = ''; });
   await page.waitForFunction(() => !document.querySelector('#study :target'));
   await page.waitForTimeout(100);
-  assert.equal(await page.evaluate(() => document.getElementById('stop-ask').textContent), '', 'asked on the way back');
+  assert.equal(await asked(), '', 'asked on the way back');
   await replayGolden(page, round, { where: 'the round after the view' });
   assertVerdict('the round after the view', (await endShown(page)).note);
   assertNoErrors(errors, 'back from the view');
