@@ -6,10 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "content/levels.h"
 #include "host/web/practice_json.h"
 
 namespace polity::web {
 namespace {
+
+// A level's title as the content gives it, which the study view names it by.
+std::string title(std::string_view key) {
+  const auto* level = content::findLevel(key);
+  // No title holds a character JSON escapes.
+  return R"j({"zh":")j" + std::string(level->chartTitle) + R"j(","en":")j" + std::string(level->chartTitleEnglish) + "\"}";
+}
 
 TEST(PracticeJson, TheEndAsThePageReadsIt) {
   struct Case {
@@ -19,13 +27,13 @@ TEST(PracticeJson, TheEndAsThePageReadsIt) {
   };
   const Case cases[] = {
       {"united-kingdom", study::PracticeResult{"united-kingdom", 50, 60, 25, "china"},
-       R"j({"key":"united-kingdom","title":{"zh":"(英國政制)","en":"(The political system of the United Kingdom)"},"next":"china","nextTitle":{"zh":"(中國政制)","en":"(The political system of China)"},"result":{"score":50,"outOf":60,"passMark":25,"passed":true}})j"},
+       R"j({"key":"united-kingdom","title":)j" + title("united-kingdom") + R"j(,"next":"china","nextTitle":)j" + title("china") + R"j(,"result":{"score":50,"outOf":60,"passMark":25,"passed":true}})j"},
       {"china", study::PracticeResult{"china", 30, 80, 35, "france"},
-       R"j({"key":"china","title":{"zh":"(中國政制)","en":"(The political system of China)"},"next":"france","nextTitle":{"zh":"法 國 政 制 方 案","en":"Scheme of the French political system"},"result":{"score":30,"outOf":80,"passMark":35,"passed":false}})j"},
+       R"j({"key":"china","title":)j" + title("china") + R"j(,"next":"france","nextTitle":)j" + title("france") + R"j(,"result":{"score":30,"outOf":80,"passMark":35,"passed":false}})j"},
       {"proposal-190", study::PracticeResult{"proposal-190", 0, 100, std::nullopt, ""},
-       R"j({"key":"proposal-190","title":{"zh":"190 方 案","en":"The Group of 190 proposal"},"next":"","nextTitle":null,"result":{"score":0,"outOf":100,"passMark":null,"passed":true}})j"},
+       R"j({"key":"proposal-190","title":)j" + title("proposal-190") + R"j(,"next":"","nextTitle":null,"result":{"score":0,"outOf":100,"passMark":null,"passed":true}})j"},
       // Stopped before its review: the way on, without a score.
-      {"hong-kong-1989", std::nullopt, R"j({"key":"hong-kong-1989","title":{"zh":"香港政制(1989)","en":"Hong Kong's political system (1989)"},"next":"hong-kong-1991","nextTitle":{"zh":"香港政制(1991)","en":"Hong Kong's political system (1991)"},"result":null})j"},
+      {"hong-kong-1989", std::nullopt, R"j({"key":"hong-kong-1989","title":)j" + title("hong-kong-1989") + R"j(,"next":"hong-kong-1991","nextTitle":)j" + title("hong-kong-1991") + R"j(,"result":null})j"},
   };
   for (const auto& c : cases) EXPECT_EQ(practiceJson(c.key, c.result), c.told);
 }
@@ -40,8 +48,7 @@ TEST(PracticeJson, AnUnknownKeyIsToldWithEveryLevelInTheGamesOrder) {
     at = told.find(std::string(R"j({"key":")j") + level + R"j(","title":{"zh":")j", at);
     ASSERT_NE(at, std::string::npos) << level << " is not told in its place: " << told;
   }
-  EXPECT_NE(told.find(R"j({"key":"united-states","title":{"zh":"( 美國政制)","en":"(The political system of the United States)"}})j"),
-            std::string::npos) << told;
+  EXPECT_NE(told.find(R"j({"key":"united-states","title":)j" + title("united-states") + "}"), std::string::npos) << told;
   EXPECT_EQ(told.substr(told.size() - 2), "]}");
 }
 
