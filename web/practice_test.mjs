@@ -40,6 +40,12 @@ const said = /^united-kingdom: (\d+)\/(\d+) points; pass mark (\d+): (passed|not
   .exec(readFileSync(opts['terminal-golden'], 'utf8'));
 assert.ok(said, 'the terminal golden file has no score line');
 const expected = { score: +said[1], outOf: +said[2], passMark: +said[3], passed: said[4] === 'passed', next: said[5] };
+// The levels as the study view's index names them, which the end of a round names them by.
+const TITLES = {
+  'united-kingdom': { zh: '(英國政制)', en: '(The political system of the United Kingdom)' },
+  china: { zh: '(中國政制)', en: '(The political system of China)' },
+  france: { zh: '法 國 政 制 方 案', en: 'Scheme of the French political system' },
+};
 
 const editions = {
   'index.html': { address: (hash) => `${suite.url}index.html${hash}`, chart: `charts.html#chart=${LEVEL}` },
@@ -69,7 +75,8 @@ const endShown = (page) => page.evaluate(() => ({
 function assertVerdict(where, note) {
   const { score, outOf, passMark, passed } = expected;
   for (const part of [`${score} 分（滿分 ${outOf} 分）`, `合格分數 ${passMark} 分：${passed ? '合格' : '不合格'}`,
-    `${score} of ${outOf} points; pass mark ${passMark}: ${passed ? 'passed' : 'not passed'}`, LEVEL]) {
+    `${score} of ${outOf} points; pass mark ${passMark}: ${passed ? 'passed' : 'not passed'}`,
+    `練習 ${TITLES[LEVEL].zh}：`, `Practice of ${TITLES[LEVEL].en}:`]) {
     assert.ok(note.includes(part), `${where}: the end note ${JSON.stringify(note)} lacks ${JSON.stringify(part)}`);
   }
 }
@@ -91,12 +98,13 @@ async function playRound(edition) {
   // One wrong answer in the round: its two tones, and no other.
   assert.equal(await page.evaluate(() => window.__tones.length), 2, `${edition}: the round's tones`);
   const told = await page.evaluate(() => window.polityPage.lastPractice);
-  assert.deepEqual(told, { key: LEVEL, next: expected.next,
+  assert.deepEqual(told, { key: LEVEL, title: TITLES[LEVEL], next: expected.next, nextTitle: TITLES[expected.next],
     result: { score: expected.score, outOf: expected.outOf, passMark: expected.passMark, passed: expected.passed } });
   const end = await endShown(page);
   assertVerdict(edition, end.note);
   assert.deepEqual(end.links.map((l) => l.href), [editions[edition].chart, `#practice=${expected.next}`, '#'], `${edition}: links`);
-  assert.deepEqual(end.links.map((l) => l.text.split(' ')[0]), ['圖表', '下一關', '遊戲'], `${edition}: links' names`);
+  assert.deepEqual(end.links.map((l) => l.text),
+    ['圖表 Its chart', `下一關：${TITLES.china.zh} Next level: ${TITLES.china.en}`, '遊戲 Play the whole game'], `${edition}: links' names`);
   assert.ok(await page.isVisible('#practice-links'), `${edition}: the links are not shown`);
   // Start again plays the same level from its first screen, the links gone meanwhile.
   await waitForAgainReady(page);
@@ -218,11 +226,16 @@ for (const { edition, written, said: key } of unknownKeys) {
     assert.ok(end.note.includes(`There is no level "${key}" to practise`), end.note);
     for (const key of LEVELS) assert.ok(end.note.includes(key), `the note does not name ${key}`);
     assert.deepEqual(end.links.map((l) => l.href), [...LEVELS.map((key) => `#practice=${key}`), '#']);
+    assert.equal(end.links[LEVELS.indexOf(LEVEL)].text, `${TITLES[LEVEL].zh} ${TITLES[LEVEL].en}`, 'a level\'s link is not named by its title');
     const shown = await page.evaluate(() => ({
       keys: window.polityPage.keysTaken,
       visible: [...document.querySelectorAll('#screen > .row')].filter((r) => getComputedStyle(r).visibility === 'visible').length,
     }));
     assert.deepEqual(shown, { keys: 0, visible: 0 }, 'a program played');
+    // Start again would only say it again: the sentence's links are the way on.
+    const again = await page.evaluate(() => ({ button: document.getElementById('again').hidden,
+      key: document.querySelector('#keypad [data-key="stop"]').hidden }));
+    assert.deepEqual(again, { button: true, key: true }, 'Start again offered for an unknown level');
     await axe(page, `${edition} unknown level`);
     // A link of the sentence starts that level.
     await page.click(`#practice-links a[href="#practice=${LEVEL}"]`);
@@ -261,8 +274,9 @@ test('the address changed while the page is open, then the whole game', async ()
   assert.equal(await page.evaluate(() => window.polityPage.keysTaken), keysKept, 'china took a key');
   await page.keyboard.press('Control+Pause');
   await waitForEnd(page);
-  assert.match((await endShown(page)).note, /練習 china：練習未完/);
-  assert.deepEqual(await page.evaluate(() => window.polityPage.lastPractice), { key: 'china', next: 'france', result: null });
+  assert.ok((await endShown(page)).note.startsWith(`練習 ${TITLES.china.zh}：練習未完`), (await endShown(page)).note);
+  assert.deepEqual(await page.evaluate(() => window.polityPage.lastPractice),
+    { key: 'china', title: TITLES.china, next: 'france', nextTitle: TITLES.france, result: null });
   // After the end, a change starts the level named at once. A change at its last read,
   // the question answered by Escape: the round is kept to its end, which nothing replaces.
   await page.evaluate(() => { location.hash = '#practice=united-kingdom'; });
@@ -338,14 +352,42 @@ for (const edition of Object.keys(editions)) {
 test('polity.html: back from the study view to a round in progress', async () => {
   const { context, page, errors } = await open('polity.html', `#practice=${LEVEL}`);
   await waitForRead(page, 0);
-  await page.evaluate((hash) => { location.hash = hash; }, `#chart=${LEVEL}`);
-  await page.waitForFunction((id) => document.getElementById(id)?.matches(':target'), `chart=${LEVEL}`);
+  const asked = () => page.evaluate(() => document.getElementById('stop-ask').textContent);
+  // The chart and the index both open over the round: nothing asks, nothing is armed.
+  for (const view of [`chart=${LEVEL}`, 'index']) {
+    await page.evaluate((hash) => { location.hash = hash; }, `#${view}`);
+    await page.waitForFunction((id) => document.getElementById(id)?.matches(':target'), view);
+    await page.waitForTimeout(100);
+    assert.equal(await asked(), '', `asked at #${view}`);
+    assert.equal(await page.evaluate(() => window.polityPage.running), true, `#${view} ended the round`);
+  }
   await page.evaluate(() => { location.hash = ''; });
   await page.waitForFunction(() => !document.querySelector('#study :target'));
   await page.waitForTimeout(100);
-  assert.equal(await page.evaluate(() => document.getElementById('stop-ask').textContent), '', 'asked on the way back');
+  assert.equal(await asked(), '', 'asked on the way back');
   await replayGolden(page, round, { where: 'the round after the view' });
   assertVerdict('the round after the view', (await endShown(page)).note);
   assertNoErrors(errors, 'back from the view');
+  await context.close();
+});
+
+// A round kept against an address naming another level: the address goes back to the
+// round's own at once (a reload or a copied link names the level shown), and Start again
+// replays the level just played.
+test('a round kept against another level\'s address keeps its own, and Start again replays it', async () => {
+  const { context, page, errors } = await open('index.html', `#practice=${LEVEL}`);
+  await waitForRead(page, 0);
+  await page.evaluate(() => { location.hash = '#practice=china'; });
+  await page.waitForFunction(() => document.getElementById('stop-ask').textContent !== '', null, WAIT);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction((hash) => location.hash === hash, `#practice=${LEVEL}`, WAIT);
+  const keysTaken = await replayGolden(page, round, { where: 'the kept round' });
+  assertVerdict('the kept round', (await endShown(page)).note);
+  await waitForAgainReady(page);
+  await page.click('#again');
+  await waitForRead(page, keysTaken);
+  assertScreen('started again after the kept round', round[0].rows, (await snapshot(page)).rows);
+  assert.equal(await page.evaluate(() => location.hash), `#practice=${LEVEL}`, 'the address after Start again');
+  assertNoErrors(errors, 'kept round');
   await context.close();
 });

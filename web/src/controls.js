@@ -66,14 +66,18 @@ export function setUpControls(again) {
 }
 
 // Stop while the program runs, Start again after it ends: on the keypad one key does both.
-// `note` says why the program ended.
-export function showRunning(isRunning, note = '') {
+// `note` says why the program ended; `canAgain`, whether starting again would do more
+// than say it again (otherwise the way on is the links after the note, `onward`).
+export function showRunning(isRunning, note = '', { canAgain = true, onward = null } = {}) {
   cancelStop();
   if (!isRunning) markEnded();
   stopButton.hidden = !isRunning;
-  againButton.hidden = isRunning;
+  againButton.hidden = isRunning || !canAgain;
+  stopKey.hidden = !isRunning && !canAgain;
   showStopKey(isRunning ? 'stop' : 'again');
   endNote.textContent = note;
+  if (isRunning) return;
   // Enter or Space now starts again, from whichever of the two is shown.
-  if (!isRunning) (keypad.hidden ? againButton : stopKey).focus({ preventScroll: true });
+  if (canAgain) (keypad.hidden ? againButton : stopKey).focus({ preventScroll: true });
+  else onward?.focus({ preventScroll: true });
 }

@@ -128,10 +128,23 @@ function fontOrLocal() {
   return Promise.race([fontReady, late]).finally(() => clearTimeout(timer));
 }
 
-// What the run in progress plays, once its program has been called.
+// What the run in progress plays, once its program has been called, and what the last
+// run played, which Start again plays again.
 let playing = null;
+let lastPlayed = null;
 
-export async function run() {
+const STUDY_ADDRESS = /^#(chart=|index$)/;
+// The address back to what plays, unless the study view lies over it: a reload or a
+// copied link then names what is shown.
+function showAddressOf(start) {
+  if (STUDY_ADDRESS.test(location.hash) || practice.sameStart(start, practice.wanted())) return;
+  history.replaceState(history.state, '', practice.addressOf(start));
+}
+
+export const again = () => run(lastPlayed);
+
+// `replay`: what to play, or null for what the address names.
+export async function run(replay = null) {
   if (!firstRun) markStartedAgain();
   practice.hidePracticeLinks();
   showRunning(true);
@@ -152,8 +165,10 @@ export async function run() {
     // for a phone, not one long one.
     await nextTask();
     // What the address names as the program starts: a change while it loaded is no surprise.
-    started = practice.wanted();
+    started = replay ?? practice.wanted();
+    showAddressOf(started);
     playing = started;
+    lastPlayed = started;
     page.lastPractice = null;
     const status = started.practice === null
       ? await module.ccall('polity_run', 'number', [], [], { async: true })
@@ -172,17 +187,19 @@ export async function run() {
   grid.hideCursor();
   loading.hidden = true;
   passOverEnd();
-  showRunning(false, note);
-  // Stopped after the address came to name something else: that starts now.
+  showRunning(false, note, { canAgain: !page.lastPractice?.unknown, onward: practice.firstLink() });
+  // Stopped after the address came to name something else: that starts now. Kept to its
+  // end, the round's own address.
   if (started && keys.session.stopped && !practice.sameStart(started, practice.wanted())) run();
+  else if (started) showAddressOf(started);
 }
 
 // The address changed to name another level or the game: an ended run starts it at once;
 // a round in progress asks once, as Stop asks, and is kept unless stopped; a run still
 // loading plays what the address names when its program starts.
 // The study view's addresses are its own (it lies over what plays), and the way back
-// from one to the bare address returns to what was kept under it.
-const STUDY_ADDRESS = /^#(chart=|index$)/;
+// from one to the bare address returns to what was kept under it. A round kept against
+// the change takes its own address back.
 export function followAddress(event) {
   if (STUDY_ADDRESS.test(location.hash)) return;
   if (event && STUDY_ADDRESS.test(new URL(event.oldURL).hash) && (location.hash === '' || location.hash === '#')) return;
@@ -192,5 +209,8 @@ export function followAddress(event) {
   }
   if (playing === null) return;
   if (practice.sameStart(playing, practice.wanted())) cancelStop();
-  else if (!isAsking()) pressStop();
+  else if (!isAsking()) {
+    const kept = playing;
+    pressStop(() => showAddressOf(kept));
+  }
 }

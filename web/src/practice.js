@@ -9,6 +9,9 @@ const GAME_ADDRESS = '#';
 // What the address names: { practice: KEY } or { practice: null }, the game.
 export const wanted = () => ({ practice: practiceKey(location.hash) });
 export const sameStart = (a, b) => a?.practice === b?.practice;
+// The address naming a start, with the page's own path and query.
+export const addressOf = (start) => location.pathname + location.search +
+  (start.practice === null ? '' : practiceAddress(start.practice));
 
 // The first screen drawn into the page is the game's; a practice start hides it until
 // its own first frame is drawn.
@@ -55,15 +58,15 @@ export function practiceEnd(told) {
   const shown = [];
   let note;
   if (told.unknown) {
-    const known = told.levels.join('、');
-    note = `沒有可練習的「${told.key}」。可練習的關：${known}。 ` +
-      `There is no level "${told.key}" to practise. The levels: ${told.levels.join(', ')}.`;
-    shown.push(...told.levels.map((key) => Object.assign(document.createElement('a'), { href: practiceAddress(key), textContent: key })));
+    const keys = told.levels.map((level) => level.key);
+    note = `沒有可練習的「${told.key}」。可練習的關：${keys.join('、')}。 ` +
+      `There is no level "${told.key}" to practise. The levels: ${keys.join(', ')}.`;
+    shown.push(...told.levels.map(({ key, title }) => link(practiceAddress(key), title.zh, title.en)));
   } else {
     const [zh, en] = told.result ? verdict(told.result) : ['練習未完，沒有分數。', 'The practice was stopped before its end: no score.'];
-    note = `練習 ${told.key}：${zh} Practice of ${told.key}: ${en}`;
+    note = `練習 ${told.title.zh}：${zh} Practice of ${told.title.en}: ${en}`;
     shown.push(link(studyView(told.key), '圖表', 'Its chart'));
-    if (told.next) shown.push(link(practiceAddress(told.next), '下一關', `Next level (${told.next})`));
+    if (told.next) shown.push(link(practiceAddress(told.next), `下一關：${told.nextTitle.zh}`, `Next level: ${told.nextTitle.en}`));
   }
   shown.push(link(GAME_ADDRESS, '遊戲', 'Play the whole game'));
   links.replaceChildren(...shown);
@@ -72,3 +75,4 @@ export function practiceEnd(told) {
 }
 
 export function hidePracticeLinks() { links.hidden = true; }
+export const firstLink = () => (links.hidden ? null : links.querySelector('a'));

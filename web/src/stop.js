@@ -36,6 +36,12 @@ function showAsking(ask) {
   stopButton.replaceChildren(...(ask ? [`${ASK} `, element('span', ASK_EN, 'en')] : buttonLabel));
   if (session.running) showStopKey(ask ? 'ask' : 'stop');
   said.textContent = ask ? `${ASK} ${ASK_EN}` : '';
+  if (!ask && whenKept) {
+    const kept = whenKept;
+    whenKept = null;
+    // After the press that answered, if one did, has stopped the program.
+    queueMicrotask(() => { if (session.running && !session.stopped) kept(); });
+  }
 }
 
 const question = askOnce({ isOwn: isStop, show: showAsking });
@@ -43,10 +49,15 @@ export const cancelStop = question.cancel;
 export const secondPressCounts = question.secondPressCounts;
 export const isAsking = question.isAsking;
 
+// Called once when the question asked now ends with the program still running.
+let whenKept = null;
+
 // A press of Stop: the first asks, the second within the time, and not at once, stops.
-export function pressStop() {
+// `kept`, for a question asked by this press: what a program kept running does.
+export function pressStop(kept = null) {
   if (!session.running) return;
   if (question.press()) pressBreak();
+  else if (question.isAsking() && kept) whenKept = kept;
 }
 
 export function setUpStop() {

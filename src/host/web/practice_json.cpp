@@ -14,6 +14,16 @@ std::string resultJson(const study::PracticeResult& result) {
          ",\"passed\":" + (result.passed() ? "true" : "false") + "}";
 }
 
+// {"zh", "en"}: the level's title, as the study view names it.
+std::string titleJson(const content::LevelSpec& level) {
+  return "{\"zh\":" + jsonString(level.chartTitle) + ",\"en\":" + jsonString(level.chartTitleEnglish) + "}";
+}
+
+std::string titleOf(std::string_view key) {
+  const auto* level = content::findLevel(key);
+  return level ? titleJson(*level) : std::string("null");
+}
+
 }  // namespace
 
 std::string practiceJson(std::string_view key, const std::optional<study::PracticeResult>& result) {
@@ -22,11 +32,13 @@ std::string practiceJson(std::string_view key, const std::optional<study::Practi
     out += ",\"unknown\":true,\"levels\":[";
     for (const auto& known : content::LevelCatalogue) {
       if (&known != content::LevelCatalogue.data()) out += ',';
-      out += jsonString(known.key);
+      out += "{\"key\":" + jsonString(known.key) + ",\"title\":" + titleJson(known) + "}";
     }
     return out + "]}";
   }
-  out += ",\"next\":" + jsonString(study::levelAfter(key));
+  const auto next = study::levelAfter(key);
+  out += ",\"title\":" + titleOf(key);
+  out += ",\"next\":" + jsonString(next) + ",\"nextTitle\":" + titleOf(next);
   out += ",\"result\":" + (result ? resultJson(*result) : std::string("null"));
   return out + "}";
 }
