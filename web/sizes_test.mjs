@@ -198,6 +198,45 @@ function endNoteWraps() {
   }
 }
 
+// A phone with the keypad, the English off, a game stopped by Ctrl+C with the viewport
+// unchanged: the grid keeps its size and place (the final report is drawn as the game
+// was), with and without a browser minimum font size, and the end note is whole and apart.
+function endKeepsTheGrid() {
+  const box = (page) => page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top + scrollY, b.width, b.height].map((x) => Math.round(x * 100) / 100);
+  });
+  for (const [width, height, scale, minimum] of [[360, 640, 3, 0], [360, 640, 2, 0], [390, 844, 3, 24]]) {
+    const where = `the end keeps the grid at ${width}x${height} x${scale}${minimum ? `, minimum font ${minimum} px` : ''}`;
+    test(where, async () => {
+      const options = { ...PHONE, viewport: { width, height }, deviceScaleFactor: scale, bypassCSP: true };
+      const profile = minimum ? mkdtempSync(join(tmpdir(), 'polity-minimum-font-')) : null;
+      const context = minimum
+        ? await launchWithPreferences(findChromium(), profile, { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } }, options)
+        : await suite.browser.newContext(options);
+      try {
+        await context.addInitScript(() => { localStorage.setItem('polity.keypad', 'shown'); localStorage.setItem('polity.english', 'hidden'); });
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        const before = await box(page);
+        await page.keyboard.press('Control+c');
+        await waitForEnd(page);
+        await page.waitForFunction(() => document.getElementById('end-note').textContent !== '');
+        // Two frames: a refit the end caused has been applied.
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        assert.deepEqual(await box(page), before, `${where}: the grid's box [left, top, width, height] changed at the end`);
+        const faults = await layoutFaults(page);
+        const note = await page.evaluate(() => document.getElementById('end-note').getClientRects().length);
+        assert.ok(note > 0 && faults.length === 0, `${where}: after the end, ${note ? '' : 'the end note not shown; '}${faults.slice(0, 6).join('; ')}`);
+      } finally {
+        await context.close();
+        if (profile) rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
 // ---- Every control whole and apart ---------------------------------------------------
 
 // What is wrong with the page's layout now: the page wider than the viewport, a control,
@@ -500,6 +539,7 @@ zoomWithKeypad();
 scaleChange();
 licenceRoom();
 endNoteWraps();
+endKeepsTheGrid();
 layoutsWhole();
 layoutsWholeHoweverReached();
 togglesTurnedBack();

@@ -74,6 +74,7 @@ export function showRunning(isRunning, note = '') {
   againButton.hidden = isRunning;
   showStopKey(isRunning ? 'stop' : 'again');
   endNote.textContent = note;
+  document.body.classList.toggle('ended', !isRunning);
   // Enter or Space now starts again, from whichever of the two is shown.
   if (!isRunning) (keypad.hidden ? againButton : stopKey).focus({ preventScroll: true });
 }
