@@ -237,6 +237,46 @@ function endKeepsTheGrid() {
   }
 }
 
+// A phone with the keypad and the English under a large browser minimum font size, which
+// leaves the English panel's row little or no height: the panel's box lies over no key,
+// loaded upright, or loaded on its side, the game ended and the phone turned upright.
+function englishApartFromTheKeys() {
+  for (const [minimum, first, turned] of [[24, [640, 360], [360, 640]], [36, [390, 844], null]]) {
+    const where = `the English apart from the keys, minimum font ${minimum} px, ${first.join('x')}${turned ? ` turned to ${turned.join('x')}` : ''}`;
+    test(where, async () => {
+      const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+      const context = await launchWithPreferences(findChromium(), profile, { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } },
+        { ...PHONE, viewport: { width: first[0], height: first[1] }, bypassCSP: true });
+      try {
+        await context.addInitScript(() => { localStorage.setItem('polity.keypad', 'shown'); localStorage.setItem('polity.english', 'shown'); });
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        if (turned) {
+          await page.keyboard.press('Control+c');
+          await waitForEnd(page);
+          await page.setViewportSize({ width: turned[0], height: turned[1] });
+          await page.waitForFunction(() => matchMedia('(orientation: portrait)').matches);
+          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        }
+        const over = await page.evaluate(() => {
+          const c = document.getElementById('companion').getBoundingClientRect();
+          return [...document.querySelectorAll('#keypad > button')].filter((k) => k.getClientRects().length > 0).flatMap((k) => {
+            const b = k.getBoundingClientRect();
+            const x = Math.min(c.right, b.right) - Math.max(c.left, b.left);
+            const y = Math.min(c.bottom, b.bottom) - Math.max(c.top, b.top);
+            return x > 0.5 && y > 0.5 ? [`${k.dataset.key} under it by ${y.toFixed(1)} px (panel ${c.top.toFixed(1)}-${c.bottom.toFixed(1)})`] : [];
+          });
+        });
+        assert.ok(over.length === 0, `${where}: the English panel over the keys: ${over.join('; ')}`);
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
 // ---- Every control whole and apart ---------------------------------------------------
 
 // What is wrong with the page's layout now: the page wider than the viewport, a control,
@@ -540,6 +580,7 @@ scaleChange();
 licenceRoom();
 endNoteWraps();
 endKeepsTheGrid();
+englishApartFromTheKeys();
 layoutsWhole();
 layoutsWholeHoweverReached();
 togglesTurnedBack();
