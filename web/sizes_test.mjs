@@ -277,6 +277,38 @@ function englishApartFromTheKeys() {
   }
 }
 
+// A phone on its side with the keypad under a large browser minimum font size: the grid
+// wholly in the first screen, and the keys with it (at 36 px, two columns taller than the
+// screen, their first row).
+function floorOnItsSide() {
+  for (const [minimum, allKeys] of [[24, true], [36, false]]) {
+    const where = `grid and keys in the first screen at 844x390 with the keypad, minimum font ${minimum} px`;
+    test(where, async () => {
+      const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+      const context = await launchWithPreferences(findChromium(), profile, { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } },
+        { ...PHONE, viewport: { width: 844, height: 390 }, bypassCSP: true });
+      try {
+        await context.addInitScript(() => localStorage.setItem('polity.keypad', 'shown'));
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        const m = await measure(page);
+        const keys = await page.evaluate(() => [...document.querySelectorAll('#keypad > button')].map((k) => {
+          const b = k.getBoundingClientRect();
+          return { key: k.dataset.key, top: b.top + scrollY, bottom: b.bottom + scrollY };
+        }));
+        const out = keys.filter((k, i) => (allKeys || i < 2) && (k.top < -0.5 || k.bottom > m.viewport.height + 0.5)).map((k) => `${k.key} at ${k.top.toFixed(0)}-${k.bottom.toFixed(0)}`);
+        const top = m.box.top + await page.evaluate(() => scrollY);
+        assert.ok(top >= -0.5 && top + m.box.bottom - m.box.top <= m.viewport.height + 0.5 && out.length === 0,
+          `${where}: grid ${top.toFixed(0)}-${(top + m.box.bottom - m.box.top).toFixed(0)} in a view ${m.viewport.height} high; keys past it: ${out.join(', ')}`);
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
 // ---- Every control whole and apart ---------------------------------------------------
 
 // What is wrong with the page's layout now: the page wider than the viewport, a control,
@@ -581,6 +613,7 @@ licenceRoom();
 endNoteWraps();
 endKeepsTheGrid();
 englishApartFromTheKeys();
+floorOnItsSide();
 layoutsWhole();
 layoutsWholeHoweverReached();
 togglesTurnedBack();
