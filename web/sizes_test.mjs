@@ -198,6 +198,117 @@ function endNoteWraps() {
   }
 }
 
+// A phone with the keypad, the English off, a game stopped by Ctrl+C with the viewport
+// unchanged: the grid keeps its size and place (the final report is drawn as the game
+// was), with and without a browser minimum font size, and the end note is whole and apart.
+function endKeepsTheGrid() {
+  const box = (page) => page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top + scrollY, b.width, b.height].map((x) => Math.round(x * 100) / 100);
+  });
+  for (const [width, height, scale, minimum] of [[360, 640, 3, 0], [360, 640, 2, 0], [390, 844, 3, 24]]) {
+    const where = `the end keeps the grid at ${width}x${height} x${scale}${minimum ? `, minimum font ${minimum} px` : ''}`;
+    test(where, async () => {
+      const options = { ...PHONE, viewport: { width, height }, deviceScaleFactor: scale, bypassCSP: true };
+      const profile = minimum ? mkdtempSync(join(tmpdir(), 'polity-minimum-font-')) : null;
+      const context = minimum
+        ? await launchWithPreferences(findChromium(), profile, { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } }, options)
+        : await suite.browser.newContext(options);
+      try {
+        await context.addInitScript(() => { localStorage.setItem('polity.keypad', 'shown'); localStorage.setItem('polity.english', 'hidden'); });
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        const before = await box(page);
+        await page.keyboard.press('Control+c');
+        await waitForEnd(page);
+        await page.waitForFunction(() => document.getElementById('end-note').textContent !== '');
+        // Two frames: a refit the end caused has been applied.
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        assert.deepEqual(await box(page), before, `${where}: the grid's box [left, top, width, height] changed at the end`);
+        const faults = await layoutFaults(page);
+        const note = await page.evaluate(() => document.getElementById('end-note').getClientRects().length);
+        assert.ok(note > 0 && faults.length === 0, `${where}: after the end, ${note ? '' : 'the end note not shown; '}${faults.slice(0, 6).join('; ')}`);
+      } finally {
+        await context.close();
+        if (profile) rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
+// A phone with the keypad and the English under a large browser minimum font size, which
+// leaves the English panel's row little or no height: the panel's box lies over no key,
+// loaded upright, or loaded on its side, the game ended and the phone turned upright.
+function englishApartFromTheKeys() {
+  for (const [minimum, first, turned] of [[24, [640, 360], [360, 640]], [36, [390, 844], null]]) {
+    const where = `the English apart from the keys, minimum font ${minimum} px, ${first.join('x')}${turned ? ` turned to ${turned.join('x')}` : ''}`;
+    test(where, async () => {
+      const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+      const context = await launchWithPreferences(findChromium(), profile, { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } },
+        { ...PHONE, viewport: { width: first[0], height: first[1] }, bypassCSP: true });
+      try {
+        await context.addInitScript(() => { localStorage.setItem('polity.keypad', 'shown'); localStorage.setItem('polity.english', 'shown'); });
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        if (turned) {
+          await page.keyboard.press('Control+c');
+          await waitForEnd(page);
+          await page.setViewportSize({ width: turned[0], height: turned[1] });
+          await page.waitForFunction(() => matchMedia('(orientation: portrait)').matches);
+          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        }
+        const over = await page.evaluate(() => {
+          const c = document.getElementById('companion').getBoundingClientRect();
+          return [...document.querySelectorAll('#keypad > button')].filter((k) => k.getClientRects().length > 0).flatMap((k) => {
+            const b = k.getBoundingClientRect();
+            const x = Math.min(c.right, b.right) - Math.max(c.left, b.left);
+            const y = Math.min(c.bottom, b.bottom) - Math.max(c.top, b.top);
+            return x > 0.5 && y > 0.5 ? [`${k.dataset.key} under it by ${y.toFixed(1)} px (panel ${c.top.toFixed(1)}-${c.bottom.toFixed(1)})`] : [];
+          });
+        });
+        assert.ok(over.length === 0, `${where}: the English panel over the keys: ${over.join('; ')}`);
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
+// A phone on its side with the keypad under a large browser minimum font size: the grid
+// wholly in the first screen, and the keys with it (at 36 px, two columns taller than the
+// screen, their first row).
+function floorOnItsSide() {
+  for (const [minimum, allKeys] of [[24, true], [36, false]]) {
+    const where = `grid and keys in the first screen at 844x390 with the keypad, minimum font ${minimum} px`;
+    test(where, async () => {
+      const profile = mkdtempSync(join(tmpdir(), 'polity-minimum-font-'));
+      const context = await launchWithPreferences(findChromium(), profile, { webkit: { webprefs: { minimum_font_size: minimum, minimum_logical_font_size: minimum } } },
+        { ...PHONE, viewport: { width: 844, height: 390 }, bypassCSP: true });
+      try {
+        await context.addInitScript(() => localStorage.setItem('polity.keypad', 'shown'));
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(suite.url);
+        await toFirstChart(page);
+        const m = await measure(page);
+        const keys = await page.evaluate(() => [...document.querySelectorAll('#keypad > button')].map((k) => {
+          const b = k.getBoundingClientRect();
+          return { key: k.dataset.key, top: b.top + scrollY, bottom: b.bottom + scrollY };
+        }));
+        const out = keys.filter((k, i) => (allKeys || i < 2) && (k.top < -0.5 || k.bottom > m.viewport.height + 0.5)).map((k) => `${k.key} at ${k.top.toFixed(0)}-${k.bottom.toFixed(0)}`);
+        const top = m.box.top + await page.evaluate(() => scrollY);
+        assert.ok(top >= -0.5 && top + m.box.bottom - m.box.top <= m.viewport.height + 0.5 && out.length === 0,
+          `${where}: grid ${top.toFixed(0)}-${(top + m.box.bottom - m.box.top).toFixed(0)} in a view ${m.viewport.height} high; keys past it: ${out.join(', ')}`);
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
+}
+
 // ---- Every control whole and apart ---------------------------------------------------
 
 // What is wrong with the page's layout now: the page wider than the viewport, a control,
@@ -500,6 +611,9 @@ zoomWithKeypad();
 scaleChange();
 licenceRoom();
 endNoteWraps();
+endKeepsTheGrid();
+englishApartFromTheKeys();
+floorOnItsSide();
 layoutsWhole();
 layoutsWholeHoweverReached();
 togglesTurnedBack();

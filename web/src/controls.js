@@ -76,6 +76,7 @@ export function showRunning(isRunning, note = '', { canAgain = true, onward = nu
   stopKey.hidden = !isRunning && !canAgain;
   showStopKey(isRunning ? 'stop' : 'again');
   endNote.textContent = note;
+  document.body.classList.toggle('ended', !isRunning);
   if (isRunning) return;
   // Enter or Space now starts again, from whichever of the two is shown.
   if (canAgain) (keypad.hidden ? againButton : stopKey).focus({ preventScroll: true });

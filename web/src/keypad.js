@@ -107,11 +107,13 @@ export function setUpKeypad(again) {
 }
 
 // A browser's minimum font size raises the keys' glyphs but not the em of their lengths:
-// the style reads it from --font-floor to give each key a glyph's room (style.css).
+// the style reads it from --font-floor to give each key a glyph's room, and, by the
+// root's font-floor class, leaves out the how-to line the keys' column has no room for (style.css).
 function markFontFloor() {
   const probe = Object.assign(document.createElement('span'), { style: 'position: absolute; font-size: 1px' });
   keypad.append(probe);
   const floor = parseFloat(getComputedStyle(probe).fontSize);
   probe.remove();
   if (floor > 1) document.documentElement.style.setProperty('--font-floor', `${floor}px`);
+  document.documentElement.classList.toggle('font-floor', floor > 1);
 }
