@@ -67,9 +67,10 @@ const PRACTICE_START_SCRIPT = `location.hash.startsWith(${JSON.stringify(PRACTIC
 // The served page's one script before its grid: a chart's link (an address of the study
 // view, a screen's chart=KEY or its index's, as the view reads them) goes to the study view
 // before anything else of the page loads, and a practice start is marked.
-// The address read once into `h`, which keeps it under the few characters the head allows.
-const HEAD_ADDRESS = `var h=location.hash;if(/${STUDY_ADDRESS}/i.test(h))location.replace('${CHARTS}'+h);` +
-  `else h.startsWith(${JSON.stringify(PRACTICE_PREFIX)})&&document.documentElement.classList.add(${JSON.stringify(PRACTICE_START_CLASS)})`;
+// The address passed in as `h`, once, which keeps it under the few characters the head
+// allows and leaves the page no global of its own.
+const HEAD_ADDRESS = `(h=>/${STUDY_ADDRESS}/i.test(h)?location.replace('${CHARTS}'+h):` +
+  `h.startsWith(${JSON.stringify(PRACTICE_PREFIX)})&&document.documentElement.classList.add(${JSON.stringify(PRACTICE_START_CLASS)}))(location.hash)`;
 
 const sha256 = (bytes, encoding = 'hex') => createHash('sha256').update(bytes).digest(encoding);
 const read = (dir, name) => readFileSync(join(dir, name));
