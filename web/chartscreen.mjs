@@ -7,9 +7,8 @@
 import { copyFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
-import { PROFILES as ALL_PROFILES, firstContentfulPaint, median, openThrottled, writeFloorPage } from './throttled.mjs';
+import { PROFILES as ALL_PROFILES, firstContentfulPaint, median, openThrottled, serveFolder, writeFloorPage } from './throttled.mjs';
 
 const [site = '../build/web', runsText = '5', key = 'united-kingdom'] = process.argv.slice(2);
 const runs = Number(runsText);
@@ -77,20 +76,19 @@ function writeFloor(dir, lines) {
   copyFileSync(join(site, FONT), join(dir, FONT));
 }
 
-const viewServer = await serve(site);
-await viewServer.precompressed;
+const { server: viewServer, url: viewRoot } = await serveFolder(site);
 const floorDir = resolve(site, '..', 'chartscreen-floor');
 const browser = await launch(findChromium());
 let floorServer = null;
 const table = PROFILES.map(() => ({ view: [], floor: [], viewPaint: [], floorPaint: [] }));
 try {
-  const viewUrl = `http://127.0.0.1:${viewServer.address().port}/charts.html#chart=${key}`;
+  const viewUrl = `${viewRoot}charts.html#chart=${key}`;
   const lines = await chartLines(browser, viewUrl);
   const expected = lines.join('\n');
   writeFloor(floorDir, lines);
-  floorServer = await serve(floorDir);
-  await floorServer.precompressed;
-  const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
+  const floorSite = await serveFolder(floorDir);
+  floorServer = floorSite.server;
+  const floorUrl = floorSite.url;
   for (let i = 0; i < runs; i++) {
     for (const [p, profile] of PROFILES.entries()) {
       const view = await load(browser, viewUrl, profile, expected, gridSelector);

@@ -9,9 +9,8 @@
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { serve } from './serve.mjs';
 import { findChromium, launch } from './test/browser.mjs';
-import { PROFILES, firstContentfulPaint, median, openThrottled, writeFloorPage } from './throttled.mjs';
+import { PROFILES, firstContentfulPaint, median, openThrottled, serveFolder, writeFloorPage } from './throttled.mjs';
 
 const [site = '../build/web', runsText = '5'] = process.argv.slice(2);
 const runs = Number(runsText);
@@ -118,20 +117,19 @@ function writeFloor(dir, lines) {
   writeFloorPage(dir, lines, { faceCss: face[0], fontSrc: 'data:' });
 }
 
-const gameServer = await serve(site);
-await gameServer.precompressed;
+const { server: gameServer, url: gameRoot } = await serveFolder(site);
 const floorDir = resolve(site, '..', 'firstscreen-floor');
 const browser = await launch(findChromium());
 let floorServer = null;
 const table = PROFILES.map(() => ({ game: [], ready: [], key: [], processing: [], answer: [], floor: [], gamePaint: [], floorPaint: [] }));
 try {
-  const gameUrl = `http://127.0.0.1:${gameServer.address().port}/`;
+  const gameUrl = gameRoot;
   const lines = await gameFirstScreen(browser, gameUrl);
   const expected = lines.join('\n');
   writeFloor(floorDir, lines);
-  floorServer = await serve(floorDir);
-  await floorServer.precompressed;
-  const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
+  const floorSite = await serveFolder(floorDir);
+  floorServer = floorSite.server;
+  const floorUrl = floorSite.url;
   for (let i = 0; i < runs; i++) {
     for (const [p, profile] of PROFILES.entries()) {
       // In turn, so that whatever else the machine does falls on both alike.

@@ -6,6 +6,8 @@ import { createHash } from 'node:crypto';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { serve } from './serve.mjs';
+
 // Throughputs in kbit/s as Lighthouse gives them; latency is the round trip per request.
 export const PROFILES = [
   { name: 'Lighthouse mobile (150 ms, 1.6 Mbit/s, CPU 4x)', latency: 150, kbps: 1638.4, cpu: 4,
@@ -65,4 +67,12 @@ export function writeFloorPage(dir, lines, { faceCss, fontSrc, head = '' }) {
     `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'sha256-${hash}'; font-src ${fontSrc}">\n` +
     '<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>floor</title>\n' + head +
     `<style>${css}</style>\n</head>\n<body>\n<pre>${escape(lines.join('\n'))}</pre>\n</body>\n</html>\n`);
+}
+
+// `dir` served on the loopback, its compressed copies made: the server, to close, and the
+// address of its root.
+export async function serveFolder(dir) {
+  const server = await serve(dir);
+  await server.precompressed;
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
